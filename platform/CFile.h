@@ -1,0 +1,68 @@
+// CFile: an open file, owned. Offsets and lengths are 64-bit.
+//
+// Open takes the platform's flag word: the access in the low four bits (modeRead 0, modeWrite 1,
+// modeReadWrite 2), modeCreate (create, or empty an existing file unless modeNoTruncate is also
+// given), modeNoTruncate; the sharing, inheritance and text/binary bits are accepted and ignored:
+// files are always binary, since the readers count bytes. A failed Open returns false and fills
+// the given exception record; every other failure throws CFileException. The destructor closes
+// an open file and never throws. Copying is not allowed; moving is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/CException.h"
+#include "platform/CString.h"
+
+class CFile {
+ public:
+  enum OpenFlags : unsigned int {
+    modeRead = 0x0000,
+    modeWrite = 0x0001,
+    modeReadWrite = 0x0002,
+    shareCompat = 0x0000,
+    shareExclusive = 0x0010,
+    shareDenyWrite = 0x0020,
+    shareDenyRead = 0x0030,
+    shareDenyNone = 0x0040,
+    modeNoInherit = 0x0080,
+    modeCreate = 0x1000,
+    modeNoTruncate = 0x2000,
+    typeText = 0x4000,
+    typeBinary = 0x8000,
+  };
+  enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+  CFile() = default;
+  CFile(const char* path, unsigned int flags);  // throws CFileException on failure
+  ~CFile();
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+  CFile(CFile&& other) noexcept;
+  CFile& operator=(CFile&& other) noexcept;
+
+  bool Open(const char* path, unsigned int flags, CFileException* error = nullptr);
+  bool IsOpen() const { return m_fd >= 0; }
+  void Close();  // throws CFileException when the close fails
+
+  std::uint64_t GetLength() const;
+  std::uint64_t GetPosition() const;
+  // Moves the position by offset from the given origin and returns the new position. A
+  // position past the end is allowed; one before the start throws (badSeek).
+  std::uint64_t Seek(std::int64_t offset, SeekPosition from);
+  void SeekToBegin() { Seek(0, begin); }
+  std::uint64_t SeekToEnd() { return Seek(0, end); }
+  // Reads up to count bytes; returns the number read (fewer only at the end of the file).
+  std::size_t Read(void* buffer, std::size_t count);
+  // Writes all count bytes or throws.
+  void Write(const void* buffer, std::size_t count);
+  void SetLength(std::uint64_t length);
+  void Flush();
+
+  const CString& GetFilePath() const { return m_strPath; }
+
+ private:
+  [[noreturn]] void Throw(int osError) const;
+  int m_fd = -1;
+  CString m_strPath;
+};

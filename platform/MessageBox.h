@@ -1,0 +1,76 @@
+// Message boxes: the one way the library talks to a user.
+//
+// Every box, whether an application box (AfxMessageBox), a box owned by the main window
+// (CWnd::MessageBox) or an unowned system box (SystemMessageBox), goes to one replaceable
+// handler, which receives its text, caption (null for an application box), style and whether a
+// window owns it, and returns the answer. A host installs its handler (a GUI shows the box, the
+// command-line tool asks on the terminal, a test records the box and answers from a script).
+// With no handler installed, the box is written to standard error and answered without asking:
+// OK for an OK box, No for Yes/No and Yes/No/Cancel, Cancel for Retry/Cancel and OK/Cancel,
+// Abort for Abort/Retry/Ignore, so that nothing unattended is taken as the user's consent.
+//
+// The handler is process-wide and not locked: install it before loading, on one thread.
+#pragma once
+
+#include <functional>
+
+enum : unsigned int {
+  MB_OK = 0x0,
+  MB_OKCANCEL = 0x1,
+  MB_ABORTRETRYIGNORE = 0x2,
+  MB_YESNOCANCEL = 0x3,
+  MB_YESNO = 0x4,
+  MB_RETRYCANCEL = 0x5,
+  MB_TYPEMASK = 0xF,
+  MB_ICONERROR = 0x10,
+  MB_ICONHAND = 0x10,
+  MB_ICONSTOP = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONWARNING = 0x30,
+  MB_ICONEXCLAMATION = 0x30,
+  MB_ICONINFORMATION = 0x40,
+  MB_ICONMASK = 0xF0,
+};
+
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+struct CMessageBoxRequest {
+  const char* text;     // never null
+  const char* caption;  // null for an application box (the host's title)
+  unsigned int style;
+  bool owned;           // a window owns the box (the application's or the main window)
+};
+
+using MessageBoxHandler = std::function<int(const CMessageBoxRequest&)>;
+
+// Installs a handler (an empty one restores the unattended default) and returns the previous one.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The unattended answer for a style (see above).
+int DefaultAnswer(unsigned int style);
+
+// The application's modal box, owned by its main window.
+int AfxMessageBox(const char* text, unsigned int style = MB_OK, unsigned int helpContext = 0);
+
+// The system's message box with an optional owner window handle (null: unowned).
+int SystemMessageBox(void* owner, const char* text, const char* caption, unsigned int style);
+
+class CWnd {
+ public:
+  virtual ~CWnd() = default;
+  int MessageBox(const char* text, const char* caption = nullptr, unsigned int style = MB_OK);
+  void* m_hWnd = nullptr;
+};
+
+// The current thread object: the host may give it a main window.
+class CWinThread {
+ public:
+  virtual ~CWinThread() = default;
+  virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+  CWnd* m_pMainWnd = nullptr;
+};
+
+// The current thread object, or null when the host has set none (see AfxSetThread).
+CWinThread* AfxGetThread();
+// Sets the current thread object (not owned); returns the previous one.
+CWinThread* AfxSetThread(CWinThread* thread);

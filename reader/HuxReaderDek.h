@@ -1,0 +1,114 @@
+// HuxReaderDek: what every reader of LAS-style files shares: the open file, the header text, the
+// depth range and flags read from the header, the locating of the data section, the reading and
+// cutting of header lines, and the loading of the header into a well (Load) and the writing of a
+// well (Save). The concrete readers (HuxReaderLAS for a text "~A" section, HuxReaderPim for a
+// "~B" float block) supply the data section through the four pure operations.
+//
+// Ownership: the reader owns its file (closed by the destructor) and its header text. Items and
+// curves it creates go to the well, which owns them; what was added stays in the well when a
+// load stops with an exception.
+//
+// Failures: a file that cannot be opened, read or written throws CFileException. Contents that
+// break the format are shown in a message box (platform/MessageBox.h); the LAS reader then throws
+// an int status. Nothing here catches.
+//
+// Threads: header line cutting uses a process-wide cursor (CutField), so two loads must not run
+// at the same time, even on different readers. A reader is used by one thread at a time.
+//
+// File offsets and sizes are 64-bit. A reader serves one file; it cannot be copied.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/CFile.h"
+#include "platform/CMemStream.h"
+#include "platform/CString.h"
+#include "reader/CDekLine.h"
+#include "reader/HuxFileReader.h"
+
+class HuxDekCurve;
+class HuxDekWell;
+
+class HuxReaderDek : public HuxFileReader {
+ public:
+  // The format's null value: the default of the depth range and the fill of missing samples.
+  static constexpr double kNullValue = -999.25;
+
+  HuxReaderDek();
+  ~HuxReaderDek() override;
+  HuxReaderDek(const HuxReaderDek&) = delete;
+  HuxReaderDek& operator=(const HuxReaderDek&) = delete;
+
+  // Opens the file with the platform's flag word (low four bits: 0 read, 1 write, 2 both) and
+  // sets the capability mask: 16 when reading is allowed, bit 1 when writing is. Throws
+  // CFileException (cause and OS error, no file name) when the file cannot be opened; the
+  // reader is then left as it was.
+  void Open(const char* path, unsigned int mode) override;
+  void Load(HuxDekWell& well) override;
+  void Save(HuxDekWell& well) override;
+
+  // Puts count values of the curve, from sample first on, into the curve's value array.
+  virtual int ReadCurveValues(HuxDekCurve& curve, int first, int count) = 0;
+  // Fills one curve's values once the header is loaded.
+  virtual int ReadIntoCRawCurve(HuxDekCurve& curve) = 0;
+
+  std::uint64_t GetSize() const { return m_ulSize; }
+
+ protected:
+  // Called by Load once, before any curve is filled, with the number of ~C lines.
+  virtual void CheckSizeOfFile(int numCurves) = 0;
+  // Writes the data section after Save has written the header.
+  virtual void WriteDataBlock(HuxDekWell& well) = 0;
+
+  void ClearStuff();
+
+  float GetStart() const { return static_cast<float>(m_dStart); }
+  float GetStop() const { return static_cast<float>(m_dStop); }
+  float GetStep() const { return static_cast<float>(m_dStep); }
+  double GetDStart() const { return m_dStart; }
+  double GetDStop() const { return m_dStop; }
+  double GetDStep() const { return m_dStep; }
+  int GetNumSamples() const { return m_nNumSamples; }
+  CFile* GetFile() { return &m_file; }
+  int IsFlipped() const { return m_bFlipped; }
+  int IsWrapped() const { return m_bWrapped; }
+  void SetEndOfHeader(const char* marker) { m_strEndOfHeader = marker; }
+  int CheckMode(int bits) const { return m_nMode & bits; }
+
+  // Data-section locator.
+  void InvalidFile(const char* text);
+  int FindStartOfData(std::uint64_t& headerLength, std::uint64_t& dataStart);
+  void SetupHeader();
+  void SeekToData();
+
+  // Header line parsing. ReadLine reads the next line (at most 255 characters a call) and
+  // returns 1 when the line read is not empty; see reader/HuxReaderDek.cpp for the exact rule.
+  static int ReadLine(CMemInStream* stream, CString& line);
+  static void ParseLine(CDekLine* record, const char* text);
+
+  // Header loading.
+  void ResolveWellParams(HuxDekWell& well);
+  void SetupStepValues();
+  void GatherVersionInfo(CDekLine& record);
+  void SetWellData(HuxDekWell& well, CDekLine& record);
+  void AddStringParameter(HuxDekWell& well, CDekLine& record);
+  float AddFloatParameter(HuxDekWell& well, CDekLine& record);
+  void AddCurve(HuxDekWell& well, CDekLine& record, int index);
+
+  std::uint64_t m_ulDataStart = 0;  // first byte after the newline that follows the marker
+  std::uint64_t m_ulSize;           // file length, taken by Open
+  double m_dStart;                  // STRT as read
+  double m_dStop;                   // STOP as read
+  double m_dStep;                   // STEP as read, sign included
+  CString m_strDepthUnit;           // unit of the STRT line
+  int m_nNumSamples;                // samples per curve
+  CFile m_file;
+  int m_nMode;                      // 16: readable, 1: writable
+  CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it
+  std::unique_ptr<char[]> m_pHeader;  // header text, NUL-terminated; null until located
+  CString m_strEndOfHeader;         // data-section marker ("~A", "~B")
+  int m_bFlipped;                   // STEP is negative
+  int m_bWrapped;                   // ~V says WRAP YES
+  int m_bVersion1;                  // ~V gives a version beginning "1."
+};

@@ -1,0 +1,4 @@
+// Placeholder until header loading lands: Load reads nothing.
+#include "reader/HuxReaderDek.h"
+
+void HuxReaderDek::Load(HuxDekWell&) {}

@@ -1,0 +1,20 @@
+#include "wellmodel/HuxDekCurve.h"
+
+#include <algorithm>
+#include <cstddef>
+
+HuxDekCurve::HuxDekCurve(HuxDekWell& well, int numSamples, int index, const char* mnem,
+                         const char* unit, const char* value, const char* desc)
+    : m_well(well),
+      m_nNumSamples(numSamples > 0 ? numSamples : 0),
+      m_nIndex(index),
+      m_strMnem(mnem),
+      m_strUnit(unit),
+      m_strValue(value),
+      m_strDesc(desc) {
+  if (m_nNumSamples > 0) {
+    const std::size_t n = static_cast<std::size_t>(m_nNumSamples);
+    m_pData.reset(new float[n]);
+    std::fill(m_pData.get(), m_pData.get() + n, -999.25f);
+  }
+}

@@ -1,0 +1,23 @@
+#include "wellmodel/HuxDekParam.h"
+
+#include <charconv>
+#include <cmath>
+
+CString ShortestFloatText(float value) {
+  if (std::isnan(value)) return CString("nan");
+  if (std::isinf(value)) return CString(value < 0 ? "-inf" : "inf");
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return CString(buffer, static_cast<int>(result.ptr - buffer));
+}
+
+HuxDekParam::HuxDekParam(const char* mnem, const char* unit, const char* value, const char* desc)
+    : m_strMnem(mnem), m_strUnit(unit), m_strValue(value), m_strDesc(desc), m_bNumeric(0) {}
+
+HuxDekParam::HuxDekParam(const char* mnem, const char* unit, float value, const char* desc)
+    : m_strMnem(mnem),
+      m_strUnit(unit),
+      m_strValue(ShortestFloatText(value)),
+      m_strDesc(desc),
+      m_fValue(value),
+      m_bNumeric(1) {}
