@@ -50,6 +50,7 @@ void HuxReaderDek::Load(HuxDekWell& well) {
   CString line;
   CDekLine record;
   int counter = 1;
+  m_nextCurveSuffix.clear();
 
   SetupHeader();
   // The locator has told the user why there is no header. There is then no data start either:
@@ -222,7 +223,8 @@ float HuxReaderDek::AddFloatParameter(HuxDekWell& well, CDekLine& record) {
 void HuxReaderDek::AddCurve(HuxDekWell& well, CDekLine& record, int index) {
   if (well.GetCurve(record.m_strMnem)) {
     const CString base = record.m_strMnem;
-    int n = 1;
+    int& n = m_nextCurveSuffix[base.str()];
+    if (n == 0) n = 1;
     do {
       record.m_strMnem.Format("%s_%d", base.c_str(), n++);
     } while (well.GetCurve(record.m_strMnem));
