@@ -120,6 +120,6 @@ class HuxReaderDek : public HuxFileReader {
  private:
   // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this
   // load. Names are only ever added, so the search resumes there instead of from _1 (a header
-  // of thousands of equal names would otherwise take hours). Cleared at the start of Load.
+  // of thousands of equal names would otherwise take minutes). Cleared at the start of Load.
   std::map<std::string, int> m_nextCurveSuffix;
 };
