@@ -46,10 +46,6 @@ void CArchive::WriteObject(const CObject* object) {
     return;
   }
   const CRuntimeClass* rc = object->GetRuntimeClass();
-  // Refused before any byte is written: ReadObject could never bring such an object back.
-  if (!rc->m_pfnCreateObject || rc->m_wSchema == 0xFFFF) {
-    throw CArchiveException(CArchiveException::badClass);
-  }
   const std::size_t len = std::strlen(rc->m_lpszClassName);
   *this << static_cast<std::uint16_t>(0xFFFF) << static_cast<std::uint16_t>(rc->m_wSchema)
         << static_cast<std::uint16_t>(len);

@@ -2,11 +2,9 @@
 //
 // Object form written by WriteObject and read by ReadObject: a 16-bit tag (0 for a null pointer,
 // 0xFFFF for an object), the 16-bit schema, the 16-bit length of the class name and its bytes,
-// then what the object's Serialize writes. WriteObject throws CArchiveException(badClass), writing
-// nothing, for a class that is not creatable or not serialisable (schema 0xFFFF). ReadObject
-// creates the object through the registered run-time class of that name and throws
-// CArchiveException when the class is unknown, not creatable, of another schema, or not of the
-// required kind, and when the bytes run out.
+// then what the object's Serialize writes. ReadObject creates the object through the registered
+// run-time class of that name and throws CArchiveException when the class is unknown, not
+// creatable, of another schema, or not of the required kind, and when the bytes run out.
 #pragma once
 
 #include <cstddef>

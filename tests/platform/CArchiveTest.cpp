@@ -143,8 +143,7 @@ TEST(CArchive, ReadObjectRefusesWhatItCannotRecreate) {
   reschema[2] = 0x07;
   Bytes badTag = probeBytes;
   badTag[0] = 0x01;
-  const Bytes kindOnly = {0xFF, 0xFF, 0xFF, 0xFF, 0x08, 0x00, 'K',
-                          'i',  'n',  'd',  'O',  'n',  'l',  'y'};
+  KindOnly kindOnly;
 
   struct Row {
     const char* what;
@@ -157,7 +156,7 @@ TEST(CArchive, ReadObjectRefusesWhatItCannotRecreate) {
        CArchiveException::badClass},
       {"registered, not of the required kind", Stored(&other), &Probe::classProbe,
        CArchiveException::badClass},
-      {"registered, not creatable", kindOnly, nullptr, CArchiveException::badClass},
+      {"registered, not creatable", Stored(&kindOnly), nullptr, CArchiveException::badClass},
       {"stored schema differs", reschema, &Probe::classProbe, CArchiveException::badSchema},
       {"neither a null nor an object tag", badTag, nullptr, CArchiveException::badClass},
   };
@@ -184,13 +183,6 @@ TEST(CArchive, ARegistrationLastsAsLongAsItsObject) {
   }
   EXPECT_EQ(CRuntimeClass::FromName("Stranger"), nullptr);
   EXPECT_EQ(CauseOf([&] { Load(bytes, nullptr); }), CArchiveException::badClass);
-}
-
-TEST(CArchive, WriteObjectRefusesAClassThatCouldNotBeReadBack) {
-  KindOnly kindOnly;
-  CArchive out;
-  EXPECT_EQ(CauseOf([&] { out.WriteObject(&kindOnly); }), CArchiveException::badClass);
-  EXPECT_TRUE(out.GetBytes().empty());
 }
 
 TEST(CArchive, DirectionIsFixedAtConstruction) {
