@@ -1,26 +1,37 @@
-// Uses the installed library as a host would: answers message boxes with its own handler and
-// opens a LAS file through a reader. Exits non-zero, saying why, when anything differs.
+// Uses the installed library as a host would: writes a small LAS file, loads it through the LAS
+// reader while its own handler answers the reader's prompt, and reads a curve back. Exits
+// non-zero, saying why, when anything differs.
 #include <cstdio>
 #include <cstring>
 
 #include "lasload/Version.h"
+#include "platform/CException.h"
 #include "platform/CFile.h"
 #include "platform/MessageBox.h"
-#include "reader/HuxReaderDek.h"
+#include "reader/HuxReaderLAS.h"
+#include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace {
 
-// A reader with no data section of its own: enough to reach the shared open and header code.
-class HeaderOnlyReader : public HuxReaderDek {
- public:
-  int ReadCurveValues(HuxDekCurve&, int, int) override { return 0; }
-  int ReadIntoCRawCurve(HuxDekCurve&) override { return 0; }
-
- protected:
-  void CheckSizeOfFile(int) override {}
-  void WriteDataBlock(HuxDekWell&) override {}
-};
+// The middle sample holds a non-number: the reader asks whether to go on, and only a Yes (never
+// the unattended default) lets the load finish.
+const char kFile[] =
+    "~V\n"
+    "VERS.   2.0 :\n"
+    "WRAP.   NO  :\n"
+    "~W\n"
+    "STRT.M  1000.0 :\n"
+    "STOP.M  1001.0 :\n"
+    "STEP.M  0.5    :\n"
+    "NULL.   -999.25 :\n"
+    "~C\n"
+    "DEPT.M  :\n"
+    "GR  .GAPI :\n"
+    "~A\n"
+    "1000.0  81.5\n"
+    "1000.5  abc\n"
+    "1001.0  82.5\n";
 
 int Fail(const char* what) {
   std::fprintf(stderr, "consumer: %s\n", what);
@@ -30,26 +41,40 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return Fail("usage: consumer FILE.las");
+  if (argc != 2) return Fail("usage: consumer SCRATCH.las");
   if (std::strcmp(LASLOAD_VERSION, EXPECTED_VERSION) != 0) return Fail("lasload/Version.h differs");
 
-  int boxes = 0;
-  SetMessageBoxHandler([&boxes](const CMessageBoxRequest& box) {
-    ++boxes;
-    std::fprintf(stderr, "box: %s\n", box.text);
-    return (box.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (!out || std::fwrite(kFile, 1, sizeof kFile - 1, out) != sizeof kFile - 1 || std::fclose(out))
+    return Fail("cannot write the scratch file");
+
+  int prompts = 0;
+  SetMessageBoxHandler([&prompts](const CMessageBoxRequest& box) {
+    std::printf("consumer: box: %s\n", box.text);
+    if ((box.style & MB_TYPEMASK) != MB_YESNO) return IDOK;
+    ++prompts;
+    return IDYES;
   });
-  if (AfxMessageBox("consumer check", MB_YESNO) != IDYES || boxes != 1)
-    return Fail("the handler did not answer");
 
   HuxDekWell well;
-  HeaderOnlyReader reader;
-  reader.Open(argv[1], CFile::modeRead);
-  reader.Load(well);
-  CFile file(argv[1], CFile::modeRead);
-  if (reader.GetSize() == 0 || reader.GetSize() != file.GetLength())
-    return Fail("the reader saw a different file size");
-  std::printf("consumer: lasload %s read %llu bytes\n", LASLOAD_VERSION,
-              static_cast<unsigned long long>(reader.GetSize()));
+  HuxReaderLAS reader;
+  try {
+    reader.Open(argv[1], CFile::modeRead);
+    reader.Load(well);
+  } catch (int status) {
+    std::fprintf(stderr, "consumer: the load stopped with %d\n", status);
+    return 1;
+  } catch (const CFileException& e) {
+    char message[256];
+    e.GetErrorMessage(message, sizeof message);
+    return Fail(message);
+  }
+  if (prompts != 1) return Fail("the reader did not ask once");
+
+  const HuxDekCurve* gr = well.GetCurve("GR");
+  if (!gr || gr->GetNumSamples() != 3) return Fail("no GR curve of 3 samples");
+  const float* v = gr->GetDataPointer();
+  if (v[0] != 81.5f || v[1] != -999.25f || v[2] != 82.5f) return Fail("GR holds other values");
+  std::printf("consumer: lasload %s loaded GR: %g %g %g\n", LASLOAD_VERSION, v[0], v[1], v[2]);
   return 0;
 }
