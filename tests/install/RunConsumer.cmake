@@ -12,8 +12,14 @@ file(REMOVE_RECURSE ${STAGE_DIR} ${WORK_DIR})
 
 run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR} --config ${CONFIG})
 
-if(TOOL AND NOT EXISTS ${STAGE_DIR}/${TOOL})
-  message(FATAL_ERROR "the install has no ${TOOL}")
+# The installed command runs from the prefix and tells the project's version.
+if(TOOL)
+  execute_process(COMMAND ${EMULATOR} ${STAGE_DIR}/${TOOL} --version
+    RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  string(FIND "${said}" "lasload ${VERSION}" at)
+  if(NOT status EQUAL 0 OR at EQUAL -1)
+    message(FATAL_ERROR "${TOOL} --version gave ${status}: ${said}")
+  endif()
 endif()
 
 set(configure_args -S ${CONSUMER_DIR} -B ${WORK_DIR} -G ${GENERATOR}
