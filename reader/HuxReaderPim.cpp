@@ -61,16 +61,15 @@ int HuxReaderPim::ReadCurveValues(HuxDekCurve& curve, int first, int count) {
   // are one contiguous stretch of the run, read at once and reversed below.
   const int skip = m_bFlipped ? n - first - count : first;
   SeekToCurveDataAt(curve.GetIndex(), n);
-  const std::uint64_t position =
-      m_file.Seek(static_cast<std::int64_t>(skip) * static_cast<std::int64_t>(kValueSize),
-                  CFile::current);
+  const std::uint64_t position = m_file.Seek(
+      static_cast<std::int64_t>(skip) * static_cast<std::int64_t>(kValueSize), CFile::current);
 
   // Only whole values are read: a value cut off by the end of the file would otherwise leave a
   // torn float, neither the file's value nor the one the element held.
   const std::uint64_t length = m_file.GetLength();
   const std::uint64_t available = length > position ? (length - position) / kValueSize : 0;
-  const std::size_t wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), available));
+  const std::size_t wanted = static_cast<std::size_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(count), available));
   const std::size_t read = wanted ? m_file.Read(data + first, wanted * kValueSize) : 0;
   const std::size_t values = read / kValueSize;
   if constexpr (kBigEndianHost) SwapValueBytes(data + first, values);

@@ -1,5 +1,6 @@
 #include "reader/LasTextWriter.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -62,9 +63,14 @@ void ScientificToPlain(const char* sci, const char* end, char* out) {
   *o = '\0';
 }
 
+// The text reads back as value and stays within the float range, so that a reader narrowing
+// the parsed double with a plain cast gets the same float without relying on how the range's
+// edge is rounded.
 bool ReadsBack(const char* text, float value) {
+  double parsed = 0.0;
   float back = 0.0f;
-  return ParseFloat(back, text) && back == value;
+  return ParseDouble(parsed, text) && std::fabs(parsed) <= FLT_MAX && ParseFloat(back, text) &&
+         back == value;
 }
 
 }  // namespace
@@ -78,9 +84,9 @@ void AppendLasValue(std::string& out, float value) {
   char sci[kTextSize];
   char text[kTextSize];
   // The shortest digits that identify the float read back through the parser for every finite
-  // float but the largest (checked over all of them): 3.4028235e38 lies above FLT_MAX and reads
-  // back as an infinity. From 2^24 on every float is an integer, and its exact digits always read
-  // back, since the parser hands long integers to the correctly rounded standard conversion.
+  // float (checked over all of them), but for the largest they lie outside the float range:
+  // 3.4028235e38 is above FLT_MAX. From 2^24 on every float is an integer, and its exact digits
+  // always do, since the parser hands long integers to the correctly rounded standard conversion.
   const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
   ScientificToPlain(sci, r.ptr, text);
   if (std::fabs(value) >= kIntegersFrom && !ReadsBack(text, value)) {

@@ -6,9 +6,9 @@
 // exponent, which the strict parser refuses) that ParseFloat turns back into the same float.
 // That holds for every finite float, which has been checked one by one against ParseFloat (the
 // disabled test EveryFloatReadsBackExactly repeats the check). Tiny and huge magnitudes are spelt
-// out in full (1e-45 as 0.000...0001, 3.4e38 as its 39 digits). Not-a-number and the infinities have no plain decimal:
-// they are written as the null value -999.25. Negative zero is written 0 (the parser reads -0 as
-// a positive zero anyway).
+// out in full (1e-45 as 0.000...0001, 3.4e38 as its 39 digits). Not-a-number and the infinities
+// have no plain decimal: they are written as the null value -999.25. Negative zero is written 0
+// (the parser reads -0 as a positive zero anyway).
 //
 // A curve holding fewer values than the sample count is padded with -999.25; a count of 0 or
 // less writes no line.

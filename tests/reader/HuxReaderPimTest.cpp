@@ -100,6 +100,42 @@ TEST(HuxReaderPim, ShortBlockGivesShortReadsWithoutTornValues) {
   }
 }
 
+TEST(HuxReaderPim, LoadsAFileEndToEnd) {
+  struct Case {
+    const char* what;
+    const char* header;
+    std::vector<float> dept;
+    std::vector<float> gr;
+  };
+  // On disk the runs are 1, 2, 3, 4 and 10, 20, 30, 40, in the header's depth order.
+  const Case cases[] = {
+      // Bare line feeds, the marker line included; WRAP and VERS do not change the block.
+      {"ascending",
+       "~V\nVERS. 1.2:\nWRAP. YES:\n~W\nSTRT.M 1000:\nSTOP.M 1001.5:\nSTEP.M 0.5:\n"
+       "~C\nDEPT.M :\nGR.GAPI :\n~B\n",
+       {1, 2, 3, 4},
+       {10, 20, 30, 40}},
+      {"descending",
+       "~V\r\nVERS. 2.0:\r\n~W\r\nSTRT.M 1001.5:\r\nSTOP.M 1000:\r\nSTEP.M -0.5:\r\n"
+       "~C\r\nDEPT.M :\r\nGR.GAPI :\r\n~P\r\n~B\r\n",
+       {4, 3, 2, 1},
+       {40, 30, 20, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile file(c.header + LittleEndianFloats({1, 2, 3, 4, 10, 20, 30, 40}));
+    HuxReaderPim reader;
+    reader.Open(file.c_str(), CFile::modeRead);
+    HuxDekWell well;
+    reader.Load(well);
+    ASSERT_EQ(well.GetNumCurves(), 2);
+    EXPECT_EQ(ValuesOf(*well.GetCurve("DEPT")), c.dept);
+    EXPECT_EQ(ValuesOf(*well.GetCurve("GR")), c.gr);
+    EXPECT_EQ(well.GetStart(), 1000.0f);
+    EXPECT_EQ(well.GetStop(), 1001.5f);
+  }
+}
+
 TEST(HuxReaderPim, DataStartBeyondFourGibibytes) {
   const std::uint64_t dataStart = (std::uint64_t{5} << 30) + 3;
   TempFile file;

@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/CFile.h"
+#include "reader/HuxReaderLAS.h"
 #include "reader/LasTextWriter.h"
 #include "tests/reader/PimFixtures.h"
+#include "tests/support/RecordingHandler.h"
 #include "tests/support/TempFile.h"
 #include "util/NumericText.h"
 #include "wellmodel/HuxDekWell.h"
@@ -65,8 +68,8 @@ TEST(LasTextWriter, ValueTexts) {
       {1e10f, "10000000000"},
       {std::numeric_limits<float>::denorm_min(), "0." + std::string(44, '0') + "1"},
       {FLT_MIN, "0." + std::string(37, '0') + "11754944"},
-      // The shortest digits 3.4028235e38 lie above the largest float and would read back
-      // as an infinity: the exact integer is written instead.
+      // The shortest digits 3.4028235e38 lie above the largest float, outside the float
+      // range: the exact integer is written instead.
       {FLT_MAX, "340282346638528859811704183484516925440"},
       {-FLT_MAX, "-340282346638528859811704183484516925440"},
       // No plain decimal exists: the null value stands in.
@@ -160,6 +163,51 @@ TEST(LasTextWriter, LargeWellSurvivesTheChunking) {
     EXPECT_FALSE(tokens >> token);
   }
   EXPECT_EQ(j, kSamples);
+}
+
+TEST(LasTextWriter, WellSavedAsLasLoadsBackUnchanged) {
+  // Four curves of the longest texts still fit the 255 characters a data line may take.
+  const std::vector<float> special = {-999.25f,         0,     -0.0f,   1e-45f,
+                                      -1.17549435e-38f, 1e-7f, 0.1f,    -123.4567f,
+                                      16777218.0f,      1e30f, FLT_MAX, -FLT_MAX};
+  constexpr int kSamples = 600;
+  std::mt19937 random(99);
+  HuxDekWell well;
+  well.AddParameter(std::make_unique<HuxDekParam>("NULL", "", -999.25f, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STRT", "M", 1000.0f, ""));
+  well.AddParameter(
+      std::make_unique<HuxDekParam>("STOP", "M", 1000.0f + 0.25f * (kSamples - 1), ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STEP", "M", 0.25f, ""));
+  std::vector<float> depth;
+  for (int j = 0; j < kSamples; ++j) depth.push_back(1000.0f + 0.25f * j);
+  AddCurveOf(well, 1, "DEPT", depth, "M");
+  for (int c = 2; c <= 4; ++c) {
+    std::vector<float> values;
+    for (int j = 0; j < kSamples; ++j) {
+      float v = j < static_cast<int>(special.size()) ? special[j] : FromBits(random());
+      values.push_back(std::isfinite(v) ? v : -999.25f);
+    }
+    AddCurveOf(well, c, ("C" + std::to_string(c)).c_str(), values);
+  }
+  well.SetNumSamples(kSamples);
+  TempFile file;
+  {
+    HuxReaderLAS writer;
+    writer.Open(file.c_str(), CFile::modeReadWrite);
+    writer.Save(well);
+  }
+
+  RecordingHandler boxes;
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+  ASSERT_EQ(loaded.GetNumCurves(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(well.GetCurveAt(i)->GetMnem());
+    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(i)), ValuesOf(*well.GetCurveAt(i)));
+  }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ inline HuxDekCurve& AddCurveOf(HuxDekWell& well, int index, const char* mnem,
   auto curve = std::make_unique<HuxDekCurve>(well, static_cast<int>(values.size()), index, mnem,
                                              unit, "", desc);
   HuxDekCurve& ref = *curve;
-  if (!values.empty()) std::memcpy(ref.GetDataPointer(), values.data(), values.size() * sizeof(float));
+  if (!values.empty())
+    std::memcpy(ref.GetDataPointer(), values.data(), values.size() * sizeof(float));
   well.AddCurve(std::move(curve));
   return ref;
 }

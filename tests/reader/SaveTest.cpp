@@ -6,6 +6,7 @@
 
 #include "platform/CException.h"
 #include "platform/CFile.h"
+#include "reader/HuxReaderPim.h"
 #include "tests/reader/PimFixtures.h"
 #include "tests/support/TempFile.h"
 #include "wellmodel/HuxDekWell.h"
@@ -198,6 +199,45 @@ TEST(Save, FileOpenedForReadingOnlyThrows) {
   reader.Open(file.c_str(), CFile::modeRead);
   EXPECT_THROW(reader.Save(well), CFileException);
   EXPECT_EQ(file.Read(), "unchanged");
+}
+
+TEST(Save, SavedWellLoadsBackUnchanged) {
+  HuxDekWell well;
+  AddDepthItems(well, 1000, 1001.5f, 0.5f);
+  AddNumeric(well, "BHT", "DEGC", 35.5f, "BOTTOM HOLE TEMPERATURE");
+  AddText(well, "WELL", "", "NORTH 7-1", "WELL NAME");
+  AddText(well, "COMP", "", "", "COMPANY");
+  AddCurveOf(well, 1, "DEPT", {1000, 1000.5f, 1001, 1001.5f}, "M", "DEPTH");
+  AddCurveOf(well, 2, "GR", {N, 0, -1.5e-30f, 3.4e38f}, "GAPI", "GAMMA RAY");
+  AddCurveOf(well, 3, "RES", {0.123456789f, -7, 1e-45f, N}, "OHMM", "");
+  well.SetNumSamples(4);
+  TempFile file;
+  SaveInto(file, well);
+
+  HuxReaderPim reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  ASSERT_EQ(loaded.GetNumCurves(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(well.GetCurveAt(i)->GetMnem());
+    EXPECT_STREQ(loaded.GetCurveAt(i)->GetMnem(), well.GetCurveAt(i)->GetMnem());
+    EXPECT_STREQ(loaded.GetCurveAt(i)->GetUnit(), well.GetCurveAt(i)->GetUnit());
+    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(i)), ValuesOf(*well.GetCurveAt(i)));
+  }
+  ASSERT_EQ(loaded.GetNumInfo(), 2);
+  for (int i = 0; i < 2; ++i) {
+    CString saved, back;
+    well.GetInfoAt(i)->GetValue(saved);
+    loaded.GetInfoAt(i)->GetValue(back);
+    EXPECT_EQ(back, saved);
+    EXPECT_STREQ(loaded.GetInfoAt(i)->GetDesc(), well.GetInfoAt(i)->GetDesc());
+  }
+  for (const char* mnem : {"NULL", "STRT", "STOP", "STEP", "BHT"}) {
+    SCOPED_TRACE(mnem);
+    ASSERT_NE(loaded.GetParam(mnem), nullptr);
+    EXPECT_EQ(loaded.GetParam(mnem)->GetValue(), well.GetParam(mnem)->GetValue());
+  }
 }
 
 }  // namespace
