@@ -87,12 +87,15 @@ class HuxReaderDek : public HuxFileReader {
   static int ReadLine(CMemInStream* stream, CString& line);
   static void ParseLine(CDekLine* record, const char* text);
 
-  // Header loading.
+  // Header loading. A sample count the data section could not hold (or a step of 0, or a step
+  // against the range) is told to the user once; m_nNumSamples is then -1, the well and every
+  // curve get 0 samples, and the data readers read nothing, though they are still called.
   void ResolveWellParams(HuxDekWell& well);
   void SetupStepValues();
   void GatherVersionInfo(CDekLine& record);
   void SetWellData(HuxDekWell& well, CDekLine& record);
   void AddStringParameter(HuxDekWell& well, CDekLine& record);
+  // Returns the number, or a quiet NaN when the value is not one (the line became a text item).
   float AddFloatParameter(HuxDekWell& well, CDekLine& record);
   void AddCurve(HuxDekWell& well, CDekLine& record, int index);
 
@@ -102,7 +105,7 @@ class HuxReaderDek : public HuxFileReader {
   double m_dStop;                   // STOP as read
   double m_dStep;                   // STEP as read, sign included
   CString m_strDepthUnit;           // unit of the STRT line
-  int m_nNumSamples;                // samples per curve
+  int m_nNumSamples;                // samples per curve; -1: the header's count was refused
   CFile m_file;
   int m_nMode;                      // 16: readable, 1: writable
   CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it
