@@ -32,9 +32,13 @@ int FindStringInArray(const CStringArray& array, const char* text, int start) {
   return FindInArray(array, text, start);
 }
 
-void JoinTexts(CString& out, const CStringArray& array, char separator) { Join(out, array, separator); }
+void JoinTexts(CString& out, const CStringArray& array, char separator) {
+  Join(out, array, separator);
+}
 
-void JoinTexts(CString& out, const CStringArray& array, const char* separator) { Join(out, array, separator); }
+void JoinTexts(CString& out, const CStringArray& array, const char* separator) {
+  Join(out, array, separator);
+}
 
 void DeleteAll(CObArray& array) {
   for (int i = 0; i < array.GetSize(); ++i) delete array[i];

@@ -10,8 +10,8 @@ constexpr unsigned int kRetryCancelError = MB_RETRYCANCEL | MB_ICONERROR;  // 21
 
 }  // namespace
 
-NExceptionInfo::NExceptionInfo(const char* file, int line, const char* function, const char* message,
-                               unsigned int style)
+NExceptionInfo::NExceptionInfo(const char* file, int line, const char* function,
+                               const char* message, unsigned int style)
     : m_nStyle(style) {
   m_strMessage.Format("%s\nFILE: %s   LINE: %d   FUNC: %s", message, file, line, function);
 }
@@ -24,8 +24,8 @@ NExceptionInfo::NExceptionInfo(const char* file, int line, CException* exception
 }
 
 NExceptionInfo::NExceptionInfo(const char* file, int line) : m_nStyle(kRetryCancelError) {
-  m_strMessage.Format("An exception was caught in file %s at line %d.  The exception type is unknown", file,
-                      line);
+  m_strMessage.Format(
+      "An exception was caught in file %s at line %d.  The exception type is unknown", file, line);
 }
 
 int NExceptionInfo::Show() {

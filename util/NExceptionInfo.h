@@ -13,7 +13,8 @@ class CException;
 class NExceptionInfo {
  public:
   // The message, then a line "FILE: <file>   LINE: <line>   FUNC: <function>".
-  NExceptionInfo(const char* file, int line, const char* function, const char* message, unsigned int style);
+  NExceptionInfo(const char* file, int line, const char* function, const char* message,
+                 unsigned int style);
   // "An exception '<its message>' was caught in file <file> at line <line>."; the exception's
   // message is cut at 254 characters.
   NExceptionInfo(const char* file, int line, CException* exception);

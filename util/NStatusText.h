@@ -7,7 +7,8 @@
 
 class NStatusText {
  public:
-  explicit NStatusText(int status = 0, const char* text = "") : m_nStatus(status), m_strText(text) {}
+  explicit NStatusText(int status = 0, const char* text = "")
+      : m_nStatus(status), m_strText(text) {}
 
   int GetStatus() const { return m_nStatus; }
 

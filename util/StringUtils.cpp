@@ -63,7 +63,8 @@ void TrimInPlace(char* text) {
   const std::size_t length = first + std::strlen(text + first);
   std::size_t last = length - 1;
   while (IsSpace(text[last])) --last;
-  if (first > 0 || last + 1 < length) CopyBounded(text, text + first, static_cast<unsigned>(last - first + 1));
+  if (first > 0 || last + 1 < length)
+    CopyBounded(text, text + first, static_cast<unsigned>(last - first + 1));
 }
 
 void ReplaceChar(char* text, char from, char to) {
@@ -80,14 +81,17 @@ char* ReplaceText(char* text, const char* pattern, const char* replacement, int 
   char* work = text;
   if (replacementLength > patternLength) {
     std::size_t count = 0;
-    for (const char* at = std::strstr(text, pattern); at; at = std::strstr(at + patternLength, pattern)) ++count;
+    for (const char* at = std::strstr(text, pattern); at;
+         at = std::strstr(at + patternLength, pattern))
+      ++count;
     const std::size_t needed = textLength + count * (replacementLength - patternLength) + 1;
     if (size <= 0 || static_cast<std::size_t>(size) < needed) {
       work = new char[needed];  // handed to the caller, who releases it
       std::memcpy(work, text, textLength + 1);
     }
   }
-  for (char* at = std::strstr(work, pattern); at; at = std::strstr(at + replacementLength, pattern)) {
+  for (char* at = std::strstr(work, pattern); at;
+       at = std::strstr(at + replacementLength, pattern)) {
     if (replacementLength != patternLength) {
       const char* rest = at + patternLength;
       CopyBounded(at + replacementLength, rest, static_cast<unsigned>(std::strlen(rest)));

@@ -24,7 +24,8 @@ class ScopedThread {
 class TextException : public CException {
  public:
   explicit TextException(std::string text) : m_text(std::move(text)) {}
-  int GetErrorMessage(char* buffer, unsigned int max, unsigned int* helpContext = nullptr) const override {
+  int GetErrorMessage(char* buffer, unsigned int max,
+                      unsigned int* helpContext = nullptr) const override {
     if (helpContext) *helpContext = 0;
     if (max == 0) return 0;
     const std::size_t n = m_text.size() < max - 1 ? m_text.size() : max - 1;

@@ -1,9 +1,9 @@
-#include "util/CollectionUtils.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "util/CollectionUtils.h"
 
 namespace {
 
@@ -27,9 +27,15 @@ TEST(FindInArray, LowestIndexFromStart) {
     int expected;
   };
   const Case cases[] = {
-      {"GR", 0, 0}, {"GR", 1, 3}, {"gr", 0, 2},  // case-sensitive
-      {"NPHI", 0, -1}, {"GR", 4, -1},            // start at the size
-      {"GR", 9, -1},   {"", 0, -1},
+      {"GR", 0, 0},
+      {"GR", 1, 3},
+      // Case-sensitive.
+      {"gr", 0, 2},
+      {"NPHI", 0, -1},
+      // Start at or past the size.
+      {"GR", 4, -1},
+      {"GR", 9, -1},
+      {"", 0, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " from " << c.start);
@@ -116,7 +122,8 @@ TEST(RemoveDuplicates, FirstOccurrencesStayInOrderOnBothSidesOfTheSwitch) {
       {"case differs", {"A", "a", "A"}, {"A", "a"}},
       {"empty", {}, {}},
       {"99 elements, pairwise", Concat(Distinct(97), {"t3", "t3"}), Distinct(97)},
-      {"100 elements, three equal", Concat({"x", "x", "x"}, Distinct(97)), Concat({"x"}, Distinct(97))},
+      {"100 elements, three equal", Concat({"x", "x", "x"}, Distinct(97)),
+       Concat({"x"}, Distinct(97))},
       {"repeats at the end", Concat(Distinct(100), {"t0", "t99", "t5", "new", "new"}),
        Concat(Distinct(100), {"new"})},
   };

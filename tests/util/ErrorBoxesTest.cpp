@@ -1,12 +1,11 @@
-#include "util/ErrorBoxes.h"
+#include <gtest/gtest.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/CString.h"
 #include "tests/support/RecordingHandler.h"
 #include "tests/util/BoxTestSupport.h"
+#include "util/ErrorBoxes.h"
 
 namespace {
 

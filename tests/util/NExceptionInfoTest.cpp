@@ -1,12 +1,11 @@
-#include "util/NExceptionInfo.h"
+#include <gtest/gtest.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/CException.h"
 #include "tests/support/RecordingHandler.h"
 #include "tests/util/BoxTestSupport.h"
+#include "util/NExceptionInfo.h"
 
 namespace {
 
@@ -37,13 +36,15 @@ TEST(NExceptionInfo, FromAnException) {
 TEST(NExceptionInfo, FromAnExceptionWithALongMessage) {
   TextException exception(std::string(400, 'x'));
   NExceptionInfo info("a.cpp", 1, &exception);
-  EXPECT_EQ(Shown(info).text, "An exception '" + std::string(254, 'x') + "' was caught in file a.cpp at line 1.");
+  EXPECT_EQ(Shown(info).text,
+            "An exception '" + std::string(254, 'x') + "' was caught in file a.cpp at line 1.");
 }
 
 TEST(NExceptionInfo, OfAnUnknownType) {
   NExceptionInfo info("host.cpp", 7);
   const RecordedBox box = Shown(info);
-  EXPECT_EQ(box.text, "An exception was caught in file host.cpp at line 7.  The exception type is unknown");
+  EXPECT_EQ(box.text,
+            "An exception was caught in file host.cpp at line 7.  The exception type is unknown");
   EXPECT_EQ(box.style, 21u);
 }
 

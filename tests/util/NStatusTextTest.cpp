@@ -1,6 +1,6 @@
-#include "util/NStatusText.h"
-
 #include <gtest/gtest.h>
+
+#include "util/NStatusText.h"
 
 namespace {
 

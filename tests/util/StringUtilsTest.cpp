@@ -1,11 +1,11 @@
-#include "util/StringUtils.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "util/StringUtils.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ TEST(TrimInPlace, RemovesWhiteSpaceAtBothEnds) {
       {"abc\r\n", "abc"},
       {"abc", "abc"},
       {" a", "a"},
-      {"\xe9t\xe9 ", "\xe9t\xe9"},  // bytes above 127 are not white space
+      // Bytes above 127 are not white space.
+      {"\xe9t\xe9 ", "\xe9t\xe9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("text \"" + c.text + "\"");
@@ -117,8 +118,8 @@ TEST(ReplaceText, InPlaceOrInANewBuffer) {
       {"aaa", "a", "aa", 16, "aaaaaa", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.text << ": " << c.pattern << " -> " << c.replacement << ", size "
-                                    << c.size);
+    SCOPED_TRACE(testing::Message()
+                 << c.text << ": " << c.pattern << " -> " << c.replacement << ", size " << c.size);
     std::vector<char> buffer = Buffer(c.text, static_cast<std::size_t>(c.size));
     char* result = ReplaceText(buffer.data(), c.pattern, c.replacement, c.size);
     EXPECT_STREQ(result, c.expected);
@@ -138,8 +139,10 @@ TEST(ExpandNewlines, CarriageReturnBeforeEveryLineFeedWithinTheSize) {
   };
   const Case cases[] = {
       {"ab\ncd", 100, "ab\r\ncd"},
-      {"ab\ncd", 6, "ab\r\nc"},  // the text's length plus 1: the last character goes
-      {"ab\n", 4, "ab\r"},       // the carriage return fits, its line feed does not
+      // The text's length plus 1: the last character goes.
+      {"ab\ncd", 6, "ab\r\nc"},
+      // The carriage return fits, its line feed does not.
+      {"ab\n", 4, "ab\r"},
       {"\n\n", 10, "\r\n\r\n"},
       {"a\r\nb", 10, "a\r\r\nb"},
       {"abc", 4, "abc"},
@@ -161,11 +164,8 @@ TEST(TextAroundTheLast, AfterAndBefore) {
     const char* before;
   };
   const Case cases[] = {
-      {"a.b.c", '.', "c", "a.b"},
-      {"abc", '.', "abc", ""},
-      {"abc.", '.', "", "abc"},
-      {".abc", '.', "abc", ""},
-      {"", '.', "", ""},
+      {"a.b.c", '.', "c", "a.b"}, {"abc", '.', "abc", ""}, {"abc.", '.', "", "abc"},
+      {".abc", '.', "abc", ""},   {"", '.', "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
