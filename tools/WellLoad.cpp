@@ -22,7 +22,15 @@ LoadResult LoadWith(const std::string& path, InputFormat format, HuxDekWell& wel
   try {
     reader.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
     reader.Load(well);
-    if (!reader.State().headerLocated) result.status = LoadStatus::NoDataSection;
+    const ReaderState state = reader.State();
+    if (!state.headerLocated) {
+      result.status = LoadStatus::NoDataSection;
+    } else if (state.numSamples < 0) {
+      // The header's range gives no sample count the file could hold: the reader has said so
+      // and read no samples. The well lacks the data its header promises, as when the data run
+      // out, and a script must not take that for a load.
+      result.status = LoadStatus::Incomplete;
+    }
   } catch (const CFileException& e) {
     result.status = LoadStatus::FileError;
     result.error = DescribeFileError(e);

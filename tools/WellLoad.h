@@ -24,6 +24,8 @@ struct FileError {
   std::string message;  // the file exception's own message
 };
 
+// Incomplete is also the status of a header whose depth range gives no usable sample count (the
+// reader has told the user and read no samples); thrown then stays empty.
 struct LoadResult {
   InputFormat format;
   LoadStatus status;

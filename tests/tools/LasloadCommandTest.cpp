@@ -161,6 +161,9 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
        -11,
        "There are not enough samples in this file to match the start, stop, and step values.  "
        "Expected:3 samples, only found 2 samples."},
+      // A range the data section could never hold: the reader reads nothing, which is no load.
+      {"range beyond the data", Las(kGoodData, "STRT.M 1000 :\nSTOP.M 2000 :\nSTEP.M 0.5 :\n"), {}, 6,
+       "incomplete", nullptr, "The start, stop, and step values (1000.000000, 2000.000000, 0.500000)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,7 +190,7 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
     } else {
       EXPECT_TRUE(doc["error"].is_null());
     }
-    if (c.exit == 5 || c.exit == 6) {
+    if (c.thrown.is_number()) {
       // The header reached the well before the stop; the curves keep their null values.
       EXPECT_EQ(doc["well"]["curves"].size(), 3u);
       EXPECT_EQ(doc["well"]["info"][0]["value"], "TEST 1");
