@@ -345,7 +345,9 @@ void WriteLogPlot(std::FILE* out, const HuxDekWell& well,
   for (const double d : ticks) {
     if (d < top || d > bottom) continue;
     svg.Line(depthLeft + kDepthWidth - 8, depthY(d), right, depthY(d), "#b0b0b0", 0.8);
-    svg.Text(depthLeft + kDepthWidth - 10, depthY(d) + 4, "end", "", Label(d));
+    // Labels at the ends of the window stay inside the track.
+    const double labelY = std::clamp(depthY(d) + 4, plotTop + 11, plotBottom - 3);
+    svg.Text(depthLeft + kDepthWidth - 10, labelY, "end", "", Label(d));
   }
   svg.Put("</g>\n");
 
