@@ -4,11 +4,8 @@
 #include <exception>
 #include <new>
 
+#include "lasload/Version.h"
 #include "tools/Commands.h"
-
-#ifndef LASLOAD_VERSION
-#define LASLOAD_VERSION "unknown"
-#endif
 
 namespace {
 
