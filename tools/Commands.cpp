@@ -42,8 +42,15 @@ std::string Message(const CFileException& e) { return DescribeFileError(e).messa
 struct Session {
   Session(const CommonOptions& common, const std::string& file, bool echo)
       : path(file), boxes(Policy(common), echo), load(LoadWell(file, Format(common, file), well)) {
-    if (load.error)
-      std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), load.error->message.c_str());
+    // A failed open names no file; a failed read names the file itself.
+    if (load.error) {
+      const std::string& message = load.error->message;
+      if (message.rfind(path + ":", 0) == 0) {
+        std::fprintf(stderr, "lasload: %s\n", message.c_str());
+      } else {
+        std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), message.c_str());
+      }
+    }
   }
   LoadReport Report() const { return LoadReport{path, load, well, boxes.Boxes()}; }
 
