@@ -161,9 +161,14 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
        -11,
        "There are not enough samples in this file to match the start, stop, and step values.  "
        "Expected:3 samples, only found 2 samples."},
-      // A range the data section could never hold: the reader reads nothing, which is no load.
-      {"range beyond the data", Las(kGoodData, "STRT.M 1000 :\nSTOP.M 2000 :\nSTEP.M 0.5 :\n"), {}, 6,
-       "incomplete", nullptr, "The start, stop, and step values (1000.000000, 2000.000000, 0.500000)"},
+      // A step of 0 gives no sample count: the reader reads nothing, which is no load.
+      {"step of zero",
+       Las(kGoodData, "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0 :\n"),
+       {},
+       6,
+       "incomplete",
+       nullptr,
+       "The start, stop, and step values (1000.000000, 1001.000000, 0.000000)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
