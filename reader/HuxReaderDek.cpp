@@ -4,9 +4,9 @@
 
 HuxReaderDek::HuxReaderDek() { ClearStuff(); }
 
-// Members are destroyed in reverse order: the header text is released first, then the marker,
-// the file (closing it) and the depth unit.
-HuxReaderDek::~HuxReaderDek() = default;
+// The header text goes first; the members then go in reverse order: the marker, the file
+// (closing it) and the depth unit.
+HuxReaderDek::~HuxReaderDek() { m_pHeader.reset(); }
 
 void HuxReaderDek::ClearStuff() {
   m_pHeader.reset();  // only the constructor calls this: there is nothing to release yet
@@ -41,6 +41,10 @@ int HuxReaderDek::ReadLine(CMemInStream* stream, CString& line) {
 }
 
 void HuxReaderDek::ParseLine(CDekLine* record, const char* text) {
+  // The cutter keeps a pointer to the local copy: drop it however this call ends.
+  struct ForgetOnExit {
+    ~ForgetOnExit() { ForgetCutText(); }
+  } forget;
   CString copy(text);
   CutField(record->m_strMnem, &copy, '.');
   Trim(record->m_strMnem);
@@ -50,5 +54,4 @@ void HuxReaderDek::ParseLine(CDekLine* record, const char* text) {
   Trim(record->m_strValue);
   record->m_strDesc = copy;
   Trim(record->m_strDesc);
-  ForgetCutText();
 }

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -12,14 +12,29 @@ namespace {
 // Exact powers of ten: every one up to 1e22 is representable in a double.
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::ptrdiff_t kExactPowers = sizeof kPow10 / sizeof kPow10[0];
+
+// The accumulator holds nine digits: once above this it takes no more.
+constexpr unsigned kAccumulatorFull = 99999999u;
+
+constexpr double kEps = 1.1920928955078125e-07;  // 2^-23
+
+// Digit value of a character, or a value above 9 for any other character.
+inline unsigned DigitOf(char ch) {
+  return static_cast<unsigned>(static_cast<unsigned char>(ch)) - static_cast<unsigned>('0');
+}
 
 // The standard conversion of an already validated decimal (sign, digits, at most one point).
+// from_chars rather than atof: the same value, but independent of the locale's decimal point.
 double StandardConversion(const char* start) {
   const char* p = start;
-  if (*p == '+') ++p;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
   double v = 0.0;
-  std::from_chars(p, p + std::strlen(p), v);  // out of range leaves v at 0; cannot happen here
-  return v;
+  // Only integer parts of ten or more digits come here, so the one possible range error is an
+  // overflow; it gives the infinity that the C library's conversion gives.
+  if (std::from_chars(p, p + std::strlen(p), v).ec == std::errc::result_out_of_range) v = HUGE_VAL;
+  return negative ? -v : v;
 }
 
 // Truncation toward zero that saturates instead of overflowing; NaN gives INT_MIN.
@@ -29,7 +44,16 @@ int SaturatingTruncate(double x) {
   return static_cast<int>(x);
 }
 
-constexpr double kEps = 1.1920928955078125e-07;  // 2^-23
+// A double narrowed to float, rounded to nearest, without the undefined out-of-range cast:
+// beyond FLT_MAX by half a unit in the last place (2^128 - 2^103) the result is an infinity,
+// below that it is FLT_MAX. NaN stays NaN.
+float NarrowToFloat(double d) {
+  constexpr double kOverflow = 0x1.ffffffp+127;  // 2^128 - 2^103
+  const double magnitude = std::fabs(d);
+  if (magnitude >= kOverflow) return d > 0 ? HUGE_VALF : -HUGE_VALF;
+  if (magnitude > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
+  return static_cast<float>(d);
+}
 
 }  // namespace
 
@@ -38,46 +62,42 @@ int ParseDouble(double& value, const char* text) {
   while (*p == ' ' || *p == '\t') ++p;
   const char* const start = p;
   if (*p == '\0') return 0;
-  bool negative = false;
-  if (*p == '-') {
-    negative = true;
-    ++p;
-  } else if (*p == '+') {
-    ++p;
-  }
-  std::int32_t acc = 0;
-  bool full = false;
-  bool point = false;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+
+  // Digits are taken while the accumulator is not full; later ones are dropped. An integer part
+  // that drops digits cannot be scaled exactly and goes to the standard conversion.
+  unsigned acc = 0;
   bool droppedBeforePoint = false;
-  bool dropped = false;
-  int fraction = 0;
-  for (; *p; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-    if (digit <= 9) {
-      if (!full) {
-        if (point) ++fraction;
-        acc = acc * 10 + static_cast<std::int32_t>(digit);
-        if (acc > 99999999) full = true;
-      } else {
-        dropped = true;
-        if (!point) droppedBeforePoint = true;
-      }
-    } else if (*p == '.') {
-      if (point) return 0;
-      point = true;
+  for (unsigned digit; (digit = DigitOf(*p)) <= 9; ++p) {
+    if (acc > kAccumulatorFull) {
+      droppedBeforePoint = true;
     } else {
-      return 0;
+      acc = acc * 10 + digit;
     }
   }
-  if (negative) acc = -acc;
-  if (point ? droppedBeforePoint : dropped) {
+  std::ptrdiff_t fraction = 0;
+  if (*p == '.') {
+    const char* const fractionStart = ++p;
+    for (unsigned digit; acc <= kAccumulatorFull && (digit = DigitOf(*p)) <= 9; ++p)
+      acc = acc * 10 + digit;
+    fraction = p - fractionStart;
+    while (DigitOf(*p) <= 9) ++p;  // cut off, not rounded
+  }
+  if (*p != '\0') return 0;
+
+  if (droppedBeforePoint) {
     value = StandardConversion(start);
-  } else if (fraction == 0) {
-    value = static_cast<double>(acc);
-  } else if (fraction < static_cast<int>(sizeof kPow10 / sizeof kPow10[0])) {
-    value = static_cast<double>(acc) / kPow10[fraction];
+    return 1;
+  }
+  // Negated as an integer, so that -0 reads as a positive zero.
+  const int signedAcc = negative ? -static_cast<int>(acc) : static_cast<int>(acc);
+  if (fraction == 0) {
+    value = static_cast<double>(signedAcc);
+  } else if (fraction < kExactPowers) {
+    value = static_cast<double>(signedAcc) / kPow10[fraction];
   } else {
-    value = static_cast<double>(acc) / std::pow(10.0, fraction);
+    value = static_cast<double>(signedAcc) / std::pow(10.0, static_cast<double>(fraction));
   }
   return 1;
 }
@@ -85,13 +105,7 @@ int ParseDouble(double& value, const char* text) {
 int ParseFloat(float& value, const char* text) {
   double d = 0.0;
   if (!ParseDouble(d, text)) return 0;
-  // A decimal of nine significant digits, or one through the standard conversion, may still
-  // exceed the float range: it becomes an infinity rather than an undefined conversion.
-  if (d > static_cast<double>(FLT_MAX) || d < -static_cast<double>(FLT_MAX)) {
-    value = d > 0 ? HUGE_VALF : -HUGE_VALF;
-  } else {
-    value = static_cast<float>(d);
-  }
+  value = NarrowToFloat(d);
   return 1;
 }
 
@@ -101,19 +115,23 @@ int RoundFloat(float x) {
 }
 
 int CountSamples(float start, float stop, float step) {
-  const double q = (static_cast<double>(stop) - static_cast<double>(start)) / static_cast<double>(step);
-  float quotient;
-  if (q > static_cast<double>(FLT_MAX)) quotient = HUGE_VALF;
-  else if (q < -static_cast<double>(FLT_MAX)) quotient = -HUGE_VALF;
-  else quotient = static_cast<float>(q);  // NaN stays NaN
+  const double q =
+      (static_cast<double>(stop) - static_cast<double>(start)) / static_cast<double>(step);
+  const float quotient = NarrowToFloat(q);
   const int rounded = RoundFloat(quotient);
-  if (std::isnan(quotient)) return INT_MIN;
-  return rounded == INT_MAX ? INT_MAX : rounded + 1;
+  // The count is RoundFloat + 1 clamped to the int range: a quotient at or above 2^31 has
+  // saturated RoundFloat already, one below -2^31 (or NaN) must not come out as INT_MIN + 1.
+  if (rounded == INT_MAX) return INT_MAX;
+  if (!(quotient >= -2147483648.0f)) return INT_MIN;
+  return rounded + 1;
 }
 
 int RoundDouble(double x) {
-  if (x < -kEps) x -= 0.5;
-  else if (x > kEps) x += 0.5;
+  if (x < -kEps) {
+    x -= 0.5;
+  } else if (x > kEps) {
+    x += 0.5;
+  }
   return SaturatingTruncate(x);
 }
 

@@ -4,12 +4,15 @@
 // sign, digits with at most one point, nothing after. Exponents, commas, trailing blanks and
 // second signs are refused (the data reader relies on that to ask about non-numbers). At most
 // nine significant digits are kept, cut off, not rounded; integer parts longer than that go to
-// the standard conversion. A sign or point with no digit reads as 0. On refusal the output is
-// left untouched. Nothing here allocates, reports or throws.
+// the standard conversion (an integer part too long for a double gives an infinity). A sign or
+// point with no digit reads as 0, and -0 as a positive zero. On refusal the output is left
+// untouched. ParseFloat rounds the double to the nearest float; beyond the float range that is
+// an infinity. Nothing here allocates, reports or throws.
 //
 // Out-of-range results: RoundFloat and RoundDouble saturate to INT_MIN or INT_MAX and give
-// INT_MIN for not-a-number; CountSamples saturates the same way (a step of 0 gives INT_MAX or
-// INT_MIN, a 0/0 range INT_MIN). Callers treat a count below 1 as unusable.
+// INT_MIN for not-a-number; CountSamples is RoundFloat of the quotient plus 1, clamped to the
+// int range, and INT_MIN for not-a-number (a step of 0 gives INT_MAX or INT_MIN, a 0/0 range
+// INT_MIN). Callers treat a count below 1 as unusable.
 #pragma once
 
 int ParseDouble(double& value, const char* text);
@@ -19,7 +22,10 @@ int RoundFloat(float x);
 int CountSamples(float start, float stop, float step);
 int RoundDouble(double x);
 
+// |value| within a tolerance that grows with the magnitude of reference (one power of ten per
+// decade above 1000; 0.001 or, for a negative reference, 0.0001 up to 9.9).
 int IsWithinTolerance(float reference, float value);
+// Strict comparisons within 2^-23, worked in double precision for both widths.
 int FloatEquals(float a, float b);
 int FloatDiffers(float a, float b);
 int DoubleEquals(double a, double b);

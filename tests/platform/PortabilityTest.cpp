@@ -62,7 +62,7 @@ TEST(CFilePortable, OpenFailuresGiveOneCausePerKind) {
   }
 }
 
-TEST(CFilePortable, FailuresOfAnOpenFileThrowWithTheSystemsErrorNumber) {
+TEST(CFilePortable, FailuresOfAnOpenFileThrowWithTheSameCauses) {
   TempFile existing("abc");
   CFile file(existing.c_str(), CFile::modeRead);
   try {
@@ -76,6 +76,7 @@ TEST(CFilePortable, FailuresOfAnOpenFileThrowWithTheSystemsErrorNumber) {
     file.Write("x", 1);
     ADD_FAILURE() << "a write to a file opened for reading succeeded";
   } catch (const CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
     EXPECT_EQ(e.m_lOsError, kReadOnlyWrite);
   }
   EXPECT_NO_THROW(file.Flush()) << "nothing to flush on a file opened for reading";

@@ -1,0 +1,86 @@
+// HuxReaderLAS: the reader of LAS files whose data follow a "~A" line as text, one sample per
+// line or, in wrapped files, a depth line followed by value lines; one column per curve, the
+// depth first.
+//
+// Load (shared with the other readers) reads the header and builds the curves, then calls
+// CheckSizeOfFile, which reads the whole data section with one file read and parses it from
+// memory into one float buffer per curve, and ReadIntoCRawCurve for each curve, which copies
+// that curve's buffer into it. Buffer k holds data column k + 1 (the curve whose GetIndex() is
+// k + 1): GetNumSamples() + 1 floats, each -999.25 until the file supplies it, the last never
+// written. They are in file order while reading and in ascending depth order once
+// CheckSizeOfFile has returned (a file whose STEP is negative is reversed).
+//
+// Ownership: the reader owns its buffers and its sample record, releases them in its
+// destructor, and replaces them when a later Load reads the data again. There are as many
+// buffers as the ~C section has curves, however many.
+//
+// Failures: a problem in the data is told in a message box (platform/MessageBox.h); the user
+// may be asked whether to continue. When reading stops, CheckSizeOfFile throws an int status:
+// -10 (the user declined, or a wrapped sample was malformed) or -11 (the data ran out, or an
+// empty line came before the last sample). The buffers then keep what was stored, in file
+// order. A data section that cannot be read in full throws CFileException (endOfFile) with the
+// buffers null-filled. A sample count below 0 (the header loader has told the user that the
+// depth range is unusable) reads nothing and shows nothing; every value stays null.
+//
+// Per sample nothing is allocated once the read has begun: the line, the per-line splitter and
+// the sample record reuse their storage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/CMemStream.h"
+#include "platform/CString.h"
+#include "reader/HuxDekSample.h"
+#include "reader/HuxReaderDek.h"
+#include "util/NManyTokenSplitter.h"
+
+class HuxReaderLAS : public HuxReaderDek {
+ public:
+  HuxReaderLAS();
+  ~HuxReaderLAS() override;
+
+  // Sets the data-section marker to "~A", then opens as HuxReaderDek::Open does.
+  void Open(const char* path, unsigned int mode) override;
+
+  // Copies count values of the curve's buffer, from entry first on, into the curve's value
+  // array at the same indexes; returns count (nothing is copied for 0 or less). Returns 0 and
+  // leaves the curve as it is when no buffer holds its column, or when the range lies outside
+  // the buffer or the curve's array.
+  int ReadCurveValues(HuxDekCurve& curve, int first, int count) override;
+  // ReadCurveValues(curve, 0, curve.GetNumSamples()).
+  int ReadIntoCRawCurve(HuxDekCurve& curve) override;
+
+ protected:
+  void CheckSizeOfFile(int numCurves) override;
+  void WriteDataBlock(HuxDekWell& well) override;
+
+  // Depth of file sample i: STRT + i * STEP (as read, in double precision), as a float.
+  float GetDepth(int i) const;
+  // The entry that file sample i occupies once the buffers are in depth order.
+  int GetFixedSample(int i) const;
+  // Positions the file at the start of a curve's block in a float block stored curve after
+  // curve after the data-section marker line, and returns that position.
+  std::uint64_t SeekToCurveDataAt(int curveIndex, int numSamples);
+
+  int m_nNumCurves = 0;                             // buffers in use
+  std::vector<std::unique_ptr<float[]>> m_pCurveData;  // one per data column
+  std::size_t m_nBufferSize = 0;                    // entries per buffer: sample count + 1
+  std::unique_ptr<HuxDekSample> m_pSample;          // the record of the current read
+
+ private:
+  void ReleaseData();
+  void AllocateBuffers(int numCurves, int numSamples);
+  void ReadASCIIData(int numCurves);
+  void FlipCurves(int numCurves, int numSamples);
+
+  int ProcessSample(CMemInStream& stream, int sample, int numCurves);
+  int ParseSample(CMemInStream& stream, int sample, int numCurves);
+  int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
+  static int SplitLine(NManyTokenSplitter& splitter, CString& line);
+  static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
+
+  CString m_strLine;  // the line being parsed; one string serves every line
+};
