@@ -19,7 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/CFile.h"
 #include "platform/CMemStream.h"
@@ -120,4 +122,10 @@ class HuxReaderDek : public HuxFileReader {
   int m_bFlipped;                   // STEP is negative
   int m_bWrapped;                   // ~V says WRAP YES
   int m_bVersion1;                  // ~V gives a version beginning "1."
+
+ private:
+  // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this
+  // load. Names are only ever added, so the search resumes there instead of from _1 (a header
+  // of thousands of equal names would otherwise take minutes). Cleared at the start of Load.
+  std::map<std::string, int> m_nextCurveSuffix;
 };

@@ -21,25 +21,32 @@ namespace {
 
 bool IsSection(char letter, char upper) { return letter == upper || letter == upper + ('a' - 'A'); }
 
-// A depth beyond the float range becomes an infinity rather than an undefined conversion.
+// A depth narrowed to float as ParseFloat narrows: rounded to nearest, an infinity from half a
+// unit beyond FLT_MAX on, never the undefined out-of-range conversion.
 float NarrowToFloat(double d) {
-  if (d > static_cast<double>(FLT_MAX)) return HUGE_VALF;
-  if (d < -static_cast<double>(FLT_MAX)) return -HUGE_VALF;
+  constexpr double kOverflow = 3.4028235677973366e+38;  // 2^128 - 2^103
+  if (std::fabs(d) >= kOverflow) return d > 0 ? HUGE_VALF : -HUGE_VALF;
+  if (std::fabs(d) > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
   return static_cast<float>(d);
 }
 
 int StartsWithVersion1(const CString& text) { return std::strncmp(text, "1.", 2) == 0 ? 1 : 0; }
 
-// Whether a sample count can be taken at its word. Every value of every curve takes at least
-// one byte of the data section (a text value and its separator two, a float four), so a larger
-// count cannot come from this file; taking it would only make the well and the data readers
-// allocate for samples that are not there. A negative count (a step against the range) and the
-// saturated INT_MAX (a step of 0, a range that overflows) are not counts at all.
+// Values the count may claim beyond one byte of data each: 8 Mi values, 32 MiB per copy of the
+// samples (the data reader's buffers and the curves hold one copy each).
+constexpr std::uint64_t kSpareValues = std::uint64_t{1} << 23;
+
+// Whether a sample count can be taken at its word. A file often holds fewer samples than its
+// header claims; it still loads what it has and the data reader then says how many it found,
+// so a count is refused only when its buffers could not come from this file: more values than
+// the data section has bytes (every value takes at least one), with a margin that keeps every
+// small file on that path. A negative count (a step against the range) and the saturated INT_MAX
+// (a step of 0, a range that overflows) are not counts at all.
 bool SampleCountFits(int count, int curves, std::uint64_t dataBytes) {
   if (count < 0 || count == INT_MAX) return false;
   const std::uint64_t values =
       static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(std::max(curves, 1));
-  return values <= dataBytes;
+  return values <= dataBytes + kSpareValues;
 }
 
 }  // namespace
@@ -48,6 +55,7 @@ void HuxReaderDek::Load(HuxDekWell& well) {
   CString line;
   CDekLine record;
   int counter = 1;
+  m_nextCurveSuffix.clear();
 
   SetupHeader();
   // The locator has told the user why there is no header. There is then no data start either:
@@ -220,7 +228,8 @@ float HuxReaderDek::AddFloatParameter(HuxDekWell& well, CDekLine& record) {
 void HuxReaderDek::AddCurve(HuxDekWell& well, CDekLine& record, int index) {
   if (well.GetCurve(record.m_strMnem)) {
     const CString base = record.m_strMnem;
-    int n = 1;
+    int& n = m_nextCurveSuffix[base.str()];
+    if (n == 0) n = 1;
     do {
       record.m_strMnem.Format("%s_%d", base.c_str(), n++);
     } while (well.GetCurve(record.m_strMnem));
