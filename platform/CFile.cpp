@@ -82,6 +82,13 @@ void CFile::Throw(int osError) const {
   throw CFileException(CFileException::OsErrorToCause(osError), osError, m_strPath);
 }
 
+void CFile::ThrowTransfer(int osError) const {
+  // On a descriptor that is open, EBADF means its access mode forbids the transfer (a write to a
+  // file opened for reading): the user is told access was denied, not that the handle is bad.
+  if (osError == EBADF) throw CFileException(CFileException::accessDenied, osError, m_strPath);
+  Throw(osError);
+}
+
 std::uint64_t CFile::GetLength() const {
   if (m_fd < 0) Throw(EBADF);
   struct stat st {};
@@ -116,7 +123,7 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
     const ssize_t n = ::read(m_fd, out + total, count - total);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Throw(errno);
+      ThrowTransfer(errno);
     }
     if (n == 0) break;
     total += static_cast<std::size_t>(n);
@@ -132,7 +139,7 @@ void CFile::Write(const void* buffer, std::size_t count) {
     const ssize_t n = ::write(m_fd, in + total, count - total);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Throw(errno);
+      ThrowTransfer(errno);
     }
     if (n == 0) Throw(ENOSPC);
     total += static_cast<std::size_t>(n);

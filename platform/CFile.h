@@ -53,6 +53,8 @@ class CFile {
   void SeekToBegin() { Seek(0, begin); }
   std::uint64_t SeekToEnd() { return Seek(0, end); }
   // Reads up to count bytes; returns the number read (fewer only at the end of the file).
+  // Reading a file opened for writing only, or writing one opened for reading only, throws
+  // CFileException with cause accessDenied.
   std::size_t Read(void* buffer, std::size_t count);
   // Writes all count bytes or throws.
   void Write(const void* buffer, std::size_t count);
@@ -63,6 +65,7 @@ class CFile {
 
  private:
   [[noreturn]] void Throw(int osError) const;
+  [[noreturn]] void ThrowTransfer(int osError) const;
   int m_fd = -1;
   CString m_strPath;
 };

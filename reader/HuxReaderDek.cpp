@@ -4,9 +4,9 @@
 
 HuxReaderDek::HuxReaderDek() { ClearStuff(); }
 
-// Members are destroyed in reverse order: the header text is released first, then the marker,
-// the file (closing it) and the depth unit.
-HuxReaderDek::~HuxReaderDek() = default;
+// The header text goes first; the members then go in reverse order: the marker, the file
+// (closing it) and the depth unit.
+HuxReaderDek::~HuxReaderDek() { m_pHeader.reset(); }
 
 void HuxReaderDek::ClearStuff() {
   m_pHeader.reset();  // only the constructor calls this: there is nothing to release yet

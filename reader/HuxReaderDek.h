@@ -19,7 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/CFile.h"
 #include "platform/CMemStream.h"
@@ -46,6 +48,12 @@ class HuxReaderDek : public HuxFileReader {
   // reader is then left as it was.
   void Open(const char* path, unsigned int mode) override;
   void Load(HuxDekWell& well) override;
+  // Writes the header text built from the well at offset 0, the marker line, then the data block
+  // (WriteDataBlock), and never shortens the file. The sample count written is the reader's own;
+  // when that is 0 it becomes the well's and stays so. A well with fewer than four numeric items
+  // gets its STRT, STOP, STEP and NULL lines by mnemonic, or from its own range and null value;
+  // see reader/HuxReaderDekSave.cpp for the exact text. Throws CFileException when a seek or
+  // write fails; what was written stays.
   void Save(HuxDekWell& well) override;
 
   // Puts count values of the curve, from sample first on, into the curve's value array.
@@ -87,12 +95,15 @@ class HuxReaderDek : public HuxFileReader {
   static int ReadLine(CMemInStream* stream, CString& line);
   static void ParseLine(CDekLine* record, const char* text);
 
-  // Header loading.
+  // Header loading. A sample count the data section could not hold (or a step of 0, or a step
+  // against the range) is told to the user once; m_nNumSamples is then -1, the well and every
+  // curve get 0 samples, and the data readers read nothing, though they are still called.
   void ResolveWellParams(HuxDekWell& well);
   void SetupStepValues();
   void GatherVersionInfo(CDekLine& record);
   void SetWellData(HuxDekWell& well, CDekLine& record);
   void AddStringParameter(HuxDekWell& well, CDekLine& record);
+  // Returns the number, or a quiet NaN when the value is not one (the line became a text item).
   float AddFloatParameter(HuxDekWell& well, CDekLine& record);
   void AddCurve(HuxDekWell& well, CDekLine& record, int index);
 
@@ -102,7 +113,7 @@ class HuxReaderDek : public HuxFileReader {
   double m_dStop;                   // STOP as read
   double m_dStep;                   // STEP as read, sign included
   CString m_strDepthUnit;           // unit of the STRT line
-  int m_nNumSamples;                // samples per curve
+  int m_nNumSamples;                // samples per curve; -1: the header's count was refused
   CFile m_file;
   int m_nMode;                      // 16: readable, 1: writable
   CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it
@@ -111,4 +122,10 @@ class HuxReaderDek : public HuxFileReader {
   int m_bFlipped;                   // STEP is negative
   int m_bWrapped;                   // ~V says WRAP YES
   int m_bVersion1;                  // ~V gives a version beginning "1."
+
+ private:
+  // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this
+  // load. Names are only ever added, so the search resumes there instead of from _1 (a header
+  // of thousands of equal names would otherwise take minutes). Cleared at the start of Load.
+  std::map<std::string, int> m_nextCurveSuffix;
 };

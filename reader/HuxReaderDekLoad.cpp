@@ -1,4 +1,240 @@
-// Placeholder until header loading lands: Load reads nothing.
-#include "reader/HuxReaderDek.h"
+// Header loading: HuxReaderDek::Load walks the header text into the well and then hands the
+// data section over to the concrete reader.
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
 
-void HuxReaderDek::Load(HuxDekWell&) {}
+#include "reader/HuxReaderDek.h"
+#include "util/ErrorBoxes.h"
+#include "util/NumericText.h"
+#include "wellmodel/HuxDekCurve.h"
+#include "wellmodel/HuxDekParam.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace {
+
+bool IsSection(char letter, char upper) { return letter == upper || letter == upper + ('a' - 'A'); }
+
+// A depth narrowed to float as ParseFloat narrows: rounded to nearest, an infinity from half a
+// unit beyond FLT_MAX on, never the undefined out-of-range conversion.
+float NarrowToFloat(double d) {
+  constexpr double kOverflow = 3.4028235677973366e+38;  // 2^128 - 2^103
+  if (std::fabs(d) >= kOverflow) return d > 0 ? HUGE_VALF : -HUGE_VALF;
+  if (std::fabs(d) > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
+  return static_cast<float>(d);
+}
+
+int StartsWithVersion1(const CString& text) { return std::strncmp(text, "1.", 2) == 0 ? 1 : 0; }
+
+// Values the count may claim beyond one byte of data each: 8 Mi values, 32 MiB per copy of the
+// samples (the data reader's buffers and the curves hold one copy each).
+constexpr std::uint64_t kSpareValues = std::uint64_t{1} << 23;
+
+// Whether a sample count can be taken at its word. A file often holds fewer samples than its
+// header claims; it still loads what it has and the data reader then says how many it found,
+// so a count is refused only when its buffers could not come from this file: more values than
+// the data section has bytes (every value takes at least one), with a margin that keeps every
+// small file on that path. A negative count (a step against the range) and the saturated INT_MAX
+// (a step of 0, a range that overflows) are not counts at all.
+bool SampleCountFits(int count, int curves, std::uint64_t dataBytes) {
+  if (count < 0 || count == INT_MAX) return false;
+  const std::uint64_t values =
+      static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(std::max(curves, 1));
+  return values <= dataBytes + kSpareValues;
+}
+
+}  // namespace
+
+void HuxReaderDek::Load(HuxDekWell& well) {
+  CString line;
+  CDekLine record;
+  int counter = 1;
+  m_nextCurveSuffix.clear();
+
+  SetupHeader();
+  // The locator has told the user why there is no header. There is then no data start either:
+  // the well is left untouched and the concrete reader is not called.
+  if (!m_pHeader) return;
+
+  // The one way header lines are classed, used to count the curve lines ahead of the load and
+  // then to load: onSection(letter of the section being left) for a section line, onItem(letter
+  // of the current section) for an item line, which is left in line.
+  const auto walk = [&line](CMemInStream* stream, auto&& onSection, auto&& onItem) {
+    char section = '\0';
+    while (ReadLine(stream, line)) {
+      Trim(line);
+      if (line.GetLength() < 2 || line[0] == '#') continue;
+      if (line[0] == '~') {
+        onSection(section);
+        section = line[1];
+        continue;
+      }
+      onItem(section);
+    }
+  };
+
+  // The sample count is fixed at the end of ~W, usually before the curves are read; the guard
+  // on it needs the number of curves the data section must hold.
+  int curveLines = 0;
+  {
+    CMemInStream ahead(m_pHeader.get());
+    walk(
+        &ahead, [](char) {},
+        [&curveLines](char section) {
+          if (IsSection(section, 'C')) ++curveLines;
+        });
+  }
+  const std::uint64_t dataBytes = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
+
+  CMemInStream stream(m_pHeader.get());
+  m_pStream = &stream;
+  struct ClearOnExit {
+    CMemInStream*& stream;
+    ~ClearOnExit() { stream = nullptr; }
+  } clearStream{m_pStream};
+
+  // Once refused, the count stays refused for this load, even if a later ~W gives another: the
+  // user has been told that no samples will be read.
+  bool countRefused = false;
+  walk(
+      m_pStream,
+      [&](char leaving) {
+        if (!IsSection(leaving, 'W')) return;
+        ResolveWellParams(well);
+        SetupStepValues();
+        if (!countRefused && !SampleCountFits(m_nNumSamples, curveLines, dataBytes)) {
+          countRefused = true;
+          ShowErrorBox(
+              "The start, stop, and step values (%f, %f, %f) do not give a number of samples "
+              "that this file could hold. No samples were read.",
+              m_dStart, m_dStop, m_dStep);
+        }
+        // The data readers read nothing for a negative count; the well and its curves get none.
+        if (countRefused) m_nNumSamples = -1;
+        well.SetNumSamples(std::max(m_nNumSamples, 0));
+      },
+      [&](char section) {
+        ParseLine(&record, line);
+        if (IsSection(section, 'C')) {
+          AddCurve(well, record, counter);
+          ++counter;
+        } else if (IsSection(section, 'P')) {
+          AddFloatParameter(well, record);
+        } else if (IsSection(section, 'V')) {
+          GatherVersionInfo(record);
+        } else if (IsSection(section, 'W')) {
+          SetWellData(well, record);
+        }
+      });
+
+  CheckSizeOfFile(counter - 1);
+  // Asked on every pass: every curve of the well is filled, those it held before this load too.
+  for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
+}
+
+void HuxReaderDek::SetWellData(HuxDekWell& well, CDekLine& record) {
+  double* depth = nullptr;
+  if (record.m_strMnem == "STRT")
+    depth = &m_dStart;
+  else if (record.m_strMnem == "STOP")
+    depth = &m_dStop;
+  else if (record.m_strMnem == "STEP")
+    depth = &m_dStep;
+
+  if (depth) {
+    // Their items are made when the section ends, from the resolved range. The depth unit is
+    // the STRT line's, number or not.
+    ParseDouble(*depth, record.m_strValue);
+    if (depth == &m_dStart) m_strDepthUnit = record.m_strUnit;
+  } else if (record.m_strMnem == "NULL") {
+    // A NULL value that is not a number becomes a text item and leaves the well's null value.
+    const float value = AddFloatParameter(well, record);
+    if (!std::isnan(value)) well.SetNull(value);
+  } else {
+    AddStringParameter(well, record);
+  }
+}
+
+void HuxReaderDek::ResolveWellParams(HuxDekWell& well) {
+  // The reader keeps the range as read; the well gets it ascending with a positive step.
+  double start = m_dStart;
+  double stop = m_dStop;
+  double step = m_dStep;
+  if (step < 0) {
+    m_bFlipped = 1;
+    step = -step;
+  }
+  if (start > stop) std::swap(start, stop);
+
+  const struct {
+    const char* mnem;
+    double value;
+    void (HuxDekWell::*set)(float);
+  } items[] = {{"STRT", start, &HuxDekWell::SetStart},
+               {"STOP", stop, &HuxDekWell::SetStop},
+               {"STEP", step, &HuxDekWell::SetStep}};
+  for (const auto& item : items) {
+    // The item's value is the four-decimal text read back, as the writer expects it.
+    CDekLine depthLine;
+    depthLine.m_strMnem = item.mnem;
+    depthLine.m_strUnit = m_strDepthUnit;
+    depthLine.m_strValue.Format("%.4f", item.value);
+    (well.*item.set)(NarrowToFloat(item.value));
+    AddFloatParameter(well, depthLine);
+  }
+}
+
+void HuxReaderDek::SetupStepValues() {
+  // From the range as read: a descending range with a negative step counts like an ascending one.
+  m_nNumSamples =
+      CountSamples(NarrowToFloat(m_dStart), NarrowToFloat(m_dStop), NarrowToFloat(m_dStep));
+}
+
+void HuxReaderDek::GatherVersionInfo(CDekLine& record) {
+  if (record.m_strMnem == "VERS") {
+    // VERS.1.2: with no blank after the dot leaves the version in the unit field.
+    const CString& version = record.m_strValue.IsEmpty() ? record.m_strUnit : record.m_strValue;
+    if (StartsWithVersion1(version)) m_bVersion1 = 1;
+  } else if (record.m_strMnem == "WRAP") {
+    if (record.m_strValue == "YES") m_bWrapped = 1;
+  }
+}
+
+void HuxReaderDek::AddStringParameter(HuxDekWell& well, CDekLine& record) {
+  // Version 1.x files put the text before the colon as the description and after it the value.
+  const CString& value = m_bVersion1 ? record.m_strDesc : record.m_strValue;
+  const CString& desc = m_bVersion1 ? record.m_strValue : record.m_strDesc;
+  well.AddParameter(std::make_unique<HuxDekParam>(
+      record.m_strMnem.c_str(), record.m_strUnit.c_str(), value.c_str(), desc.c_str()));
+}
+
+float HuxReaderDek::AddFloatParameter(HuxDekWell& well, CDekLine& record) {
+  float value = 0.0f;
+  if (!ParseFloat(value, record.m_strValue)) {
+    AddStringParameter(well, record);
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+  well.AddParameter(std::make_unique<HuxDekParam>(
+      record.m_strMnem.c_str(), record.m_strUnit.c_str(), value, record.m_strDesc.c_str()));
+  return value;
+}
+
+void HuxReaderDek::AddCurve(HuxDekWell& well, CDekLine& record, int index) {
+  if (well.GetCurve(record.m_strMnem)) {
+    const CString base = record.m_strMnem;
+    int& n = m_nextCurveSuffix[base.str()];
+    if (n == 0) n = 1;
+    do {
+      record.m_strMnem.Format("%s_%d", base.c_str(), n++);
+    } while (well.GetCurve(record.m_strMnem));
+  }
+  well.AddCurve(std::make_unique<HuxDekCurve>(well, std::max(m_nNumSamples, 0), index,
+                                              record.m_strMnem.c_str(), record.m_strUnit.c_str(),
+                                              record.m_strValue.c_str(), record.m_strDesc.c_str()));
+}

@@ -48,7 +48,7 @@ int SaturatingTruncate(double x) {
 // beyond FLT_MAX by half a unit in the last place (2^128 - 2^103) the result is an infinity,
 // below that it is FLT_MAX. NaN stays NaN.
 float NarrowToFloat(double d) {
-  constexpr double kOverflow = 3.4028235677973366e+38;  // 2^128 - 2^103
+  constexpr double kOverflow = 0x1.ffffffp+127;  // 2^128 - 2^103
   const double magnitude = std::fabs(d);
   if (magnitude >= kOverflow) return d > 0 ? HUGE_VALF : -HUGE_VALF;
   if (magnitude > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
@@ -79,7 +79,8 @@ int ParseDouble(double& value, const char* text) {
   std::ptrdiff_t fraction = 0;
   if (*p == '.') {
     const char* const fractionStart = ++p;
-    for (unsigned digit; acc <= kAccumulatorFull && (digit = DigitOf(*p)) <= 9; ++p) acc = acc * 10 + digit;
+    for (unsigned digit; acc <= kAccumulatorFull && (digit = DigitOf(*p)) <= 9; ++p)
+      acc = acc * 10 + digit;
     fraction = p - fractionStart;
     while (DigitOf(*p) <= 9) ++p;  // cut off, not rounded
   }
@@ -114,7 +115,8 @@ int RoundFloat(float x) {
 }
 
 int CountSamples(float start, float stop, float step) {
-  const double q = (static_cast<double>(stop) - static_cast<double>(start)) / static_cast<double>(step);
+  const double q =
+      (static_cast<double>(stop) - static_cast<double>(start)) / static_cast<double>(step);
   const float quotient = NarrowToFloat(q);
   const int rounded = RoundFloat(quotient);
   // The count is RoundFloat + 1 clamped to the int range: a quotient at or above 2^31 has

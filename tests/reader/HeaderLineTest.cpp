@@ -22,7 +22,8 @@ TEST(HeaderLine, ReadLineDeliversLinesAndPiecesOf255) {
   const std::string x255(255, 'x');
   const ReadCase cases[] = {
       {"empty line ends like the end", "A\n\nB\n", {{1, "A"}, {0, ""}}},
-      {"crlf keeps the cr; a blank line is not empty", "A\r\n\r\nB\r\n",
+      {"crlf keeps the cr; a blank line is not empty",
+       "A\r\n\r\nB\r\n",
        {{1, "A\r"}, {1, "\r"}, {1, "B\r"}, {0, ""}}},
       // At the end of the text the line is left as it was.
       {"last line without a line feed", "A\nlast", {{1, "A"}, {1, "last"}, {0, "last"}}},
@@ -72,13 +73,13 @@ TEST(HeaderLine, ParseLineCutsTheFourFields) {
       {"WELL.   WELL:   NORTH 1", "WELL", "", "WELL", "NORTH 1"},
       {"NULL .   -999.25 : NULL VALUE", "NULL", "", "-999.25", "NULL VALUE"},
       {"GR.GAPI\t\t: GAMMA", "GR", "GAPI", "", "GAMMA"},
-      {"VERS. 2.0", "VERS", "", "", "2.0"},          // no colon: the value lands in the description
+      {"VERS. 2.0", "VERS", "", "", "2.0"},  // no colon: the value lands in the description
       {"VERS.1.2: CWLS LOG", "VERS", "1.2:", "", "CWLS LOG"},  // the unit runs to the blank
-      {"VERS.1.2:", "VERS", "", "1.2", ""},          // no blank at all: no unit
-      {"ABC DEF: GHI", "", "ABC", "DEF", "GHI"},     // no dot
-      {"STRT.M:12.5", "STRT", "", "M", "12.5"},      // no blank after the unit
+      {"VERS.1.2:", "VERS", "", "1.2", ""},                    // no blank at all: no unit
+      {"ABC DEF: GHI", "", "ABC", "DEF", "GHI"},               // no dot
+      {"STRT.M:12.5", "STRT", "", "M", "12.5"},                // no blank after the unit
       {"TIME.   12:30 : LOGGED", "TIME", "", "12", "30 : LOGGED"},
-      {"A.B.C D : E", "A", "B.C", "D", "E"},          // only the first dot cuts
+      {"A.B.C D : E", "A", "B.C", "D", "E"},  // only the first dot cuts
       {"just words", "", "just", "", "words"},
       {"nothing", "", "", "", "nothing"},
   };

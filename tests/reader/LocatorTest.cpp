@@ -43,15 +43,12 @@ struct ScanCase {
 
 TEST(ByteScanner, FindTextStopsJustAfterTheFirstOccurrence) {
   const ScanCase cases[] = {
-      {"~V\n~A\n", "~A", 1, 5},
-      {"~~A", "~A", 1, 3},        // the tilde that breaks the match begins it
-      {"aaab", "aab", 1, 4},      // fall back by more than one byte
-      {"abaabab", "abab", 1, 7},  // a partial match inside a partial match
-      {"ababac", "abac", 1, 6},
-      {"~a~b", "~A", 0, 4},       // case matters
-      {"~", "~A", 0, 1},
-      {"", "~A", 0, 0},
-      {"xyz", "", 1, 0},          // nothing to find: found at once
+      {"~V\n~A\n", "~A", 1, 5},  {"~~A", "~A", 1, 3},   // the tilde that breaks the match begins it
+      {"aaab", "aab", 1, 4},                            // fall back by more than one byte
+      {"abaabab", "abab", 1, 7},                        // a partial match inside a partial match
+      {"ababac", "abac", 1, 6},  {"~a~b", "~A", 0, 4},  // case matters
+      {"~", "~A", 0, 1},         {"", "~A", 0, 0},
+      {"xyz", "", 1, 0},  // nothing to find: found at once
   };
   for (unsigned int chunk : {1u, 2u, 1024u}) {
     for (const ScanCase& c : cases) {

@@ -26,15 +26,12 @@ class RecordingDekReader : public HuxReaderDek {
     checkedCurveCounts.push_back(numCurves);
     samplesAtCheck = m_nNumSamples;
     streamSetAtCheck = m_pStream != nullptr;
+    if (throwAtCheck) throw -11;  // as the LAS reader stops a bad data section
   }
   void WriteDataBlock(HuxDekWell&) override {}
 
   using HuxReaderDek::FindStartOfData;
   using HuxReaderDek::GetFile;
-  using HuxReaderDek::ParseLine;
-  using HuxReaderDek::ReadLine;
-  using HuxReaderDek::SeekToData;
-  using HuxReaderDek::SetupHeader;
   using HuxReaderDek::m_bFlipped;
   using HuxReaderDek::m_bVersion1;
   using HuxReaderDek::m_bWrapped;
@@ -46,6 +43,10 @@ class RecordingDekReader : public HuxReaderDek {
   using HuxReaderDek::m_pStream;
   using HuxReaderDek::m_strDepthUnit;
   using HuxReaderDek::m_ulDataStart;
+  using HuxReaderDek::ParseLine;
+  using HuxReaderDek::ReadLine;
+  using HuxReaderDek::SeekToData;
+  using HuxReaderDek::SetupHeader;
 
   std::string Header() const { return m_pHeader ? m_pHeader.get() : "<none>"; }
 
@@ -54,6 +55,7 @@ class RecordingDekReader : public HuxReaderDek {
   std::vector<int> filledSampleCounts;
   int samplesAtCheck = 0;
   bool streamSetAtCheck = false;
+  bool throwAtCheck = false;
 
  private:
   std::string m_marker;

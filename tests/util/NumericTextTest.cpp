@@ -1,4 +1,4 @@
-#include "util/NumericText.h"
+#include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "util/NumericText.h"
 
 namespace {
 
@@ -91,6 +91,7 @@ TEST(ParseDouble, IntegerPartTooLongForADoubleIsInfinite) {
 }
 
 TEST(ParseDouble, RefusesAnythingButAPlainDecimalAndLeavesTheValue) {
+  // clang-format off
   const char* const cases[] = {
       "", " ", "  \t ", "\t",
       "12 ", "12\t", "12\n", "12\r",
@@ -99,6 +100,7 @@ TEST(ParseDouble, RefusesAnythingButAPlainDecimalAndLeavesTheValue) {
       "+-1", "--1", "-+1", "1-", "- 1", "1 2",
       "0x10", "abc", "12a", "nan", "inf",
   };
+  // clang-format on
   for (const char* text : cases) {
     SCOPED_TRACE(std::string("text \"") + text + "\"");
     double value = 42.0;
@@ -120,6 +122,8 @@ TEST(ParseFloat, RoundsToTheNearestFloat) {
       // The printed FLT_MAX is above the float's value but rounds to it, not to an infinity.
       {"340282350000000000000000000000000000000", FLT_MAX},
       {"-340282350000000000000000000000000000000", -FLT_MAX},
+      // Exactly half a unit above FLT_MAX ties to the even neighbour, the infinity.
+      {"340282356779733661637539395458142568448", kInf},
       {"1" + std::string(39, '0'), kInf},
       {"-1" + std::string(39, '0'), -kInf},
   };
@@ -202,17 +206,9 @@ TEST(RoundDouble, HalfAwayFromZeroAndSaturates) {
     int expected;
   };
   const Case cases[] = {
-      {2.5, 3},
-      {-2.5, -3},
-      {0.49999999999, 0},
-      {0.5, 1},
-      {-0.5, -1},
-      {1e-8, 0},
-      {2147483647.4, INT_MAX},
-      {-2147483648.4, INT_MIN},
-      {1e10, INT_MAX},
-      {-1e10, INT_MIN},
-      {kNaN, INT_MIN},
+      {2.5, 3},        {-2.5, -3},       {0.49999999999, 0},      {0.5, 1},
+      {-0.5, -1},      {1e-8, 0},        {2147483647.4, INT_MAX}, {-2147483648.4, INT_MIN},
+      {1e10, INT_MAX}, {-1e10, INT_MIN}, {kNaN, INT_MIN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
@@ -227,17 +223,20 @@ TEST(IsWithinTolerance, ToleranceStepsWithTheReference) {
   };
   const Case cases[] = {
       {5.0f, 0.001f, 1},
-      {-5.0f, 0.001f, 0},  // a negative small reference is ten times stricter
+      // A negative small reference is ten times stricter.
+      {-5.0f, 0.001f, 0},
       {-5.0f, 0.00009f, 1},
       {0.0f, 0.0009f, 1},
-      {9.9f, 0.0011f, 0},  // 9.9 itself is still a small reference
+      // 9.9 itself is still a small reference.
+      {9.9f, 0.0011f, 0},
       {9.95f, 0.0009f, 1},
       {9.95f, 0.0011f, 0},
       {50.0f, 0.009f, 1},
       {50.0f, 0.011f, 0},
       {150.0f, 0.2f, 0},
       {2000.0f, 0.9f, 1},
-      {-2000.0f, -0.9f, 1},  // magnitudes of both
+      // Magnitudes of both.
+      {-2000.0f, -0.9f, 1},
       {99999.0f, 9.9f, 0},
       {100000.0f, 9.9f, 1},
   };
@@ -255,7 +254,8 @@ TEST(EpsilonComparisons, StrictOnBothSides) {
   const Case cases[] = {
       {1.0, 1.0, 1, 0},
       {1.0, 1.0 + kEps / 2, 1, 0},
-      {1.0, 1.0 + kEps, 0, 0},  // exactly eps apart: neither
+      // Exactly eps apart: neither.
+      {1.0, 1.0 + kEps, 0, 0},
       {1.0, 1.0 - kEps, 0, 0},
       {1.0, 1.0 + 2 * kEps, 0, 1},
       {kNaN, 1.0, 0, 0},
