@@ -48,6 +48,12 @@ class HuxReaderDek : public HuxFileReader {
   // reader is then left as it was.
   void Open(const char* path, unsigned int mode) override;
   void Load(HuxDekWell& well) override;
+  // Writes the header text built from the well at offset 0, the marker line, then the data block
+  // (WriteDataBlock), and never shortens the file. The sample count written is the reader's own;
+  // when that is 0 it becomes the well's and stays so. A well with fewer than four numeric items
+  // gets its STRT, STOP, STEP and NULL lines by mnemonic, or from its own range and null value;
+  // see reader/HuxReaderDekSave.cpp for the exact text. Throws CFileException when a seek or
+  // write fails; what was written stays.
   void Save(HuxDekWell& well) override;
 
   // Puts count values of the curve, from sample first on, into the curve's value array.

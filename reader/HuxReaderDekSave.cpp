@@ -1,4 +1,107 @@
-// Placeholder until the writer lands: Save writes nothing.
-#include "reader/HuxReaderDek.h"
+// Save: the header text built from the well, the reader's marker line, then the data block that
+// the concrete reader writes.
+//
+// The header, every line ended by CR LF, with no alignment or comments:
+//
+//   ~V / VERS. 2.00: Ver 2.00 / WRAP.   NO:
+//   ~W    numeric items 1, 2, 3, 0 (STRT, STOP, STEP, NULL as a loaded well holds them), then
+//         every text item
+//   ~C    MNEM.UNIT :DESC for every curve
+//   ~P    numeric items 4 onwards
+//   marker
+//
+// Lines read MNEM.UNIT VALUE:DESC; numbers are the items' float values in the stream's default
+// format (six significant digits). A well with fewer than four numeric items cannot be taken
+// by position; then each of STRT, STOP, STEP and NULL is written from the well's numeric item of
+// that mnemonic when it holds one, otherwise from the well's own start, stop, step or null value
+// with no unit and no description, and the numeric items not written in ~W go under ~P. Either
+// way every numeric item the well holds is written once.
+//
+// The header is assembled in a growing buffer (no length limit) and written with one write at
+// offset 0. The file is never shortened.
+#include <cstring>
+#include <vector>
 
-void HuxReaderDek::Save(HuxDekWell&) {}
+#include "reader/HuxReaderDek.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace {
+
+// Every header line has this shape; a curve line has an empty value.
+template <class Value>
+void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, const Value& value,
+               const char* desc) {
+  out << mnem << '.' << unit << ' ' << value << ':' << desc << "\r\n";
+}
+
+// A numeric item is written from its float, never from a text form.
+void WriteItemLine(CMemOutStream& out, const HuxDekParam& item) {
+  WriteLine(out, item.GetMnem(), item.GetUnit(), item.GetValue(), item.GetDesc());
+}
+
+// The ~W numeric lines of a well that holds fewer than four numeric items; marks the items used.
+void WriteDepthLinesByName(CMemOutStream& out, const HuxDekWell& well, std::vector<bool>& used) {
+  struct Fallback {
+    const char* mnem;
+    float value;
+  };
+  const Fallback lines[] = {{"STRT", well.GetStart()},
+                            {"STOP", well.GetStop()},
+                            {"STEP", well.GetStep()},
+                            {"NULL", well.GetNull()}};
+  for (const Fallback& line : lines) {
+    int found = -1;
+    for (int i = 0; i < well.GetNumParams() && found < 0; ++i) {
+      if (!used[static_cast<std::size_t>(i)] &&
+          std::strcmp(well.GetParamAt(i)->GetMnem(), line.mnem) == 0) {
+        found = i;
+      }
+    }
+    if (found >= 0) {
+      used[static_cast<std::size_t>(found)] = true;
+      WriteItemLine(out, *well.GetParamAt(found));
+    } else {
+      WriteLine(out, line.mnem, "", line.value, "");
+    }
+  }
+}
+
+}  // namespace
+
+void HuxReaderDek::Save(HuxDekWell& well) {
+  CMemOutStream out;
+  if (m_nNumSamples == 0) m_nNumSamples = well.GetNumSamples();
+
+  out << "~V\r\nVERS. 2.00: Ver 2.00\r\nWRAP.   NO:\r\n";
+  out << "~W\r\n";
+  const int numParams = well.GetNumParams();
+  std::vector<bool> used(static_cast<std::size_t>(numParams), false);
+  if (numParams >= 4) {
+    for (const int i : {1, 2, 3, 0}) {
+      used[static_cast<std::size_t>(i)] = true;
+      WriteItemLine(out, *well.GetParamAt(i));
+    }
+  } else {
+    WriteDepthLinesByName(out, well, used);
+  }
+  CString text;
+  for (int i = 0; i < well.GetNumInfo(); ++i) {
+    const HuxDekParam& item = *well.GetInfoAt(i);
+    item.GetValue(text);
+    WriteLine(out, item.GetMnem(), item.GetUnit(), text, item.GetDesc());
+  }
+  out << "~C\r\n";
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const HuxDekCurve& curve = *well.GetCurveAt(i);
+    WriteLine(out, curve.GetMnem(), curve.GetUnit(), "", curve.GetDesc());
+  }
+  out << "~P\r\n";
+  for (int i = 0; i < numParams; ++i) {
+    if (!used[static_cast<std::size_t>(i)]) WriteItemLine(out, *well.GetParamAt(i));
+  }
+  out << m_strEndOfHeader << "\r\n";
+
+  m_file.Seek(0, CFile::begin);
+  m_file.Write(out.data(), out.size());
+  WriteDataBlock(well);
+}

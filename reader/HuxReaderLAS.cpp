@@ -4,6 +4,7 @@
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
+#include "reader/LasTextWriter.h"
 #include "util/ErrorBoxes.h"
 #include "wellmodel/HuxDekCurve.h"
 
@@ -57,8 +58,10 @@ int HuxReaderLAS::ReadIntoCRawCurve(HuxDekCurve& curve) {
 
 void HuxReaderLAS::CheckSizeOfFile(int numCurves) { ReadASCIIData(numCurves); }
 
-void HuxReaderLAS::WriteDataBlock(HuxDekWell&) {
-  // The text data-section writer is wired in separately.
+// A text section that this reader reads back, rather than the float block of the binary-data
+// variant after a "~A" line, which no LAS reader could read.
+void HuxReaderLAS::WriteDataBlock(HuxDekWell& well) {
+  WriteLasTextData(m_file, well, m_nNumSamples);
 }
 
 float HuxReaderLAS::GetDepth(int i) const { return static_cast<float>(m_dStart + i * m_dStep); }

@@ -1,0 +1,127 @@
+#include "reader/LasTextWriter.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/CFile.h"
+#include "util/NumericText.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace {
+
+constexpr float kNullValue = -999.25f;
+constexpr std::size_t kChunk = 1 << 16;
+
+// From 2^24 on every float is an integer.
+constexpr float kIntegersFrom = 16777216.0f;
+
+// Room for the longest plain decimal: a sign, "0.", 44 zeros and the digits of a subnormal, or
+// the 39 digits of the largest float.
+constexpr std::size_t kTextSize = 64;
+
+// Turns the standard scientific form (-d.ddde+XX) into a plain decimal in out, NUL-terminated.
+void ScientificToPlain(const char* sci, const char* end, char* out) {
+  char* o = out;
+  if (*sci == '-') {
+    *o++ = '-';
+    ++sci;
+  }
+  char digits[24];
+  int count = 0;
+  const char* p = sci;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p != '.') digits[count++] = *p;
+  }
+  int exponent = 0;
+  if (p < end) {
+    const char* e = p + 1;
+    if (*e == '+') ++e;  // from_chars takes a minus sign only
+    std::from_chars(e, end, exponent);
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  if (exponent >= count - 1) {
+    std::memcpy(o, digits, static_cast<std::size_t>(count));
+    o += count;
+    for (int i = count - 1; i < exponent; ++i) *o++ = '0';
+  } else if (exponent >= 0) {
+    std::memcpy(o, digits, static_cast<std::size_t>(exponent + 1));
+    o += exponent + 1;
+    *o++ = '.';
+    std::memcpy(o, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+    o += count - exponent - 1;
+  } else {
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = -1; i > exponent; --i) *o++ = '0';
+    std::memcpy(o, digits, static_cast<std::size_t>(count));
+    o += count;
+  }
+  *o = '\0';
+}
+
+// The text reads back as value and stays within the float range, so that a reader narrowing
+// the parsed double with a plain cast gets the same float without relying on how the range's
+// edge is rounded.
+bool ReadsBack(const char* text, float value) {
+  double parsed = 0.0;
+  float back = 0.0f;
+  return ParseDouble(parsed, text) && std::fabs(parsed) <= FLT_MAX && ParseFloat(back, text) &&
+         back == value;
+}
+
+}  // namespace
+
+void AppendLasValue(std::string& out, float value) {
+  if (!std::isfinite(value)) value = kNullValue;
+  if (value == 0.0f) {
+    out += '0';
+    return;
+  }
+  char sci[kTextSize];
+  char text[kTextSize];
+  // The shortest digits that identify the float read back through the parser for every finite
+  // float (checked over all of them), but for the largest they lie outside the float range:
+  // 3.4028235e38 is above FLT_MAX. From 2^24 on every float is an integer, and its exact digits
+  // always do, since the parser hands long integers to the correctly rounded standard conversion.
+  const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+  ScientificToPlain(sci, r.ptr, text);
+  if (std::fabs(value) >= kIntegersFrom && !ReadsBack(text, value)) {
+    const auto exact = std::to_chars(text, text + sizeof text - 1, static_cast<double>(value),
+                                     std::chars_format::fixed, 0);
+    *exact.ptr = '\0';
+  }
+  out += text;
+}
+
+void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples) {
+  if (numSamples <= 0) return;
+  struct Column {
+    const float* data;
+    int held;
+  };
+  std::vector<Column> columns;
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const HuxDekCurve* curve = well.GetCurveAt(i);
+    const float* data = curve->GetDataPointer();
+    columns.push_back({data, data ? curve->GetNumSamples() : 0});
+  }
+
+  std::string buffer;
+  buffer.reserve(kChunk + 4096);
+  for (int j = 0; j < numSamples; ++j) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (c) buffer += ' ';
+      AppendLasValue(buffer, j < columns[c].held ? columns[c].data[j] : kNullValue);
+    }
+    buffer += "\r\n";
+    if (buffer.size() >= kChunk) {
+      file.Write(buffer.data(), buffer.size());
+      buffer.clear();
+    }
+  }
+  if (!buffer.empty()) file.Write(buffer.data(), buffer.size());
+}

@@ -1,0 +1,35 @@
+// The text data section that a LAS reader saves after Save has written the header and its "~A"
+// line: one line per sample, the curves in the well's order, values separated by one blank,
+// every line ended by CR LF.
+//
+// Every value is written as the shortest plain decimal (sign, digits, at most one point, never an
+// exponent, which the strict parser refuses) that ParseFloat turns back into the same float.
+// That holds for every finite float, which has been checked one by one against ParseFloat (the
+// disabled test EveryFloatReadsBackExactly repeats the check). Tiny and huge magnitudes are spelt
+// out in full (1e-45 as 0.000...0001, 3.4e38 as its 39 digits). Not-a-number and the infinities
+// have no plain decimal: they are written as the null value -999.25. Negative zero is written 0
+// (the parser reads -0 as a positive zero anyway).
+//
+// A curve holding fewer values than the sample count is padded with -999.25; a count of 0 or
+// less writes no line.
+//
+// A well saved this way loads back through the LAS reader with every value unchanged as long as
+// each sample line, carriage return included, fits in the 255 characters the reader takes at a
+// time. A wider well is still written one line per sample (valid LAS 2.0), but the reader then
+// takes each such line in pieces, each piece as a sample line of its own, and asks about the
+// value counts.
+//
+// Output goes to the file at its current position in large chunks. A failed write throws
+// CFileException; what was written stays.
+#pragma once
+
+#include <string>
+
+class CFile;
+class HuxDekWell;
+
+// Appends the text of one value as described above.
+void AppendLasValue(std::string& out, float value);
+
+// Writes numSamples sample lines of the well's curves to the file.
+void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples);

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/CFile.h"
+#include "reader/HuxReaderLAS.h"
+#include "reader/LasTextWriter.h"
+#include "tests/reader/PimFixtures.h"
+#include "tests/support/RecordingHandler.h"
+#include "tests/support/TempFile.h"
+#include "util/NumericText.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace {
+
+std::string TextOf(float value) {
+  std::string text;
+  AppendLasValue(text, value);
+  return text;
+}
+
+float FromBits(std::uint32_t bits) {
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// The text is a plain decimal that the strict parser reads back as exactly this float.
+::testing::AssertionResult ReadsBackExactly(float value) {
+  const std::string text = TextOf(value);
+  if (text.find_first_not_of("-0123456789.") != std::string::npos ||
+      text.find('.') != text.rfind('.')) {
+    return ::testing::AssertionFailure() << "not a plain decimal: " << text;
+  }
+  float back = 0.0f;
+  if (!ParseFloat(back, text.c_str())) return ::testing::AssertionFailure() << "refused: " << text;
+  if (!(back == value)) {
+    return ::testing::AssertionFailure() << text << " reads back as " << back;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(LasTextWriter, ValueTexts) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float value;
+    std::string text;
+  };
+  const Case cases[] = {
+      {-999.25f, "-999.25"},
+      {0.0f, "0"},
+      {-0.0f, "0"},  // the parser reads "-0" as a positive zero anyway
+      {100.0f, "100"},
+      {0.1f, "0.1"},
+      {123.4567f, "123.4567"},  // no six-digit cut here
+      {-2.5f, "-2.5"},
+      {1e-7f, "0.0000001"},
+      {1e10f, "10000000000"},
+      {std::numeric_limits<float>::denorm_min(), "0." + std::string(44, '0') + "1"},
+      {FLT_MIN, "0." + std::string(37, '0') + "11754944"},
+      // The shortest digits 3.4028235e38 lie above the largest float, outside the float
+      // range: the exact integer is written instead.
+      {FLT_MAX, "340282346638528859811704183484516925440"},
+      {-FLT_MAX, "-340282346638528859811704183484516925440"},
+      // No plain decimal exists: the null value stands in.
+      {nan, "-999.25"},
+      {inf, "-999.25"},
+      {-inf, "-999.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextOf(c.value), c.text);
+  }
+}
+
+TEST(LasTextWriter, ValuesReadBackExactlyAcrossTheRange) {
+  std::vector<float> values;
+  // Every binade's edges and their neighbours, and the neighbours of every power of ten.
+  for (int e = -149; e <= 127; ++e) {
+    const float p = std::ldexp(1.0f, e);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0f), std::nextafter(p, FLT_MAX)});
+  }
+  for (int e = -45; e <= 38; ++e) {
+    const float p = static_cast<float>(std::pow(10.0, e));
+    values.insert(values.end(), {p, std::nextafter(p, 0.0f), std::nextafter(p, FLT_MAX)});
+  }
+  std::mt19937 random(20240611);
+  for (int i = 0; i < 200000; ++i) values.push_back(FromBits(random()));
+
+  for (const float v : values) {
+    if (!std::isfinite(v)) continue;
+    EXPECT_TRUE(ReadsBackExactly(v));
+    EXPECT_TRUE(ReadsBackExactly(-v));
+  }
+}
+
+// Every finite float (some minutes in a release build):
+//   test_reader --gtest_also_run_disabled_tests --gtest_filter='*EveryFloat*'
+TEST(LasTextWriter, DISABLED_EveryFloatReadsBackExactly) {
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; ++bits) {
+    const float v = FromBits(static_cast<std::uint32_t>(bits));
+    if (!std::isfinite(v)) continue;
+    ASSERT_TRUE(ReadsBackExactly(v)) << "bits " << bits;
+  }
+}
+
+std::string WrittenData(const HuxDekWell& well, int numSamples) {
+  TempFile file("~A\r\n");
+  CFile out(file.c_str(), CFile::modeWrite);
+  out.SeekToEnd();
+  WriteLasTextData(out, well, numSamples);
+  return file.Read().substr(4);
+}
+
+TEST(LasTextWriter, OneLinePerSampleInTheWellsOrder) {
+  HuxDekWell well;
+  AddCurveOf(well, 1, "DEPT", {1000, 1000.5f, 1001});
+  AddCurveOf(well, 2, "GR", {1.5f, std::numeric_limits<float>::quiet_NaN()});  // one short
+  AddCurveOf(well, 3, "EMPTY", {});
+  EXPECT_EQ(WrittenData(well, 3),
+            "1000 1.5 -999.25\r\n"
+            "1000.5 -999.25 -999.25\r\n"
+            "1001 -999.25 -999.25\r\n");
+  EXPECT_EQ(WrittenData(well, 0), "");
+  EXPECT_EQ(WrittenData(well, -1), "");
+}
+
+TEST(LasTextWriter, LargeWellSurvivesTheChunking) {
+  constexpr int kSamples = 40000;  // well over one chunk
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spread(-1e6f, 1e6f);
+  HuxDekWell well;
+  std::vector<std::vector<float>> columns(3);
+  for (int c = 0; c < 3; ++c) {
+    for (int j = 0; j < kSamples; ++j) columns[c].push_back(spread(random));
+    AddCurveOf(well, c + 1, "C", columns[c]);
+  }
+
+  std::istringstream lines(WrittenData(well, kSamples));
+  std::string line;
+  int j = 0;
+  for (; std::getline(lines, line); ++j) {
+    ASSERT_LT(j, kSamples);
+    ASSERT_EQ(line.back(), '\r');
+    std::istringstream tokens(line.substr(0, line.size() - 1));
+    std::string token;
+    for (int c = 0; c < 3; ++c) {
+      ASSERT_TRUE(tokens >> token);
+      float back = 0.0f;
+      ASSERT_TRUE(ParseFloat(back, token.c_str())) << token;
+      ASSERT_EQ(back, columns[c][j]) << "sample " << j << " curve " << c;
+    }
+    EXPECT_FALSE(tokens >> token);
+  }
+  EXPECT_EQ(j, kSamples);
+}
+
+TEST(LasTextWriter, WellSavedAsLasLoadsBackUnchanged) {
+  // Four curves of the longest texts still fit the 255 characters a data line may take.
+  const std::vector<float> special = {-999.25f,         0,     -0.0f,   1e-45f,
+                                      -1.17549435e-38f, 1e-7f, 0.1f,    -123.4567f,
+                                      16777218.0f,      1e30f, FLT_MAX, -FLT_MAX};
+  constexpr int kSamples = 600;
+  std::mt19937 random(99);
+  HuxDekWell well;
+  well.AddParameter(std::make_unique<HuxDekParam>("NULL", "", -999.25f, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STRT", "M", 1000.0f, ""));
+  well.AddParameter(
+      std::make_unique<HuxDekParam>("STOP", "M", 1000.0f + 0.25f * (kSamples - 1), ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STEP", "M", 0.25f, ""));
+  std::vector<float> depth;
+  for (int j = 0; j < kSamples; ++j) depth.push_back(1000.0f + 0.25f * j);
+  AddCurveOf(well, 1, "DEPT", depth, "M");
+  for (int c = 2; c <= 4; ++c) {
+    std::vector<float> values;
+    for (int j = 0; j < kSamples; ++j) {
+      float v = j < static_cast<int>(special.size()) ? special[j] : FromBits(random());
+      values.push_back(std::isfinite(v) ? v : -999.25f);
+    }
+    AddCurveOf(well, c, ("C" + std::to_string(c)).c_str(), values);
+  }
+  well.SetNumSamples(kSamples);
+  TempFile file;
+  {
+    HuxReaderLAS writer;
+    writer.Open(file.c_str(), CFile::modeReadWrite);
+    writer.Save(well);
+  }
+
+  RecordingHandler boxes;
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+  ASSERT_EQ(loaded.GetNumCurves(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(well.GetCurveAt(i)->GetMnem());
+    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(i)), ValuesOf(*well.GetCurveAt(i)));
+  }
+}
+
+}  // namespace

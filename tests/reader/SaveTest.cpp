@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/CException.h"
+#include "platform/CFile.h"
+#include "reader/HuxReaderPim.h"
+#include "tests/reader/PimFixtures.h"
+#include "tests/support/TempFile.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace {
+
+constexpr float N = -999.25f;
+
+void AddNumeric(HuxDekWell& well, const char* mnem, const char* unit, float value,
+                const char* desc) {
+  well.AddParameter(std::make_unique<HuxDekParam>(mnem, unit, value, desc));
+}
+
+void AddText(HuxDekWell& well, const char* mnem, const char* unit, const char* value,
+             const char* desc) {
+  well.AddParameter(std::make_unique<HuxDekParam>(mnem, unit, value, desc));
+}
+
+// The items a loaded well holds first: NULL, STRT, STOP, STEP.
+void AddDepthItems(HuxDekWell& well, float start, float stop, float step) {
+  AddNumeric(well, "NULL", "", N, "NULL VALUE");
+  AddNumeric(well, "STRT", "M", start, "START DEPTH");
+  AddNumeric(well, "STOP", "M", stop, "STOP DEPTH");
+  AddNumeric(well, "STEP", "M", step, "STEP");
+}
+
+// Saves through a binary-data reader opened for reading and writing on file; returns the reader's
+// sample count afterwards.
+int SaveInto(const TempFile& file, HuxDekWell& well, int readerSamples = 0) {
+  PimUnderTest reader;
+  reader.Open(file.c_str(), CFile::modeReadWrite);
+  reader.m_nNumSamples = readerSamples;
+  reader.Save(well);
+  return reader.m_nNumSamples;
+}
+
+const char kVersionLines[] = "~V\r\nVERS. 2.00: Ver 2.00\r\nWRAP.   NO:\r\n";
+
+TEST(Save, WritesTheHeaderAndBlockByteForByte) {
+  HuxDekWell well;
+  AddDepthItems(well, 100, 101, 0.5f);
+  AddNumeric(well, "BHT", "DEGC", 35.5f, "BOTTOM HOLE TEMPERATURE");
+  AddText(well, "WELL", "", "W-1", "WELL NAME");
+  AddCurveOf(well, 1, "DEPT", {100, 100.5f, 101}, "M", "DEPTH");
+  AddCurveOf(well, 2, "GR", {10, 20.25f, -30}, "GAPI", "GAMMA RAY");
+
+  TempFile file;
+  SaveInto(file, well, 3);
+  EXPECT_EQ(file.Read(), std::string(kVersionLines) +
+                             "~W\r\n"
+                             "STRT.M 100:START DEPTH\r\n"
+                             "STOP.M 101:STOP DEPTH\r\n"
+                             "STEP.M 0.5:STEP\r\n"
+                             "NULL. -999.25:NULL VALUE\r\n"
+                             "WELL. W-1:WELL NAME\r\n"
+                             "~C\r\n"
+                             "DEPT.M :DEPTH\r\n"
+                             "GR.GAPI :GAMMA RAY\r\n"
+                             "~P\r\n"
+                             "BHT.DEGC 35.5:BOTTOM HOLE TEMPERATURE\r\n"
+                             "~B\r\n" +
+                             LittleEndianFloats({100, 100.5f, 101, 10, 20.25f, -30}));
+}
+
+TEST(Save, SampleCountIsTheReadersOrElseTheWells) {
+  struct Case {
+    const char* what;
+    int readerSamples;
+    std::vector<float> block;
+    int kept;
+  };
+  // The well says 3 samples; its two curves hold 1, 2, 3 and 4, 5, 6.
+  const Case cases[] = {
+      {"fresh reader takes the well's count", 0, {1, 2, 3, 4, 5, 6}, 3},
+      {"a loaded file's count wins", 2, {1, 2, 4, 5}, 2},
+      {"curves shorter than the count are padded", 4, {1, 2, 3, N, 4, 5, 6, N}, 4},
+      {"an unusable count writes no samples", -1, {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HuxDekWell well;
+    AddDepthItems(well, 0, 2, 1);
+    AddCurveOf(well, 1, "DEPT", {1, 2, 3});
+    AddCurveOf(well, 2, "GR", {4, 5, 6});
+    well.SetNumSamples(3);
+    TempFile file;
+    EXPECT_EQ(SaveInto(file, well, c.readerSamples), c.kept);
+    const std::string bytes = file.Read();
+    const std::string marker = "~B\r\n";
+    EXPECT_EQ(bytes.substr(bytes.find(marker) + marker.size()), LittleEndianFloats(c.block));
+  }
+}
+
+TEST(Save, FreshReaderKeepsTheWellsCountForLaterSaves) {
+  HuxDekWell well;
+  AddDepthItems(well, 0, 1, 1);
+  AddCurveOf(well, 1, "DEPT", {7, 8});
+  well.SetNumSamples(2);
+  TempFile file;
+  PimUnderTest reader;
+  reader.Open(file.c_str(), CFile::modeReadWrite);
+  reader.Save(well);
+  well.SetNumSamples(1);
+  reader.Save(well);
+  EXPECT_EQ(reader.m_nNumSamples, 2);
+  const std::string bytes = file.Read();
+  EXPECT_EQ(bytes.substr(bytes.size() - 8), LittleEndianFloats({7, 8}));
+}
+
+TEST(Save, WellsWithFewerThanFourNumericItems) {
+  struct Case {
+    const char* what;
+    void (*fill)(HuxDekWell&);
+    const char* sections;  // everything after the ~V lines
+  };
+  const Case cases[] = {
+      {"no items: the well's own range and null",
+       [](HuxDekWell& w) {
+         w.SetStart(100);
+         w.SetStop(101.5f);
+         w.SetStep(0.25f);
+       },
+       "~W\r\nSTRT. 100:\r\nSTOP. 101.5:\r\nSTEP. 0.25:\r\nNULL. -999.25:\r\n"
+       "~C\r\n~P\r\n~B\r\n"},
+      {"a file without a NULL line",
+       [](HuxDekWell& w) {
+         AddNumeric(w, "STRT", "FT", 10, "START");
+         AddNumeric(w, "STOP", "FT", 20, "STOP");
+         AddNumeric(w, "STEP", "FT", 5, "STEP");
+         w.SetNull(-1);
+       },
+       "~W\r\nSTRT.FT 10:START\r\nSTOP.FT 20:STOP\r\nSTEP.FT 5:STEP\r\nNULL. -1:\r\n"
+       "~C\r\n~P\r\n~B\r\n"},
+      {"items that are not depth items go under ~P",
+       [](HuxDekWell& w) {
+         AddNumeric(w, "BHT", "DEGC", 1234.5678f, "TEMPERATURE");
+         AddNumeric(w, "STEP", "M", 0.5f, "STEP");
+       },
+       "~W\r\nSTRT. -999.25:\r\nSTOP. -999.25:\r\nSTEP.M 0.5:STEP\r\nNULL. -999.25:\r\n"
+       "~C\r\n~P\r\nBHT.DEGC 1234.57:TEMPERATURE\r\n~B\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HuxDekWell well;
+    c.fill(well);
+    TempFile file;
+    SaveInto(file, well);
+    EXPECT_EQ(file.Read(), std::string(kVersionLines) + c.sections);
+  }
+}
+
+TEST(Save, HeaderLongerThanFourKilobytesIsWrittenWhole) {
+  HuxDekWell well;
+  AddDepthItems(well, 0, 1, 1);
+  std::string expectedInfo;
+  for (int i = 0; i < 150; ++i) {
+    const std::string mnem = "ITEM" + std::to_string(i);
+    AddText(well, mnem.c_str(), "", "SOME VALUE", "A DESCRIPTION LONG ENOUGH TO ADD UP");
+    expectedInfo += mnem + ". SOME VALUE:A DESCRIPTION LONG ENOUGH TO ADD UP\r\n";
+  }
+  AddCurveOf(well, 1, "DEPT", {0, 1});
+  TempFile file;
+  SaveInto(file, well, 2);
+
+  const std::string bytes = file.Read();
+  const std::string tail = "~C\r\nDEPT. :\r\n~P\r\n~B\r\n" + LittleEndianFloats({0, 1});
+  ASSERT_GT(bytes.size(), 4090u + tail.size());
+  EXPECT_NE(bytes.find("NULL. -999.25:NULL VALUE\r\n" + expectedInfo + tail), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+}
+
+TEST(Save, NeverShortensTheFile) {
+  HuxDekWell well;
+  AddDepthItems(well, 0, 0, 1);
+  AddCurveOf(well, 1, "DEPT", {5});
+  TempFile file(std::string(4000, 'x'));
+  SaveInto(file, well, 1);
+  const std::string bytes = file.Read();
+  ASSERT_EQ(bytes.size(), 4000u);
+  const std::size_t end = bytes.find("~B\r\n") + 4 + 4;
+  EXPECT_EQ(bytes.substr(end - 4, 4), LittleEndianFloats({5}));
+  EXPECT_EQ(bytes.substr(end), std::string(4000 - end, 'x'));
+}
+
+TEST(Save, FileOpenedForReadingOnlyThrows) {
+  HuxDekWell well;
+  AddDepthItems(well, 0, 0, 1);
+  TempFile file("unchanged");
+  PimUnderTest reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  EXPECT_THROW(reader.Save(well), CFileException);
+  EXPECT_EQ(file.Read(), "unchanged");
+}
+
+TEST(Save, SavedWellLoadsBackUnchanged) {
+  HuxDekWell well;
+  AddDepthItems(well, 1000, 1001.5f, 0.5f);
+  AddNumeric(well, "BHT", "DEGC", 35.5f, "BOTTOM HOLE TEMPERATURE");
+  AddText(well, "WELL", "", "NORTH 7-1", "WELL NAME");
+  AddText(well, "COMP", "", "", "COMPANY");
+  AddCurveOf(well, 1, "DEPT", {1000, 1000.5f, 1001, 1001.5f}, "M", "DEPTH");
+  AddCurveOf(well, 2, "GR", {N, 0, -1.5e-30f, 3.4e38f}, "GAPI", "GAMMA RAY");
+  AddCurveOf(well, 3, "RES", {0.123456789f, -7, 1e-45f, N}, "OHMM", "");
+  well.SetNumSamples(4);
+  TempFile file;
+  SaveInto(file, well);
+
+  HuxReaderPim reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  ASSERT_EQ(loaded.GetNumCurves(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(well.GetCurveAt(i)->GetMnem());
+    EXPECT_STREQ(loaded.GetCurveAt(i)->GetMnem(), well.GetCurveAt(i)->GetMnem());
+    EXPECT_STREQ(loaded.GetCurveAt(i)->GetUnit(), well.GetCurveAt(i)->GetUnit());
+    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(i)), ValuesOf(*well.GetCurveAt(i)));
+  }
+  ASSERT_EQ(loaded.GetNumInfo(), 2);
+  for (int i = 0; i < 2; ++i) {
+    CString saved, back;
+    well.GetInfoAt(i)->GetValue(saved);
+    loaded.GetInfoAt(i)->GetValue(back);
+    EXPECT_EQ(back, saved);
+    EXPECT_STREQ(loaded.GetInfoAt(i)->GetDesc(), well.GetInfoAt(i)->GetDesc());
+  }
+  for (const char* mnem : {"NULL", "STRT", "STOP", "STEP", "BHT"}) {
+    SCOPED_TRACE(mnem);
+    ASSERT_NE(loaded.GetParam(mnem), nullptr);
+    EXPECT_EQ(loaded.GetParam(mnem)->GetValue(), well.GetParam(mnem)->GetValue());
+  }
+}
+
+}  // namespace

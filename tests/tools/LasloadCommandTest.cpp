@@ -1,0 +1,398 @@
+// The lasload executable run end to end on fixtures written by the tests: every subcommand, the
+// prompt policies, each exit status and the convert round trips. JSON is parsed, SVG read by an
+// XML parser.
+#include <expat.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempFile.h"
+
+using nlohmann::json;
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int exit = -1;
+  std::string out;
+  std::string err;
+  json Json() const { return json::parse(out); }
+};
+
+// Runs the command with the given arguments and standard input; standard output and error are
+// collected through files, so neither can fill a pipe and block the command.
+Outcome Lasload(const std::vector<std::string>& args, const std::string& input = "") {
+  TempFile in(input, ".in");
+  TempFile out("", ".out");
+  TempFile err("", ".err");
+  std::vector<std::string> argv = {LASLOAD_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
+  pid_t pid;
+  Outcome outcome;
+  if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  outcome.out = out.Read();
+  outcome.err = err.Read();
+  return outcome;
+}
+
+// Three curves, STRT 1000, STEP 0.5, three samples; the data lines are the test's.
+std::string Las(const std::string& data,
+                const std::string& range = "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0.5 :\n") {
+  return "~V\nVERS. 2.0 : CWLS\nWRAP. NO :\n~W\n" + range +
+         "NULL. -999.25 : NULL VALUE\nWELL. TEST 1 : WELL\n~C\nDEPT.M : DEPTH\nGR.GAPI : GAMMA "
+         "RAY\n"
+         "ILD.OHMM : RESISTIVITY\n~P\nBHT.DEGC 35.5 : BOTTOM HOLE TEMPERATURE\n~A\n" +
+         data;
+}
+
+const std::string kGoodData = "1000 10.5 1.25\n1000.5 20.5 -999.25\n1001 30.5 3.5\n";
+
+std::vector<float> Values(const json& doc, int curve) {
+  std::vector<float> values;
+  for (const json& v : doc["well"]["curves"][curve]["values"]) values.push_back(v.get<float>());
+  return values;
+}
+
+}  // namespace
+
+TEST(LasloadJson, ReportsTheReaderAndTheWellWhereverTheOptionsStand) {
+  TempFile las(Las(kGoodData));
+  for (const auto& args :
+       {std::vector<std::string>{"json", las.Path(), "--answer", "yes"},
+        std::vector<std::string>{"--answer", "yes", "json", las.Path()},
+        std::vector<std::string>{"--format", "las", "json", "--answer=no", las.Path()}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const Outcome r = Lasload(args);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const json doc = r.Json();
+    EXPECT_EQ(doc["format"], "las");
+    EXPECT_EQ(doc["status"], "loaded");
+    EXPECT_TRUE(doc["thrown"].is_null());
+    EXPECT_TRUE(doc["error"].is_null());
+    EXPECT_EQ(doc["messages"], json::array());
+    EXPECT_EQ(doc["reader"], json::parse(R"({"start":1000,"stop":1001,"step":0.5,"num_samples":3,
+        "flipped":false,"wrapped":false,"version1":false,"depth_unit":"M","header_located":true})"));
+    const json& well = doc["well"];
+    EXPECT_EQ(well["num_samples"], 3);
+    EXPECT_EQ(well["null"], -999.25);
+    EXPECT_EQ(well["params"][4], json::parse(R"({"mnem":"BHT","unit":"DEGC","value":35.5,
+                                                 "desc":"BOTTOM HOLE TEMPERATURE"})"));
+    EXPECT_EQ(well["info"][0]["value"], "TEST 1");
+    ASSERT_EQ(well["curves"].size(), 3u);
+    EXPECT_EQ(well["curves"][2]["mnem"], "ILD");
+    EXPECT_EQ(well["curves"][2]["index"], 3);
+    EXPECT_EQ(Values(doc, 0), (std::vector<float>{1000, 1000.5f, 1001}));
+    EXPECT_EQ(Values(doc, 2), (std::vector<float>{1.25f, -999.25f, 3.5f}));
+  }
+  EXPECT_FALSE(
+      Lasload({"json", las.Path(), "--no-values"}).Json()["well"]["curves"][0].contains("values"));
+}
+
+TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
+  struct Case {
+    const char* name;
+    std::string contents;  // empty: a path that does not exist
+    std::vector<std::string> options;
+    int exit;
+    const char* status;
+    json thrown;
+    const char* firstMessage;  // null: no message
+  };
+  const Case cases[] = {
+      {"missing file", "", {}, 3, "file-error", nullptr, nullptr},
+      {"no data section",
+       "~V\nVERS. 2.0 :\n~W\nSTRT.M 1 :\n",
+       {},
+       4,
+       "no-data-section",
+       nullptr,
+       "Couldn't find a '~A' section."},
+      {"binary reader on a LAS file",
+       Las(kGoodData),
+       {"--format", "binary"},
+       4,
+       "no-data-section",
+       nullptr,
+       "Couldn't find a '~B' section."},
+      {"short line declined",
+       Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"),
+       {"--answer", "no"},
+       5,
+       "stopped",
+       -10,
+       "Error: there were not enough curve values in the ~A section to match the ~C definitions. "
+       "Expected 3 values, found 2 at depth 1000.500000. Continue?"},
+      {"short line accepted",
+       Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"),
+       {"--answer", "yes"},
+       0,
+       "loaded",
+       nullptr,
+       "Error: there were not enough"},
+      {"data ran out",
+       Las("1000 10.5 1.25\n1000.5 20.5 2\n"),
+       {},
+       6,
+       "incomplete",
+       -11,
+       "There are not enough samples in this file to match the start, stop, and step values.  "
+       "Expected:3 samples, only found 2 samples."},
+      // A step of 0 gives no sample count: the reader reads nothing, which is no load.
+      {"step of zero",
+       Las(kGoodData, "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0 :\n"),
+       {},
+       6,
+       "incomplete",
+       nullptr,
+       "The start, stop, and step values (1000.000000, 1001.000000, 0.000000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file(c.contents);
+    const std::string path = c.contents.empty() ? MissingPath() : file.Path();
+    std::vector<std::string> args = {"json", path};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome r = Lasload(args);
+    EXPECT_EQ(r.exit, c.exit) << r.err;
+    const json doc = r.Json();
+    EXPECT_EQ(doc["status"], c.status);
+    EXPECT_EQ(doc["thrown"], c.thrown);
+    if (c.firstMessage) {
+      ASSERT_FALSE(doc["messages"].empty());
+      EXPECT_EQ(doc["messages"][0]["text"].get<std::string>().rfind(c.firstMessage, 0), 0u)
+          << doc["messages"][0]["text"];
+    } else {
+      EXPECT_EQ(doc["messages"], json::array());
+    }
+    if (c.exit == 3) {
+      EXPECT_EQ(doc["error"]["cause"], 2);  // the file was not found
+      EXPECT_EQ(doc["error"]["os_error"], 2);
+      EXPECT_NE(r.err.find(doc["error"]["message"].get<std::string>()), std::string::npos) << r.err;
+    } else {
+      EXPECT_TRUE(doc["error"].is_null());
+    }
+    if (c.thrown.is_number()) {
+      // The header reached the well before the stop; the curves keep their null values.
+      EXPECT_EQ(doc["well"]["curves"].size(), 3u);
+      EXPECT_EQ(doc["well"]["info"][0]["value"], "TEST 1");
+      EXPECT_EQ(Values(doc, 1), (std::vector<float>{-999.25f, -999.25f, -999.25f}));
+    }
+  }
+}
+
+TEST(LasloadPrompts, AskOnTheTerminalOrAnswerByPolicy) {
+  TempFile las(Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"));
+  struct Case {
+    std::vector<std::string> options;
+    std::string input;
+    int exit;
+    int answer;
+  };
+  const Case cases[] = {
+      {{}, "y\n", 5, 7},  // not a terminal: the default is no, and standard input is not read
+      {{"--answer", "ask"}, "y\n", 0, 6},
+      {{"--answer", "ask"}, "n\n", 5, 7},
+      {{"--answer", "ask"}, "", 5, 7},  // the end of input is no consent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::vector<std::string> args = {"json", las.Path()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome r = Lasload(args, c.input);
+    EXPECT_EQ(r.exit, c.exit);
+    const json doc = r.Json();
+    ASSERT_EQ(doc["messages"].size(), 1u);
+    EXPECT_EQ(doc["messages"][0]["answer"], c.answer);
+    EXPECT_EQ(doc["messages"][0]["style"], 0x14);  // Yes/No with the error icon
+    EXPECT_TRUE(doc["messages"][0]["caption"].is_null());
+    // json keeps standard error quiet; only a question that must be asked appears there.
+    EXPECT_EQ(r.err.find("prompt: Error: there were not enough") != std::string::npos,
+              c.options.size() > 0);
+  }
+}
+
+TEST(LasloadInfo, SummarisesAlignedAndEchoesBoxesByKind) {
+  TempFile las(Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"));
+  const Outcome r = Lasload({"info", las.Path(), "--answer", "yes"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "prompt: Error: there were not enough curve values in the ~A section to match the ~C "
+            "definitions. Expected 3 values, found 2 at depth 1000.500000. Continue? [yes]\n");
+  for (const char* line :
+       {"Version    2.0\n", "Wrap       NO\n", "Depth      1000 to 1001 M, step 0.5\n",
+        "Null       -999.25\n", "Samples    3\n", "  WELL        TEST 1  WELL\n",
+        "  BHT   DEGC  35.5     BOTTOM HOLE TEMPERATURE\n",
+        "  #  MNEM  UNIT  DESCRIPTION  MIN   MAX   NULLS\n",
+        "  1  DEPT  M     DEPTH        1000  1001  0\n",
+        "  3  ILD   OHMM  RESISTIVITY  1.25  3.5   1\n"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find('\033'), std::string::npos);  // no colour off a terminal
+
+  const Outcome error = Lasload({"info", MissingPath()});
+  EXPECT_EQ(error.exit, 3);
+  EXPECT_EQ(error.out, "");
+  EXPECT_NE(error.err.find("the file was not found"), std::string::npos);
+}
+
+TEST(LasloadCsv, WritesDepthFirstInShortestFormToOutputOrFile) {
+  TempFile las(Las("1000 10.5 0.1\n1000.5 20.25 -999.25\n1001 30 1e\n"));
+  const std::string expected =
+      "DEPT,GR,ILD\n1000,10.5,0.1\n1000.5,20.25,-999.25\n1001,30,-999.25\n";
+  const Outcome r = Lasload({"csv", las.Path(), "--answer", "yes"});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, expected);
+  EXPECT_NE(r.err.find("prompt: A non-number '1e' was found"), std::string::npos) << r.err;
+
+  TempFile out("old", ".csv");
+  EXPECT_EQ(Lasload({"csv", "-o", out.Path(), las.Path(), "--answer", "yes"}).exit, 0);
+  EXPECT_EQ(out.Read(), expected);
+  // A stopped load still shows what the well holds.
+  const Outcome stopped = Lasload({"csv", las.Path()});
+  EXPECT_EQ(stopped.exit, 5);
+  EXPECT_EQ(stopped.out.substr(0, 12), "DEPT,GR,ILD\n");
+}
+
+TEST(LasloadConvert, RoundTripsThroughBothFormats) {
+  TempFile las(Las("1001 30.5 3.5\n1000.5 20.5 -999.25\n1000 10.125 0.0001\n",
+                   "STRT.M 1001 :\nSTOP.M 1000 :\nSTEP.M -0.5 :\n"));
+  const json original = Lasload({"json", las.Path()}).Json();
+  ASSERT_EQ(original["status"], "loaded");
+  for (const char* to : {"binary", "las"}) {
+    SCOPED_TRACE(to);
+    TempFile out("", std::string(".") + (to == std::string("las") ? "las" : "bin"));
+    const Outcome convert = Lasload({"convert", las.Path(), out.Path()});
+    ASSERT_EQ(convert.exit, 0) << convert.err;
+    const Outcome back = Lasload({"json", out.Path()});
+    ASSERT_EQ(back.exit, 0) << back.err << back.out;
+    const json doc = back.Json();
+    EXPECT_EQ(doc["format"], to);  // found by its marker
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Values(doc, c), Values(original, c)) << c;
+    EXPECT_EQ(doc["well"]["info"], original["well"]["info"]);
+    EXPECT_EQ(doc["well"]["params"][4], original["well"]["params"][4]);
+  }
+  // --to overrides the name's extension.
+  TempFile named("", ".las");
+  ASSERT_EQ(Lasload({"convert", las.Path(), named.Path(), "--to", "binary"}).exit, 0);
+  EXPECT_EQ(Lasload({"json", named.Path()}).Json()["format"], "binary");
+}
+
+TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
+  TempFile stops(Las("1000 10.5 1.25\n1000.5 20.5\n"));
+  TempFile out("precious", ".bin");
+  const Outcome declined = Lasload({"convert", stops.Path(), out.Path(), "--answer", "no"});
+  EXPECT_EQ(declined.exit, 5);
+  EXPECT_EQ(out.Read(), "precious");
+
+  TempFile good(Las(kGoodData));
+  const Outcome unwritable = Lasload({"convert", good.Path(), MissingPath() + "/out.bin"});
+  EXPECT_EQ(unwritable.exit, 3);
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+}
+
+namespace {
+
+struct Svg {
+  bool wellFormed = false;
+  std::string root;
+  std::vector<std::string> tracks;
+};
+
+Svg ReadSvg(const std::string& text) {
+  Svg svg;
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  XML_SetUserData(parser, &svg);
+  XML_SetStartElementHandler(parser,
+                             [](void* data, const XML_Char* name, const XML_Char** attributes) {
+                               auto& s = *static_cast<Svg*>(data);
+                               if (s.root.empty()) s.root = name;
+                               std::string cls, mnem;
+                               for (int i = 0; attributes[i]; i += 2) {
+                                 if (std::string(attributes[i]) == "class") cls = attributes[i + 1];
+                                 if (std::string(attributes[i]) == "data-mnem")
+                                   mnem = attributes[i + 1];
+                               }
+                               if (cls == "track") s.tracks.push_back(mnem);
+                             });
+  svg.wellFormed =
+      XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return svg;
+}
+
+}  // namespace
+
+TEST(LasloadPlot, WritesWellFormedSvgWithOneTrackPerRequestedCurve) {
+  TempFile las(Las(kGoodData));
+  TempFile out("", ".svg");
+  ASSERT_EQ(Lasload({"plot", las.Path(), "-o", out.Path(), "--curves", "ILD,GR", "--depth",
+                     "1000:1000.5"})
+                .exit,
+            0);
+  Svg svg = ReadSvg(out.Read());
+  EXPECT_TRUE(svg.wellFormed);
+  EXPECT_EQ(svg.root, "svg");
+  EXPECT_EQ(svg.tracks, (std::vector<std::string>{"ILD", "GR"}));
+
+  ASSERT_EQ(Lasload({"plot", las.Path(), "-o", out.Path()}).exit, 0);
+  svg = ReadSvg(out.Read());
+  EXPECT_TRUE(svg.wellFormed);
+  EXPECT_EQ(svg.tracks, (std::vector<std::string>{"GR", "ILD"}));  // all but the depth
+
+  EXPECT_EQ(Lasload({"plot", las.Path(), "-o", out.Path(), "--curves", "NOPE"}).exit, 2);
+  EXPECT_EQ(Lasload({"plot", las.Path(), "-o", out.Path(), "--depth", "deep"}).exit, 2);
+  EXPECT_EQ(Lasload({"plot", las.Path()}).exit, 2);  // no -o
+}
+
+TEST(LasloadUsage, HelpForEverySubcommandAndStatusTwoForMistakes) {
+  for (const char* sub : {"info", "json", "csv", "convert", "plot"}) {
+    SCOPED_TRACE(sub);
+    const Outcome help = Lasload({sub, "--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_NE(help.out.find(std::string("Usage: lasload ") + sub), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--answer"), std::string::npos);
+  }
+  TempFile las(Las(kGoodData));
+  for (const auto& args : {std::vector<std::string>{},
+                           {"info"},
+                           {"frobnicate", las.Path()},
+                           {"json", las.Path(), "--answer", "maybe"},
+                           {"json", las.Path(), "--format", "xml"},
+                           {"convert", las.Path()}}) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(Lasload(args).exit, 2);
+  }
+}
+
+TEST(LasloadExamples, EveryBundledExampleLoads) {
+  for (const char* name : {"unwrapped.las", "wrapped.las", "version12.las"}) {
+    SCOPED_TRACE(name);
+    const Outcome r = Lasload({"json", std::string(LASLOAD_EXAMPLES) + "/" + name, "--no-values"});
+    EXPECT_EQ(r.exit, 0) << r.out;
+    EXPECT_EQ(r.Json()["messages"], json::array());
+  }
+}

@@ -1,0 +1,290 @@
+// The command's outputs from wells built by hand: the JSON document, the CSV table, the SVG plot
+// and its scales. The command itself is tested end to end in LasloadCommandTest.cpp.
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tools/LogPlot.h"
+#include "tools/WellOutputs.h"
+#include "wellmodel/HuxDekWell.h"
+
+using namespace lasload_tool;
+using nlohmann::json;
+
+namespace {
+
+// Runs a writer into memory.
+template <class Write>
+std::string Capture(Write write) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&data, &size);
+  write(out);
+  std::fclose(out);
+  std::string text(data, size);
+  std::free(data);
+  return text;
+}
+
+HuxDekCurve* AddCurve(HuxDekWell& well, int index, const char* mnem, const char* unit,
+                      std::vector<float> values) {
+  auto curve = std::make_unique<HuxDekCurve>(well, static_cast<int>(values.size()), index, mnem,
+                                             unit, "", "desc");
+  std::copy(values.begin(), values.end(), curve->GetDataPointer());
+  HuxDekCurve* raw = curve.get();
+  well.AddCurve(std::move(curve));
+  return raw;
+}
+
+// A small well as the header loader leaves it: NULL, STRT, STOP, STEP, one parameter, two text
+// items (one in Latin-1), depth and two curves.
+void FillWell(HuxDekWell& well) {
+  well.SetStart(100);
+  well.SetStop(100.2f);
+  well.SetStep(0.1f);
+  well.SetNull(-999.25f);
+  well.SetNumSamples(3);
+  well.AddParameter(std::make_unique<HuxDekParam>("NULL", "", -999.25f, "NULL VALUE"));
+  well.AddParameter(std::make_unique<HuxDekParam>("STRT", "M", 100.0f, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STOP", "M", 100.2f, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STEP", "M", 0.1f, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("BHT", "DEGC", 35.5f, "BOTTOM \"HOLE\" TEMP"));
+  well.AddParameter(std::make_unique<HuxDekParam>("WELL", "", "W-1", "WELL NAME"));
+  well.AddParameter(
+      std::make_unique<HuxDekParam>("LOC", "", "K\xF6ln", "LOCATION"));  // Latin-1 o-umlaut
+  AddCurve(well, 1, "DEPT", "M", {100, 100.1f, 100.2f});
+  AddCurve(well, 2, "GR", "GAPI", {0.1f, -999.25f, std::numeric_limits<float>::quiet_NaN()});
+  AddCurve(well, 3, "R,X", "OHMM", {std::numeric_limits<float>::infinity(), 1e-7f, 3});
+}
+
+LoadResult StoppedLoad() {
+  LoadResult load{InputFormat::Las, LoadStatus::Stopped, -10, std::nullopt,
+                  ReaderState{100.2, 100, -0.1, 3, true, false, true, true, "M"}};
+  return load;
+}
+
+}  // namespace
+
+TEST(JsonOutput, HoldsTheSchemaWithShortestNumbersAndTextAsUtf8) {
+  HuxDekWell well;
+  FillWell(well);
+  const LoadResult load = StoppedLoad();
+  const std::string path = "w.las";
+  const std::vector<BoxRecord> boxes = {{"Continue?", false, "", 0x14, 7}};
+  const json doc = json::parse(Capture([&](std::FILE* out) {
+    WriteJson(out, LoadReport{path, load, well, boxes}, true);
+  }));
+
+  EXPECT_EQ(doc["format"], "las");
+  EXPECT_EQ(doc["status"], "stopped");
+  EXPECT_EQ(doc["thrown"], -10);
+  EXPECT_TRUE(doc["error"].is_null());
+  EXPECT_EQ(doc["messages"], json::parse(R"([{"kind":"prompt","text":"Continue?","caption":null,
+                                              "style":20,"answer":7}])"));
+  EXPECT_EQ(doc["reader"], json::parse(R"({"start":100.2,"stop":100,"step":-0.1,"num_samples":3,
+      "flipped":true,"wrapped":false,"version1":true,"depth_unit":"M","header_located":true})"));
+
+  const json& w = doc["well"];
+  // 100.2f is not 100.2; its shortest float text is, and reads back to the same float.
+  EXPECT_EQ(w["stop"].dump(), "100.2");
+  EXPECT_EQ(w["step"].dump(), "0.1");
+  EXPECT_EQ(w["num_samples"], 3);
+  ASSERT_EQ(w["params"].size(), 5u);
+  EXPECT_EQ(w["params"][4], json::parse(R"({"mnem":"BHT","unit":"DEGC","value":35.5,
+                                             "desc":"BOTTOM \"HOLE\" TEMP"})"));
+  ASSERT_EQ(w["info"].size(), 2u);
+  EXPECT_EQ(w["info"][0]["value"], "W-1");
+  EXPECT_EQ(w["info"][1]["value"], "K\xC3\xB6ln");
+
+  ASSERT_EQ(w["curves"].size(), 3u);
+  EXPECT_EQ(w["curves"][0]["mnem"], "DEPT");
+  EXPECT_EQ(w["curves"][0]["index"], 1);
+  EXPECT_EQ(w["curves"][1]["values"].dump(), R"([0.1,-999.25,"nan"])");
+  EXPECT_EQ(w["curves"][1]["nulls"], 2);
+  EXPECT_EQ(w["curves"][2]["values"].dump(), R"(["inf",1e-07,3])");
+  EXPECT_EQ(w["curves"][2]["num_samples"], 3);
+}
+
+TEST(JsonOutput, LeavesValuesOutOnRequestAndReportsAFileError) {
+  HuxDekWell well;
+  AddCurve(well, 1, "DEPT", "M", {1, 2});
+  LoadResult load{InputFormat::Binary, LoadStatus::FileError, std::nullopt,
+                  FileError{2, 2, "the file was not found"}, ReaderState{}};
+  const std::string path = "missing.bin";
+  const std::vector<BoxRecord> boxes;
+  const json doc = json::parse(Capture([&](std::FILE* out) {
+    WriteJson(out, LoadReport{path, load, well, boxes}, false);
+  }));
+  EXPECT_EQ(doc["format"], "binary");
+  EXPECT_EQ(doc["status"], "file-error");
+  EXPECT_EQ(doc["error"],
+            json::parse(R"({"cause":2,"os_error":2,"message":"the file was not found"})"));
+  EXPECT_FALSE(doc["well"]["curves"][0].contains("values"));
+  EXPECT_EQ(doc["well"]["curves"][0]["min"], 1);
+}
+
+TEST(CsvOutput, PutsDepthFirstQuotesNamesAndLeavesShortCurvesEmpty) {
+  HuxDekWell well;
+  AddCurve(well, 2, "GR", "GAPI", {0.1f, 2.5f, -999.25f});
+  AddCurve(well, 1, "DEPT", "M", {100, 100.5f, 101});
+  AddCurve(well, 3, "R,X", "OHMM", {7});  // built before the range was known: fewer samples
+  EXPECT_EQ(Capture([&](std::FILE* out) { WriteCsv(out, well); }),
+            "DEPT,GR,\"R,X\"\n"
+            "100,0.1,7\n"
+            "100.5,2.5,\n"
+            "101,-999.25,\n");
+}
+
+TEST(PlotScale, NiceTicksEncloseTheRange) {
+  struct Case {
+    double lo, hi;
+    int count;
+    std::vector<double> ticks;
+  };
+  const Case cases[] = {
+      {0.3, 9.7, 4, {0, 2, 4, 6, 8, 10}},
+      {1669, 1670, 4, {1669, 1669.2, 1669.4, 1669.6, 1669.8, 1670}},
+      {-3, 3, 3, {-4, -2, 0, 2, 4}},
+      {5, 5, 4, {4.4, 4.6, 4.8, 5, 5.2, 5.4, 5.6}},  // a flat range is opened around its value
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
+    const std::vector<double> ticks = NiceTicks(c.lo, c.hi, c.count);
+    ASSERT_EQ(ticks.size(), c.ticks.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-9);
+  }
+}
+
+TEST(PlotScale, LogarithmicOnlyForPositiveResistivityOverThreeDecades) {
+  struct Case {
+    const char* mnem;
+    const char* unit;
+    std::vector<float> values;
+    bool log;
+    double left, right;
+  };
+  const Case cases[] = {
+      {"ILD", "OHMM", {0.2f, 1500}, true, 0.1, 10000},
+      {"AT90", "ohm.m", {0.5f, 2000}, true, 0.1, 10000},
+      {"ILD", "OHMM", {1, 900}, false, 0, 1000},        // under three decades
+      {"ILD", "OHMM", {-1, 5000}, false, -1000, 5000},  // not all positive
+      {"GR", "GAPI", {0.2f, 1500}, false, 0, 1500},     // not a resistivity
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mnem) + " " + c.unit);
+    const AxisScale scale = ChooseScale(c.values, IsResistivityLike(c.mnem, c.unit));
+    EXPECT_EQ(scale.log, c.log);
+    EXPECT_NEAR(scale.left, c.left, 1e-9);
+    EXPECT_NEAR(scale.right, c.right, 1e-9);
+  }
+}
+
+TEST(PlotDepth, ParsesAWindowWithOpenEnds) {
+  DepthWindow w;
+  ASSERT_TRUE(ParseDepthWindow("1000:1200.5", w));
+  EXPECT_EQ(*w.from, 1000);
+  EXPECT_EQ(*w.to, 1200.5);
+  ASSERT_TRUE(ParseDepthWindow(":50", w));
+  EXPECT_FALSE(w.from.has_value());
+  EXPECT_EQ(*w.to, 50);
+  for (const char* bad : {"", "1000", "a:b", "1:2:3", "1e999:2"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseDepthWindow(bad, w));
+  }
+}
+
+namespace {
+
+// What the plot's XML holds, as expat reads it.
+struct SvgFacts {
+  std::string root;
+  std::vector<std::string> trackMnems;
+  std::vector<std::string> paths;
+  std::vector<std::string> texts;
+  std::string text;  // the text of the element being read
+};
+
+SvgFacts ParseSvg(const std::string& svg) {
+  SvgFacts facts;
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  XML_SetUserData(parser, &facts);
+  XML_SetElementHandler(
+      parser,
+      [](void* data, const XML_Char* name, const XML_Char** attributes) {
+        auto& f = *static_cast<SvgFacts*>(data);
+        if (f.root.empty()) f.root = name;
+        std::map<std::string, std::string> a;
+        for (int i = 0; attributes[i]; i += 2) a[attributes[i]] = attributes[i + 1];
+        if (std::string(name) == "g" && a["class"] == "track")
+          f.trackMnems.push_back(a["data-mnem"]);
+        if (std::string(name) == "path") f.paths.push_back(a["d"]);
+        f.text.clear();
+      },
+      [](void* data, const XML_Char* name) {
+        auto& f = *static_cast<SvgFacts*>(data);
+        if (std::string(name) == "text") f.texts.push_back(f.text);
+      });
+  XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* s, int len) {
+    static_cast<SvgFacts*>(data)->text.append(s, static_cast<std::size_t>(len));
+  });
+  const bool ok = XML_Parse(parser, svg.data(), static_cast<int>(svg.size()), 1) == XML_STATUS_OK;
+  const std::string error = ok ? "" : XML_ErrorString(XML_GetErrorCode(parser));
+  XML_ParserFree(parser);
+  EXPECT_TRUE(ok) << error;
+  return facts;
+}
+
+int CountSubpaths(const std::string& d) {
+  int n = 0;
+  for (const char c : d) n += c == 'M';
+  return n;
+}
+
+}  // namespace
+
+TEST(PlotOutput, IsWellFormedSvgWithATrackPerCurveAndGapsAtNulls) {
+  HuxDekWell well;
+  well.SetNull(-999.25f);
+  AddCurve(well, 1, "DEPT", "M", {10, 11, 12, 13, 14, 15});
+  AddCurve(well, 2, "GR", "GAPI", {50, 60, -999.25f, 70, 80, 90});
+  AddCurve(well, 3, "ILD", "OHMM", {0.5f, 5, 50, 500, 5000, 2});
+  AddCurve(well, 4, "R&D<1>", "\xB5s", {1, 2, 3, 4, 5, 6});  // markup and Latin-1 in names
+  std::string error;
+  const auto tracks = SelectTracks(well, {"GR", "ILD", "R&D<1>"}, error);
+  ASSERT_EQ(error, "");
+  const SvgFacts svg = ParseSvg(Capture(
+      [&](std::FILE* out) { WriteLogPlot(out, well, tracks, DepthWindow{}, "W-1 & co", "M"); }));
+  EXPECT_EQ(svg.root, "svg");
+  EXPECT_EQ(svg.trackMnems, (std::vector<std::string>{"GR", "ILD", "R&D<1>"}));
+  ASSERT_EQ(svg.paths.size(), 3u);
+  EXPECT_EQ(CountSubpaths(svg.paths[0]), 2);  // the null splits GR
+  EXPECT_EQ(CountSubpaths(svg.paths[1]), 1);
+  const auto has = [&](const std::string& t) {
+    return std::find(svg.texts.begin(), svg.texts.end(), t) != svg.texts.end();
+  };
+  EXPECT_TRUE(has("W-1 & co"));
+  EXPECT_TRUE(has("\xC2\xB5s"));
+  EXPECT_TRUE(has("log"));  // ILD spans four decades
+  EXPECT_TRUE(has("0.1"));
+  EXPECT_TRUE(has("10000"));
+}
+
+TEST(PlotOutput, ChoosesTracks) {
+  HuxDekWell well;
+  AddCurve(well, 1, "DEPT", "M", {1});
+  for (int i = 2; i <= 11; ++i) AddCurve(well, i, ("C" + std::to_string(i)).c_str(), "", {1});
+  std::string error;
+  const auto all = SelectTracks(well, {}, error);
+  ASSERT_EQ(all.size(), 8u);  // the depth is the axis, not a track; at most eight by default
+  EXPECT_STREQ(all.front()->GetMnem(), "C2");
+  EXPECT_TRUE(SelectTracks(well, {"C3", "NOPE"}, error).empty());
+  EXPECT_NE(error.find("'NOPE'"), std::string::npos);
+}

@@ -1,0 +1,143 @@
+#include "tools/JsonWriter.h"
+
+#include <cmath>
+
+#include "tools/TextOut.h"
+
+namespace lasload_tool {
+
+void JsonWriter::NewLine() {
+  std::fputc('\n', m_out);
+  for (std::size_t i = 0; i < m_levels.size(); ++i) Raw("  ", 2);
+}
+
+void JsonWriter::BeforeValue() {
+  if (m_afterKey) {
+    m_afterKey = false;
+    return;
+  }
+  if (m_levels.empty()) return;
+  Level& level = m_levels.back();
+  if (!level.empty) std::fputc(',', m_out);
+  if (level.inlineItems) {
+    if (!level.empty) std::fputc(' ', m_out);
+  } else {
+    NewLine();
+  }
+  level.empty = false;
+}
+
+void JsonWriter::BeginObject() {
+  BeforeValue();
+  std::fputc('{', m_out);
+  m_levels.push_back(Level{false, true});
+}
+
+void JsonWriter::EndObject() {
+  const bool empty = m_levels.back().empty;
+  m_levels.pop_back();
+  if (!empty) NewLine();
+  std::fputc('}', m_out);
+}
+
+void JsonWriter::BeginArray(bool inlineItems) {
+  BeforeValue();
+  std::fputc('[', m_out);
+  m_levels.push_back(Level{inlineItems, true});
+}
+
+void JsonWriter::EndArray() {
+  const Level level = m_levels.back();
+  m_levels.pop_back();
+  if (!level.empty && !level.inlineItems) NewLine();
+  std::fputc(']', m_out);
+}
+
+void JsonWriter::Key(const char* key) {
+  String(key);
+  Raw(": ", 2);
+  m_afterKey = true;
+}
+
+void JsonWriter::String(const std::string& utf8) {
+  BeforeValue();
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  out += '"';
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      default:
+        if (c < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", c);
+          out += escape;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+  Raw(out);
+}
+
+void JsonWriter::Text(const char* text) { String(ToUtf8(text)); }
+
+void JsonWriter::Number(const std::string& text) {
+  BeforeValue();
+  Raw(text);
+}
+
+void JsonWriter::Int(long long value) { Number(std::to_string(value)); }
+
+void JsonWriter::Float(float value) {
+  if (std::isfinite(value))
+    Number(FloatText(value));
+  else
+    String(FloatText(value));
+}
+
+void JsonWriter::Double(double value) {
+  if (std::isfinite(value))
+    Number(DoubleText(value));
+  else
+    String(DoubleText(value));
+}
+
+void JsonWriter::Bool(bool value) {
+  BeforeValue();
+  if (value)
+    Raw("true", 4);
+  else
+    Raw("false", 5);
+}
+
+void JsonWriter::Null() {
+  BeforeValue();
+  Raw("null", 4);
+}
+
+void JsonWriter::Finish() { std::fputc('\n', m_out); }
+
+}  // namespace lasload_tool

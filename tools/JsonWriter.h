@@ -1,0 +1,53 @@
+// JsonWriter: a streaming JSON writer over a stdio stream, so that a well of millions of samples
+// is written without building a document in memory. Objects and arrays are indented by two
+// blanks; an array opened as inline keeps its items on one line (curve values).
+//
+// Strings are written as UTF-8 (TextOut.h: ToUtf8) with the escapes JSON requires. Numbers come
+// as text already formatted by the caller. The writer does not check that keys and values
+// alternate: callers follow the structure they open.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace lasload_tool {
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::FILE* out) : m_out(out) {}
+
+  void BeginObject();
+  void EndObject();
+  void BeginArray(bool inlineItems = false);
+  void EndArray();
+  void Key(const char* key);
+
+  void String(const std::string& utf8);
+  void Text(const char* text);  // 8-bit header text, converted to UTF-8
+  void Number(const std::string& text);
+  void Int(long long value);
+  void Float(float value);    // shortest form; not finite as "nan", "inf", "-inf"
+  void Double(double value);  // likewise
+  void Bool(bool value);
+  void Null();
+
+  // Ends the document with a line feed.
+  void Finish();
+
+ private:
+  struct Level {
+    bool inlineItems;
+    bool empty;
+  };
+  void BeforeValue();
+  void Raw(const char* text, std::size_t n) { std::fwrite(text, 1, n, m_out); }
+  void Raw(const std::string& text) { Raw(text.data(), text.size()); }
+  void NewLine();
+
+  std::FILE* m_out;
+  std::vector<Level> m_levels;
+  bool m_afterKey = false;
+};
+
+}  // namespace lasload_tool
