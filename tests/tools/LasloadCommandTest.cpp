@@ -396,3 +396,23 @@ TEST(LasloadExamples, EveryBundledExampleLoads) {
     EXPECT_EQ(r.Json()["messages"], json::array());
   }
 }
+
+TEST(LasloadConvert, WarnsWhenSampleLinesWillNotReadBackWhole) {
+  // 30 curves of ten-character values, read from a wrapped file: each saved sample line is about
+  // 300 characters.
+  std::string las = "~V\nVERS. 2.0 :\nWRAP. YES :\n~W\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\n~C\n";
+  for (int c = 0; c < 30; ++c) las += "C" + std::to_string(c) + ". :\n";
+  las += "~A\n";
+  for (int s = 1; s <= 2; ++s) {
+    las += std::to_string(s) + "\n";
+    for (int c = 1; c < 30; ++c) las += c % 10 ? " 12345.6789" : " 12345.6789\n";
+    las += "\n";
+  }
+  TempFile wide(las);
+  TempFile out("", ".las");
+  const Outcome r = Lasload({"convert", wide.Path(), out.Path()});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: 2 of the 2 sample lines"), std::string::npos) << r.err;
+  TempFile narrow(Las(kGoodData));
+  EXPECT_EQ(Lasload({"convert", narrow.Path(), out.Path()}).err, "");
+}
