@@ -43,6 +43,8 @@ std::string Message(const CFileException& e) { return DescribeFileError(e).messa
 struct Session {
   Session(const CommonOptions& common, const std::string& file, bool echo)
       : path(file), boxes(Policy(common), echo), load(LoadWell(file, Format(common, file), well)) {
+    if (load.shortfall)
+      std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), load.shortfall->c_str());
     // A failed open names no file; a failed read names the file itself.
     if (load.error) {
       const std::string& message = load.error->message;

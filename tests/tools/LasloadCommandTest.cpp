@@ -94,8 +94,12 @@ TEST(LasloadJson, ReportsTheReaderAndTheWellWhereverTheOptionsStand) {
     EXPECT_TRUE(doc["thrown"].is_null());
     EXPECT_TRUE(doc["error"].is_null());
     EXPECT_EQ(doc["messages"], json::array());
-    EXPECT_EQ(doc["reader"], json::parse(R"({"start":1000,"stop":1001,"step":0.5,"num_samples":3,
-        "flipped":false,"wrapped":false,"version1":false,"depth_unit":"M","header_located":true})"));
+    json reader = json::parse(R"({"start":1000,"stop":1001,"step":0.5,"num_samples":3,
+        "flipped":false,"wrapped":false,"version1":false,"depth_unit":"M","header_located":true})");
+    reader["size"] = Las(kGoodData).size();
+    reader["data_start"] = Las("").size();  // the byte after the "~A" line
+    EXPECT_EQ(doc["reader"], reader);
+    EXPECT_TRUE(doc["shortfall"].is_null());
     const json& well = doc["well"];
     EXPECT_EQ(well["num_samples"], 3);
     EXPECT_EQ(well["null"], -999.25);
@@ -299,6 +303,24 @@ TEST(LasloadConvert, RoundTripsThroughBothFormats) {
   TempFile named("", ".las");
   ASSERT_EQ(Lasload({"convert", las.Path(), named.Path(), "--to", "binary"}).exit, 0);
   EXPECT_EQ(Lasload({"json", named.Path()}).Json()["format"], "binary");
+}
+
+TEST(LasloadBinary, AFloatBlockShorterThanItsHeaderIsAnIncompleteLoad) {
+  TempFile las(Las(kGoodData));
+  TempFile bin("", ".bin");
+  ASSERT_EQ(Lasload({"convert", las.Path(), bin.Path()}).exit, 0);
+  const std::string whole = bin.Read();
+  bin.Write(whole.substr(0, whole.size() - 6));  // the last value and half of the one before
+  const Outcome r = Lasload({"json", bin.Path()});
+  EXPECT_EQ(r.exit, 6);
+  const json doc = r.Json();
+  EXPECT_EQ(doc["status"], "incomplete");
+  EXPECT_TRUE(doc["thrown"].is_null());
+  EXPECT_EQ(doc["shortfall"],
+            "the float block holds 30 of the 36 bytes its header describes; the values after them "
+            "are null");
+  EXPECT_NE(r.err.find(doc["shortfall"].get<std::string>()), std::string::npos);
+  EXPECT_EQ(Values(doc, 2), (std::vector<float>{1.25f, -999.25f, -999.25f}));
 }
 
 TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
