@@ -1,8 +1,14 @@
 #include "reader/HuxDekSample.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "util/NumericText.h"
+
+namespace {
+// Text room reserved per token: a log value and its NUL fit.
+constexpr int kTextRoomPerToken = 16;
+}  // namespace
 
 const CRuntimeClass HuxDekSample::classHuxDekSample = {
     "HuxDekSample", sizeof(HuxDekSample), 0xFFFF, nullptr, &NSafeObject::classNSafeObject};
@@ -17,16 +23,45 @@ void HuxDekSample::SetCapacity(int numValues) {
   m_nNumValues = numValues;
   const int n = numValues > 0 ? numValues : 0;
   m_aTokens.Reserve(n);
+  m_aText.Reserve(n * kTextRoomPerToken);
   m_aValues.Reserve(n);
   SetState(StateAlive);
 }
 
-void HuxDekSample::AddToken(const char* text) { m_aTokens.Append() = text; }
+void HuxDekSample::AddToken(const char* text) {
+  AddToken(text ? text : "", text ? static_cast<int>(std::strlen(text)) : 0);
+}
+
+void HuxDekSample::AddToken(const char* text, int length) {
+  if (length < 0) length = 0;
+  m_aTokens.Add(m_aText.GetSize());
+  char* copy = m_aText.Extend(length + 1);
+  std::memcpy(copy, text, static_cast<std::size_t>(length));
+  copy[length] = '\0';
+}
+
+void HuxDekSample::AddTokens(const NTokenizer& tokens, int first, int count) {
+  if (first < 0) first = 0;
+  if (count > tokens.GetCount() - first) count = tokens.GetCount() - first;
+  if (count <= 0) return;
+  // The tokens and their NULs lie in one block of the tokenizer's storage; the bytes between
+  // them come along unused.
+  const char* begin = tokens.GetTokenText(first);
+  const int last = first + count - 1;
+  const int blockLength =
+      static_cast<int>(tokens.GetTokenText(last) - begin) + tokens.GetTokenLength(last) + 1;
+  const int base = m_aText.GetSize();
+  std::memcpy(m_aText.Extend(blockLength), begin, static_cast<std::size_t>(blockLength));
+  int* offsets = m_aTokens.Extend(count);
+  for (int i = 0; i < count; ++i) {
+    offsets[i] = base + static_cast<int>(tokens.GetTokenText(first + i) - begin);
+  }
+}
 
 int HuxDekSample::ConvertTokens() {
   for (int i = 0; i < m_aTokens.GetSize(); ++i) {
     double value = 0;
-    if (!ParseDouble(value, m_aTokens[i])) return -2;
+    if (!ParseDouble(value, &m_aText[m_aTokens[i]])) return -2;
     m_aValues.Add(value);
   }
   return 0;
@@ -34,15 +69,12 @@ int HuxDekSample::ConvertTokens() {
 
 CString HuxDekSample::GetBadToken() const {
   const int i = GetNumValues();
-  return i < m_aTokens.GetSize() ? m_aTokens[i] : CString();
-}
-
-double HuxDekSample::GetValueAt(int i) const {
-  return i >= 0 && i < GetNumValues() ? m_aValues[i] : -999.25;
+  return CString(GetTokenAt(i));
 }
 
 void HuxDekSample::Clear() {
   m_aTokens.Empty();
+  m_aText.Empty();
   m_aValues.Empty();
 }
 

@@ -188,7 +188,7 @@ int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
     if (!QueryForContinue(kTooMany, nullptr, GetDepth(sample), numCurves, count)) status = kStop;
     count = numCurves;
   }
-  for (int t = 0; t < count; ++t) m_pSample->AddToken(splitter.GetTokenText(t));
+  m_pSample->AddTokens(splitter, 0, count);
   return status;
 }
 
@@ -205,7 +205,7 @@ int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCu
           static_cast<double>(GetDepth(sample - 1)));
       return kStop;
     }
-    m_pSample->AddToken(splitter.GetTokenText(0));
+    m_pSample->AddTokens(splitter, 0, 1);
   }
   int count = 1;
   while (count < numCurves) {
@@ -221,7 +221,7 @@ int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCu
           numCurves, count, static_cast<double>(GetDepth(sample)));
       return kStop;
     }
-    for (int t = 0; t < found; ++t) m_pSample->AddToken(splitter.GetTokenText(t));
+    m_pSample->AddTokens(splitter, 0, found);
   }
   return kGoOn;
 }

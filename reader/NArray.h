@@ -49,6 +49,17 @@ class NArray {
     return m_pData[m_nSize++];
   }
   void Add(const T& value) { Append() = value; }
+  // Appends count elements (count >= 0) and returns the first, for the caller to fill; grows
+  // by as many grow-by steps as they need.
+  T* Extend(int count) {
+    if (count > m_nCapacity - m_nSize) {
+      const int steps = (m_nSize + count - m_nCapacity + m_nGrowBy - 1) / m_nGrowBy;
+      Reallocate(m_nCapacity + steps * m_nGrowBy);
+    }
+    T* first = m_pData.get() + m_nSize;
+    m_nSize += count;
+    return first;
+  }
 
   // Sets the size to 0; storage, capacity and the elements' own storage stay.
   void Empty() { m_nSize = 0; }

@@ -55,6 +55,11 @@ class InlineVector {
     std::memcpy(m_pData + m_nSize, values, count * sizeof(T));
     m_nSize += count;
   }
+  // Makes the count elements after the last one in use readable zeros, without using them.
+  void pad(std::size_t count) {
+    if (count > m_nCapacity - m_nSize) Grow(m_nSize + count);
+    std::memset(m_pData + m_nSize, 0, count * sizeof(T));
+  }
 
  private:
   void Grow(std::size_t needed) {
@@ -96,10 +101,14 @@ class NTokenizer : public NSafeObject {
   int GetCount() const { return static_cast<int>(m_tokens.size()); }
   // A copy of token i (see the cursor rule above).
   CString GetToken(int i);
-  // Token i without a copy, NUL-terminated; "" outside the range. The cursor moves as for
-  // GetToken.
-  const char* GetTokenText(int i);
-  int GetTokenLength(int i) const;
+  // Token i without a copy, NUL-terminated; "" outside the range. The cursor does not move.
+  // Tokens lie one after the other in increasing addresses, in the order found.
+  const char* GetTokenText(int i) const {
+    return i >= 0 && i < GetCount() ? m_scratch.data() + m_tokens.data()[i].offset : "";
+  }
+  int GetTokenLength(int i) const {
+    return i >= 0 && i < GetCount() ? static_cast<int>(m_tokens.data()[i].length) : 0;
+  }
   // Index of the token last returned, -1 before any.
   int GetCursorIndex() const { return m_nCursor; }
 
@@ -114,16 +123,22 @@ class NTokenizer : public NSafeObject {
   std::size_t GetTextLength() const { return m_text.size() ? m_text.size() - 1 : 0; }
   // Appends a NUL-terminated copy of the text to the scratch storage and returns it, for Split
   // to cut in place; the tokens are then added with AddSpan(offset in that copy, length).
+  // Sixteen readable bytes follow the NUL, so that the copy can be read a block at a time.
   char* CopyTextForSplit(std::size_t& baseOffset);
-  void AddSpan(std::size_t offset, std::size_t length);
+  void AddSpan(std::size_t offset, std::size_t length) {
+    m_tokens.push_back(
+        Span{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+  }
 
  private:
   struct Span {
     std::uint32_t offset;
     std::uint32_t length;
   };
-  // Moves the cursor to a valid index i.
-  void MoveCursor(int i);
+  // Moves the cursor to a valid index i. The token table is contiguous: the walk forward from
+  // the cursor, and the restart from the first token for an earlier index, both end on i in
+  // one step.
+  void MoveCursor(int i) { m_nCursor = i; }
 
   ntokenizer_detail::InlineVector<char, 256> m_text;      // the text and its NUL, or nothing
   ntokenizer_detail::InlineVector<char, 256> m_scratch;   // the copies cut by Split

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reader/NArray.h"
+#include "util/NManyTokenSplitter.h"
 
 namespace {
 
@@ -61,6 +62,26 @@ TEST(HuxDekSample, TakesItsCapacityThenGrowsBy250) {
   HuxDekSample none(0);
   for (int i = 0; i < 251; ++i) none.AddToken("7");
   EXPECT_EQ(none.GetTokenCapacity(), 500);
+}
+
+TEST(HuxDekSample, TokensFromATokenizerAreCopiedInOrder) {
+  NManyTokenSplitter splitter;
+  splitter.SetText(" 1000\t\t1.5  abc 2.5 ");
+  splitter.SetDelimiter(' ', 1);
+  splitter.Split();
+  HuxDekSample sample(2);
+  sample.AddToken("first");
+  sample.AddTokens(splitter, 1, 2);
+  sample.AddTokens(splitter, 3, 5);  // clipped to the tokens there are
+  sample.AddTokens(splitter, 0, 0);
+  ASSERT_EQ(sample.GetNumTokens(), 4);
+  EXPECT_STREQ(sample.GetTokenAt(0), "first");
+  EXPECT_STREQ(sample.GetTokenAt(1), "1.5");
+  EXPECT_STREQ(sample.GetTokenAt(2), "abc");
+  EXPECT_STREQ(sample.GetTokenAt(3), "2.5");
+  EXPECT_STREQ(sample.GetTokenAt(4), "");
+  EXPECT_EQ(sample.ConvertTokens(), -2);
+  EXPECT_EQ(sample.GetBadToken(), "first");
 }
 
 TEST(HuxDekSample, ConversionStopsAtTheFirstNonNumber) {

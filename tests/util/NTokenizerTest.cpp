@@ -72,6 +72,40 @@ TEST(NManyTokenSplitter, LongTextsAndManyTokensLeaveTheInlineStorage) {
   EXPECT_STREQ(s.GetTokenText(499), expected[499].c_str());
 }
 
+// Blank, collapsing splits take a word-at-a-time path; compare it with the plain rule on texts
+// whose tokens and runs of blanks cross the 16- and 64-byte blocks it reads.
+TEST(NManyTokenSplitter, BlankSplitMatchesMaximalRunsOnAnyLayout) {
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const char alphabet[] = {' ', '\t', 'x', '7', '.', '\r', '\xE9'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(next(200), ' ');
+    for (char& c : text) c = alphabet[next(sizeof alphabet)];
+    V expected;
+    std::string token;
+    for (char c : text + ' ') {
+      if (c == ' ' || c == '\t') {
+        if (!token.empty()) expected.push_back(token);
+        token.clear();
+      } else {
+        token += c;
+      }
+    }
+    SCOPED_TRACE(text);
+    NManyTokenSplitter s;
+    s.SetText(text.c_str());
+    s.SetDelimiter(' ', 1);
+    s.Split();
+    ASSERT_EQ(Tokens(s), expected);
+    for (int i = 0; i < s.GetCount(); ++i) {
+      ASSERT_EQ(s.GetTokenLength(i), static_cast<int>(expected[static_cast<std::size_t>(i)].size()));
+    }
+  }
+}
+
 TEST(NManyTokenSplitter, SecondSplitAppendsTheTokensAgain) {
   NManyTokenSplitter s;
   s.SetText("a b c");
