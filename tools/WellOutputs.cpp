@@ -100,6 +100,10 @@ void WriteJsonReader(JsonWriter& json, const ReaderState& reader) {
   json.Text(reader.depthUnit.c_str());
   json.Key("header_located");
   json.Bool(reader.headerLocated);
+  json.Key("size");
+  json.Int(static_cast<long long>(reader.size));
+  json.Key("data_start");
+  json.Int(static_cast<long long>(reader.dataStart));
   json.EndObject();
 }
 
@@ -224,6 +228,7 @@ void WriteInfo(std::FILE* out, const LoadReport& report, bool colour) {
   WriteField(out, "Format", FormatName(report.load.format), colour);
   std::string status = StatusName(report.load.status);
   if (report.load.error) status += ": " + report.load.error->message;
+  if (report.load.shortfall) status += ": " + *report.load.shortfall;
   WriteField(out, "Status", status, colour);
   WriteField(out, "Version", reader.version1 ? "1.x" : "2.0", colour);
   WriteField(out, "Wrap", reader.wrapped ? "YES" : "NO", colour);
@@ -289,6 +294,11 @@ void WriteJson(std::FILE* out, const LoadReport& report, bool withValues) {
   } else {
     json.Null();
   }
+  json.Key("shortfall");
+  if (report.load.shortfall)
+    json.Text(report.load.shortfall->c_str());
+  else
+    json.Null();
   json.Key("messages");
   json.BeginArray();
   for (const BoxRecord& box : report.boxes) {
