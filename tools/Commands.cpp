@@ -98,7 +98,9 @@ int LongSampleLines(const HuxDekWell& well, int numSamples) {
       const HuxDekCurve& curve = *well.GetCurveAt(c);
       const float* data = curve.GetDataPointer();
       if (c) line += ' ';
-      AppendLasValue(line, data && j < curve.GetNumSamples() ? data[j] : -999.25f);
+      AppendLasValue(line, data && j < curve.GetNumSamples()
+                               ? data[j]
+                               : static_cast<float>(HuxReaderDek::kNullValue));
     }
     count += line.size() + 1 > 255;
   }

@@ -13,7 +13,8 @@ namespace lasload_tool {
 
 namespace {
 
-enum : int { kStatusStopped = -10, kStatusNoLine = -11 };
+// The LAS reader's status when no line was delivered: the data ran out.
+constexpr int kStatusNoLine = -11;
 
 template <class Reader>
 LoadResult LoadWith(const std::string& path, InputFormat format, HuxDekWell& well) {
@@ -21,7 +22,7 @@ LoadResult LoadWith(const std::string& path, InputFormat format, HuxDekWell& wel
   result.format = format;
   Inspect<Reader> reader;
   try {
-    reader.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
+    reader.Open(path.c_str(), CFile::modeRead);
     reader.Load(well);
     const ReaderState state = reader.State();
     if (!state.headerLocated) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/CString.h"
+#include "reader/HuxReaderDek.h"
 #include "tools/JsonWriter.h"
 #include "tools/TextOut.h"
 #include "wellmodel/HuxDekWell.h"
@@ -12,7 +13,7 @@ namespace lasload_tool {
 
 namespace {
 
-constexpr float kReaderFill = -999.25f;
+constexpr float kReaderFill = static_cast<float>(HuxReaderDek::kNullValue);
 
 // ---- info --------------------------------------------------------------------------------
 
