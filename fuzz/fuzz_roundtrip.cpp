@@ -9,9 +9,9 @@
 // The property holds for a well that the writer can give back, and is checked only for one:
 //   - the first load returned, with a sample count above 0 that every curve holds (curves made
 //     before the ~W section ends have none, and the writer writes the well's count for all);
-//   - numeric items 0 to 3 are NULL, STRT, STOP and STEP, the order in which the writer takes
-//     them, and STRT, STOP and STEP survive the six significant digits the writer gives them in
-//     a form the parser accepts (no exponent) and give the first load's sample count;
+//   - the first numeric items named STRT, STOP and STEP (those the loader makes at the end of
+//     ~W) survive the six significant digits the writer gives them in a form the parser accepts
+//     (no exponent), and give the first load's sample count;
 //   - no text of the well holds the writer's marker (the header would end there), and no text
 //     item named STRT, STOP or STEP holds a number (the writer puts text items in ~W, where the
 //     loader would take it as the depth range);
@@ -76,6 +76,13 @@ bool IsNamed(const HuxDekParam* item, const char* mnem) {
   return std::strcmp(item->GetMnem(), mnem) == 0;
 }
 
+const HuxDekParam* FirstNumeric(const HuxDekWell& well, const char* mnem) {
+  for (int i = 0; i < well.GetNumParams(); ++i) {
+    if (IsNamed(well.GetParamAt(i), mnem)) return well.GetParamAt(i);
+  }
+  return nullptr;
+}
+
 bool CanGiveBack(const HuxDekWell& well, const char* marker) {
   const int n = well.GetNumSamples();
   if (n <= 0) return false;
@@ -87,16 +94,14 @@ bool CanGiveBack(const HuxDekWell& well, const char* marker) {
       return false;
     }
   }
-  if (well.GetNumParams() < 4) return false;
-  static const char* const kOrder[] = {"NULL", "STRT", "STOP", "STEP"};
-  for (int i = 0; i < 4; ++i) {
-    if (!IsNamed(well.GetParamAt(i), kOrder[i])) return false;
+  // The depth items the loader made at the end of ~W, the first of their names, which the
+  // writer puts in ~W.
+  const HuxDekParam* depth[3] = {FirstNumeric(well, "STRT"), FirstNumeric(well, "STOP"),
+                                 FirstNumeric(well, "STEP")};
+  for (const HuxDekParam* item : depth) {
+    if (!item || !SurvivesSixDigits(item->GetValue())) return false;
   }
-  const float start = well.GetParamAt(1)->GetValue();
-  const float stop = well.GetParamAt(2)->GetValue();
-  const float step = well.GetParamAt(3)->GetValue();
-  if (!SurvivesSixDigits(start) || !SurvivesSixDigits(stop) || !SurvivesSixDigits(step) ||
-      CountSamples(start, stop, step) != n) {
+  if (CountSamples(depth[0]->GetValue(), depth[1]->GetValue(), depth[2]->GetValue()) != n) {
     return false;
   }
   CString value;
