@@ -47,6 +47,7 @@ class HuxDekSample : public NSafeObject {
   // token there.
   CString GetBadToken() const;
   int GetNumValues() const { return m_aValues.GetSize(); }
+  const double* GetValues() const { return m_aValues.GetData(); }
   // Value i; the null value -999.25 outside 0 .. GetNumValues() - 1.
   double GetValueAt(int i) const { return i >= 0 && i < GetNumValues() ? m_aValues[i] : -999.25; }
   int GetNumTokens() const { return m_aTokens.GetSize(); }

@@ -164,11 +164,12 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
     }
     // The values before a non-number are kept whatever the answer. A wrapped sample always
     // holds its depth, so the count is bounded by the buffers as well as by the curves.
-    const int count = std::min(m_pSample->GetNumValues(), m_nNumCurves);
+    const std::size_t count =
+        static_cast<std::size_t>(std::min(m_pSample->GetNumValues(), m_nNumCurves));
     const std::size_t entry = static_cast<std::size_t>(sample);
-    for (int v = 0; v < count; ++v) {
-      m_pCurveData[static_cast<std::size_t>(v)][entry] =
-          static_cast<float>(m_pSample->GetValueAt(v));
+    const double* values = m_pSample->GetValues();
+    for (std::size_t v = 0; v < count; ++v) {
+      m_pCurveData[v][entry] = static_cast<float>(values[v]);
     }
   }
   m_pSample->Clear();

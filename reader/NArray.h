@@ -63,6 +63,13 @@ class NArray {
 
   // Sets the size to 0; storage, capacity and the elements' own storage stay.
   void Empty() { m_nSize = 0; }
+  // Drops the elements from index size on (a size outside 0 .. GetSize() changes nothing).
+  void Truncate(int size) {
+    if (size >= 0 && size < m_nSize) m_nSize = size;
+  }
+
+  T* GetData() { return m_pData.get(); }
+  const T* GetData() const { return m_pData.get(); }
 
   T& operator[](int i) {
     assert(i >= 0 && i < m_nSize);

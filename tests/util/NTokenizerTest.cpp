@@ -106,18 +106,50 @@ TEST(NManyTokenSplitter, BlankSplitMatchesMaximalRunsOnAnyLayout) {
   }
 }
 
-TEST(NManyTokenSplitter, SecondSplitAppendsTheTokensAgain) {
+// Each split cuts a fresh copy of the text, so each finds the same tokens.
+TEST(NManyTokenSplitter, EverySplitAppendsTheTokensAgain) {
+  struct Row {
+    std::string text;
+    char delimiter;
+    int collapse;
+    V tokens;
+  };
+  const Row rows[] = {
+      {"a b c", ' ', 1, {"a", "b", "c"}},
+      {"a\tb \t c\t", ' ', 0, {"a", "b", "", "", "c"}},
+      {"a\t\tb", ' ', 1, {"a", "b"}},
+      {"x::y:", ':', 0, {"x", "", "y"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    NManyTokenSplitter s;
+    s.SetText(row.text.c_str());
+    s.SetDelimiter(row.delimiter, row.collapse);
+    V expected;
+    for (int split = 0; split < 3; ++split) {
+      s.Split();
+      expected.insert(expected.end(), row.tokens.begin(), row.tokens.end());
+    }
+    EXPECT_EQ(Tokens(s), expected);
+  }
+}
+
+TEST(NManyTokenSplitter, NewTextKeepsTheTokensBefore) {
   NManyTokenSplitter s;
   s.SetText("a b c");
   s.SetDelimiter(' ', 1);
   s.Split();
-  s.Split();
-  EXPECT_EQ(Tokens(s), (V{"a", "b", "c", "a", "b", "c"}));
-  // A new text does not clear the tokens either.
   s.SetText("d");
   s.Split();
+  EXPECT_EQ(Tokens(s), (V{"a", "b", "c", "d"}));
+  // A text taken from the tokenizer's own tokens, long enough to move its storage.
+  const std::string longToken(600, 'x');
+  s.SetText((longToken + " y").c_str());
+  s.Split();
+  s.SetText(s.GetTokenText(4));
+  s.Split();
   EXPECT_EQ(s.GetCount(), 7);
-  EXPECT_EQ(s.GetToken(6), "d");
+  EXPECT_EQ(s.GetToken(6), longToken.c_str());
   EXPECT_EQ(s.GetToken(0), "a");
 }
 
