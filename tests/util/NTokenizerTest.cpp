@@ -25,14 +25,15 @@ std::vector<std::string> Split(const std::string& text, char delimiter, int coll
 
 using V = std::vector<std::string>;
 
+struct SplitRow {
+  std::string text;
+  char delimiter;
+  int collapse;
+  V tokens;
+};
+
 TEST(NManyTokenSplitter, CutsByTheCollapseRules) {
-  struct Row {
-    std::string text;
-    char delimiter;
-    int collapse;
-    V tokens;
-  };
-  const Row rows[] = {
+  const SplitRow rows[] = {
       {"", ' ', 1, {}},
       {"", ':', 0, {}},
       {" \t \t", ' ', 1, {}},
@@ -50,7 +51,7 @@ TEST(NManyTokenSplitter, CutsByTheCollapseRules) {
       {"a::b", ':', 2, {"a", "", "b"}},    // only exactly 1 collapses
       {"a\tb:c", ':', 1, {"a\tb", "c"}},   // other delimiters do not split at tabs
   };
-  for (const Row& row : rows) {
+  for (const SplitRow& row : rows) {
     SCOPED_TRACE("[" + row.text + "] delimiter " + row.delimiter + " collapse " +
                  std::to_string(row.collapse));
     EXPECT_EQ(Split(row.text, row.delimiter, row.collapse), row.tokens);
@@ -108,19 +109,13 @@ TEST(NManyTokenSplitter, BlankSplitMatchesMaximalRunsOnAnyLayout) {
 
 // Each split cuts a fresh copy of the text, so each finds the same tokens.
 TEST(NManyTokenSplitter, EverySplitAppendsTheTokensAgain) {
-  struct Row {
-    std::string text;
-    char delimiter;
-    int collapse;
-    V tokens;
-  };
-  const Row rows[] = {
+  const SplitRow rows[] = {
       {"a b c", ' ', 1, {"a", "b", "c"}},
       {"a\tb \t c\t", ' ', 0, {"a", "b", "", "", "c"}},
       {"a\t\tb", ' ', 1, {"a", "b"}},
       {"x::y:", ':', 0, {"x", "", "y"}},
   };
-  for (const Row& row : rows) {
+  for (const SplitRow& row : rows) {
     SCOPED_TRACE(row.text);
     NManyTokenSplitter s;
     s.SetText(row.text.c_str());
