@@ -16,10 +16,10 @@
 // on a shared machine disturbs far less than the elapsed time; the elapsed time is shown too.
 //
 //   las_load [--samples N] [--repeat R] [--file NAME]   (NAME: one file beside unwrapped-8)
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,9 +77,9 @@ std::size_t WriteFile(const std::string& path, const Spec& spec) {
   const char* eol = spec.crlf ? "\r\n" : "\n";
   const long long stepUnits = 1250;  // 0.125, exact in binary
   std::string text = std::string("~VERSION INFORMATION") + eol +
-                     "VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0" + eol +
-                     "WRAP.   " + (spec.wrapped ? "YES" : "NO") + " : LINE LAYOUT" + eol +
-                     "~WELL INFORMATION" + eol + "STRT.M  1000.0000 : START DEPTH" + eol;
+                     "VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0" + eol + "WRAP.   " +
+                     (spec.wrapped ? "YES" : "NO") + " : LINE LAYOUT" + eol + "~WELL INFORMATION" +
+                     eol + "STRT.M  1000.0000 : START DEPTH" + eol;
   text += "STOP.M  ";
   AppendFixed4(text, 10000000 + stepUnits * (spec.samples - 1));
   text += std::string(" : STOP DEPTH") + eol + "STEP.M  0.1250 : STEP" + eol +
@@ -271,8 +271,8 @@ int main(int argc, char** argv) {
   for (const Spec& spec : specs) {
     // The first file is the reference of the others' time per byte: always measured.
     if (only && std::strcmp(only, spec.name) != 0 && &spec != &specs[0]) continue;
-    const std::string path = TempDir() + "/lasload_bench_" + std::to_string(::getpid()) + "_" +
-                             spec.name + ".las";
+    const std::string path =
+        TempDir() + "/lasload_bench_" + std::to_string(::getpid()) + "_" + spec.name + ".las";
     const double mb = static_cast<double>(WriteFile(path, spec)) / 1e6;
     Measured reader;
     Measured floor;
@@ -297,10 +297,11 @@ int main(int argc, char** argv) {
     } else if (spec.wrapped || spec.crlf) {
       pass = pass && nsPerByte <= 1.5 * referenceNsPerByte;
     }
-    std::printf("%-13s %6.1f %7.3f (%6.3f) %7.3f (%6.3f) %9.1f %10.3g %6.2f %8.2f %8.1f %8.1f %8.1f\n",
-                spec.name, mb, reader.best, reader.bestElapsed, floor.best, floor.bestElapsed,
-                mb / reader.best, spec.samples / reader.best, ratio, nsPerByte / referenceNsPerByte,
-                peakMb, limitMb, static_cast<double>(floor.maxRssKb) * 1024 / 1e6);
+    std::printf(
+        "%-13s %6.1f %7.3f (%6.3f) %7.3f (%6.3f) %9.1f %10.3g %6.2f %8.2f %8.1f %8.1f %8.1f\n",
+        spec.name, mb, reader.best, reader.bestElapsed, floor.best, floor.bestElapsed,
+        mb / reader.best, spec.samples / reader.best, ratio, nsPerByte / referenceNsPerByte, peakMb,
+        limitMb, static_cast<double>(floor.maxRssKb) * 1024 / 1e6);
   }
   std::printf(
       "\nratio: floor time / load time. per byte: load time per byte / unwrapped-8's.\n"

@@ -10,8 +10,8 @@ namespace {
 constexpr int kTextRoomPerToken = 16;
 }  // namespace
 
-const CRuntimeClass HuxDekSample::classHuxDekSample = {
-    "HuxDekSample", sizeof(HuxDekSample), 0xFFFF, nullptr, &NSafeObject::classNSafeObject};
+const CRuntimeClass HuxDekSample::classHuxDekSample = {"HuxDekSample", sizeof(HuxDekSample), 0xFFFF,
+                                                       nullptr, &NSafeObject::classNSafeObject};
 
 HuxDekSample::HuxDekSample() { SetState(StateNotReady); }
 

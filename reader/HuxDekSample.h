@@ -65,7 +65,7 @@ class HuxDekSample : public NSafeObject {
   static const CRuntimeClass classHuxDekSample;
 
  private:
-  int m_nNumValues = 0;  // the count the record was sized for; for reference only
+  int m_nNumValues = 0;   // the count the record was sized for; for reference only
   NArray<int> m_aTokens;  // offset of each token's text in m_aText
   NArray<char> m_aText;   // the token texts, each followed by its NUL
   NArray<double> m_aValues;

@@ -66,14 +66,12 @@ void HuxReaderLAS::WriteDataBlock(HuxDekWell& well) {
 
 float HuxReaderLAS::GetDepth(int i) const { return static_cast<float>(m_dStart + i * m_dStep); }
 
-int HuxReaderLAS::GetFixedSample(int i) const {
-  return m_bFlipped ? m_nNumSamples - 1 - i : i;
-}
+int HuxReaderLAS::GetFixedSample(int i) const { return m_bFlipped ? m_nNumSamples - 1 - i : i; }
 
 std::uint64_t HuxReaderLAS::SeekToCurveDataAt(int curveIndex, int numSamples) {
   SeekToData();
-  const std::int64_t offset = (static_cast<std::int64_t>(curveIndex) - 1) * numSamples *
-                              HuxDekCurve::nSizeofValue;
+  const std::int64_t offset =
+      (static_cast<std::int64_t>(curveIndex) - 1) * numSamples * HuxDekCurve::nSizeofValue;
   return m_file.Seek(offset, CFile::current);
 }
 
@@ -158,8 +156,7 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
                           : ParseSample(stream, sample, numCurves);
   if (status == kGoOn) {
     if (m_pSample->ConvertTokens() != 0 &&
-        !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), GetDepth(sample), numCurves,
-                          0)) {
+        !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), GetDepth(sample), numCurves, 0)) {
       status = kStop;
     }
     // The values before a non-number are kept whatever the answer. A wrapped sample always

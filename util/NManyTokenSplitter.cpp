@@ -59,8 +59,8 @@ int LowestBit(std::uint64_t v) {
 // Bit i set when byte i of the 16 at p is a blank or a tab.
 std::uint64_t BlankBits16(const char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+  const __m128i hit =
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
 }
 

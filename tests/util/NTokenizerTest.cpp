@@ -39,17 +39,17 @@ TEST(NManyTokenSplitter, CutsByTheCollapseRules) {
       {" \t \t", ' ', 1, {}},
       {"  1.0\t 2.0  ", ' ', 1, {"1.0", "2.0"}},
       {"1000 1.5 2.5", ' ', 1, {"1000", "1.5", "2.5"}},
-      {"a  b", ' ', 0, {"a", "", "b"}},    // every blank ends a field
-      {"a\tb", ' ', 0, {"a", "b"}},        // a blank delimiter stands for a tab too
+      {"a  b", ' ', 0, {"a", "", "b"}},  // every blank ends a field
+      {"a\tb", ' ', 0, {"a", "b"}},      // a blank delimiter stands for a tab too
       {"a::b", ':', 0, {"a", "", "b"}},
       {":a", ':', 0, {"", "a"}},
-      {"a:", ':', 0, {"a"}},               // a final delimiter opens no field
+      {"a:", ':', 0, {"a"}},  // a final delimiter opens no field
       {"a::", ':', 0, {"a", ""}},
       {":", ':', 0, {""}},
       {":::", ':', 0, {"", "", ""}},
       {"::a::b::", ':', 1, {"a", "b"}},
-      {"a::b", ':', 2, {"a", "", "b"}},    // only exactly 1 collapses
-      {"a\tb:c", ':', 1, {"a\tb", "c"}},   // other delimiters do not split at tabs
+      {"a::b", ':', 2, {"a", "", "b"}},   // only exactly 1 collapses
+      {"a\tb:c", ':', 1, {"a\tb", "c"}},  // other delimiters do not split at tabs
   };
   for (const SplitRow& row : rows) {
     SCOPED_TRACE("[" + row.text + "] delimiter " + row.delimiter + " collapse " +
@@ -102,7 +102,8 @@ TEST(NManyTokenSplitter, BlankSplitMatchesMaximalRunsOnAnyLayout) {
     s.Split();
     ASSERT_EQ(Tokens(s), expected);
     for (int i = 0; i < s.GetCount(); ++i) {
-      ASSERT_EQ(s.GetTokenLength(i), static_cast<int>(expected[static_cast<std::size_t>(i)].size()));
+      ASSERT_EQ(s.GetTokenLength(i),
+                static_cast<int>(expected[static_cast<std::size_t>(i)].size()));
     }
   }
 }
@@ -194,9 +195,9 @@ TEST(NTokenizer, GetTokenMovesTheForwardCursor) {
     int cursorAfter;
   };
   const Step steps[] = {
-      {2, "t2", 2}, {1, "t1", 1}, {2, "t2", 2}, {2, "t2", 2}, {3, "t3", 3},
-      {4, "", 3},   // past the end: empty, cursor stays
-      {-1, "", 3},  // before the start: the same
+      {2, "t2", 2}, {1, "t1", 1}, {2, "t2", 2},
+      {2, "t2", 2}, {3, "t3", 3}, {4, "", 3},  // past the end: empty, cursor stays
+      {-1, "", 3},                             // before the start: the same
       {0, "t0", 0},
   };
   for (const Step& step : steps) {
@@ -224,10 +225,8 @@ TEST(SplitToArray, ReplacesTheArray) {
     V tokens;
   };
   const Row rows[] = {
-      {nullptr, ' ', 1, {}},
-      {"", ' ', 1, {}},
-      {" \t ", ' ', 1, {}},
-      {"a,,b", ',', 0, {"a", "", "b"}},
+      {nullptr, ' ', 1, {}},          {"", ' ', 1, {}},
+      {" \t ", ' ', 1, {}},           {"a,,b", ',', 0, {"a", "", "b"}},
       {" x  y ", ' ', 1, {"x", "y"}},
   };
   for (const Row& row : rows) {
