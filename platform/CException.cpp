@@ -54,6 +54,8 @@ const char* CFileException::CauseText(int cause) {
   }
 }
 
+// The Windows forms of these two are in CExceptionWin.cpp.
+#ifndef _WIN32
 int CFileException::OsErrorToCause(long osError) {
   switch (osError) {
     case 0: return none;
@@ -82,6 +84,9 @@ int CFileException::OsErrorToCause(long osError) {
   }
 }
 
+CString CFileException::OsErrorText(long osError) { return std::strerror(static_cast<int>(osError)); }
+#endif  // _WIN32
+
 const char* CFileException::what() const noexcept {
   try {
     char buffer[512];
@@ -102,7 +107,7 @@ int CFileException::GetErrorMessage(char* buffer, unsigned int max, unsigned int
   }
   if (m_lOsError > 0) {
     CString os;
-    os.Format(" (%s)", std::strerror(static_cast<int>(m_lOsError)));
+    os.Format(" (%s)", OsErrorText(m_lOsError).c_str());
     text += os;
   }
   return CopyMessage(text, buffer, max, helpContext);

@@ -1,7 +1,8 @@
 // The platform's exceptions. Thrown by value, caught by reference.
 //
 // CFileException carries a cause code (the enumeration below) and the operating system's error
-// number (errno here; -1 when there is none), mapped to a cause by OsErrorToCause.
+// number (errno on POSIX, GetLastError() on Windows; -1 when there is none), mapped to a cause by
+// OsErrorToCause so that a cause means the same on both.
 #pragma once
 
 #include <exception>
@@ -50,6 +51,8 @@ class CFileException : public CException {
   const char* what() const noexcept override;
 
   static int OsErrorToCause(long osError);
+  // The operating system's text for an error number (strerror, or the system message on Windows).
+  static CString OsErrorText(long osError);
   // The cause's text, such as "the file was not found".
   static const char* CauseText(int cause);
 

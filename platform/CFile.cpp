@@ -1,5 +1,8 @@
 #include "platform/CFile.h"
 
+// The POSIX file class; CFileWin.cpp is the Windows one.
+#ifndef _WIN32
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,3 +158,5 @@ void CFile::Flush() {
   if (m_fd < 0) Throw(EBADF);
   if (::fsync(m_fd) != 0 && errno != EINVAL) Throw(errno);
 }
+
+#endif  // _WIN32

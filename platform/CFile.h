@@ -3,8 +3,10 @@
 // Open takes the platform's flag word: the access in the low four bits (modeRead 0, modeWrite 1,
 // modeReadWrite 2), modeCreate (create, or empty an existing file unless modeNoTruncate is also
 // given), modeNoTruncate; the sharing, inheritance and text/binary bits are accepted and ignored:
-// files are always binary, since the readers count bytes. A failed Open returns false and fills
-// the given exception record; every other failure throws CFileException. The destructor closes
+// files are always binary, since the readers count bytes (on Windows too, where the Win32 file
+// API has no text mode). A failed Open returns false and fills the given exception record; every
+// other failure throws CFileException, whose operating-system error is errno on POSIX and
+// GetLastError() on Windows. The destructor closes
 // an open file and never throws. Copying is not allowed; moving is.
 #pragma once
 
@@ -42,7 +44,11 @@ class CFile {
   CFile& operator=(CFile&& other) noexcept;
 
   bool Open(const char* path, unsigned int flags, CFileException* error = nullptr);
+#ifdef _WIN32
+  bool IsOpen() const { return m_hFile != nullptr; }
+#else
   bool IsOpen() const { return m_fd >= 0; }
+#endif
   void Close();  // throws CFileException when the close fails
 
   std::uint64_t GetLength() const;
@@ -66,6 +72,10 @@ class CFile {
  private:
   [[noreturn]] void Throw(int osError) const;
   [[noreturn]] void ThrowTransfer(int osError) const;
+#ifdef _WIN32
+  void* m_hFile = nullptr;  // the Win32 file HANDLE; null while closed
+#else
   int m_fd = -1;
+#endif
   CString m_strPath;
 };

@@ -7,6 +7,8 @@
 // arguments to Left/Mid/Right/GetAt are clamped, never undefined.
 #pragma once
 
+#include "platform/PrintfFormat.h"
+
 #include <cstdarg>
 #include <cstddef>
 #include <string>
@@ -61,12 +63,19 @@ class CString {
   int Replace(char from, char to);
 
   // printf-style formatting of any length; never writes past a buffer.
-  void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  void FormatV(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+  void Format(const char* format, ...) LASLOAD_PRINTF_FORMAT(2, 3);
+  void FormatV(const char* format, va_list args) LASLOAD_PRINTF_FORMAT(2, 0);
 
   // Loads the text of a string resource (see SetStringResource); 1 when found, else 0 and the
   // string is left unchanged.
+#pragma push_macro("LoadString")
+#undef LoadString
   int LoadString(unsigned int id);
+#ifdef _WIN32
+  // A host that includes windows.h has its LoadString macro turn calls into this name.
+  int LoadStringA(unsigned int id) { return LoadString(id); }
+#endif
+#pragma pop_macro("LoadString")
 
   CString& operator+=(const CString& other) { m_s += other.m_s; return *this; }
   CString& operator+=(const char* text) { if (text) m_s += text; return *this; }

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <utility>
 
+#ifdef _WIN32
+#include "platform/MessageBoxWin.h"
+#endif
+
 namespace {
 
 MessageBoxHandler& Handler() {
@@ -12,10 +16,19 @@ MessageBoxHandler& Handler() {
 
 thread_local CWinThread* t_pThread = nullptr;
 
-int Show(const char* text, const char* caption, unsigned int style, bool owned) {
+// owner is the window handle that a real Windows box is given; owned tells a handler that a
+// window owns the box.
+int Show(const char* text, const char* caption, unsigned int style, void* owner, bool owned) {
   const CMessageBoxRequest request{text ? text : "", caption, style, owned};
   const MessageBoxHandler& handler = Handler();
   if (handler) return handler(request);
+#ifdef _WIN32
+  // The real box; where none can be shown (no desktop), the unattended answer below.
+  const int answer = ShowWindowsMessageBox(owner, request.text, caption, style);
+  if (answer > 0) return answer;
+#else
+  (void)owner;
+#endif
   std::fprintf(stderr, "%s%s%s\n", caption ? caption : "", caption ? ": " : "", request.text);
   return DefaultAnswer(style);
 }
@@ -41,15 +54,22 @@ int DefaultAnswer(unsigned int style) {
 }
 
 int AfxMessageBox(const char* text, unsigned int style, unsigned int) {
-  return Show(text, nullptr, style, true);
+  void* owner = nullptr;
+#ifdef _WIN32
+  // The main window, when the host has named one, owns the application's box.
+  if (CWinThread* thread = AfxGetThread()) {
+    if (CWnd* main = thread->GetMainWnd()) owner = main->m_hWnd;
+  }
+#endif
+  return Show(text, nullptr, style, owner, true);
 }
 
 int SystemMessageBox(void* owner, const char* text, const char* caption, unsigned int style) {
-  return Show(text, caption, style, owner != nullptr);
+  return Show(text, caption, style, owner, owner != nullptr);
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, unsigned int style) {
-  return Show(text, caption, style, true);
+  return Show(text, caption, style, m_hWnd, true);
 }
 
 CWinThread* AfxGetThread() { return t_pThread; }

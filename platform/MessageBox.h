@@ -5,15 +5,23 @@
 // handler, which receives its text, caption (null for an application box), style and whether a
 // window owns it, and returns the answer. A host installs its handler (a GUI shows the box, the
 // command-line tool asks on the terminal, a test records the box and answers from a script).
-// With no handler installed, the box is written to standard error and answered without asking:
-// OK for an OK box, No for Yes/No and Yes/No/Cancel, Cancel for Retry/Cancel and OK/Cancel,
-// Abort for Abort/Retry/Ignore, so that nothing unattended is taken as the user's consent.
+// With no handler installed, a Windows build shows the real box (MessageBoxA with the style as
+// given) and returns the user's answer; its owner is the window handle (m_hWnd) of the main
+// window that the host set on the current thread object for an application box, the window's
+// own for CWnd::MessageBox, the given one for SystemMessageBox, and none when that is null.
+// Elsewhere, and on Windows where no box can be shown (no desktop), the box is written to
+// standard error and answered without asking: OK for an OK box, No for Yes/No and Yes/No/Cancel,
+// Cancel for Retry/Cancel and OK/Cancel, Abort for Abort/Retry/Ignore, so that nothing
+// unattended is taken as the user's consent.
 //
 // The handler is process-wide and not locked: install it before loading, on one thread.
 #pragma once
 
 #include <functional>
 
+// A Windows host that includes windows.h first has these names as its macros, of the same
+// values; the enumerations then stand aside.
+#ifndef MB_OK
 enum : unsigned int {
   MB_OK = 0x0,
   MB_OKCANCEL = 0x1,
@@ -31,8 +39,11 @@ enum : unsigned int {
   MB_ICONINFORMATION = 0x40,
   MB_ICONMASK = 0xF0,
 };
+#endif
 
+#ifndef IDOK
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+#endif
 
 struct CMessageBoxRequest {
   const char* text;     // never null
@@ -58,7 +69,16 @@ int SystemMessageBox(void* owner, const char* text, const char* caption, unsigne
 class CWnd {
  public:
   virtual ~CWnd() = default;
+#pragma push_macro("MessageBox")
+#undef MessageBox
   int MessageBox(const char* text, const char* caption = nullptr, unsigned int style = MB_OK);
+#ifdef _WIN32
+  // A host that includes windows.h has its MessageBox macro turn calls into this name.
+  int MessageBoxA(const char* text, const char* caption = nullptr, unsigned int style = MB_OK) {
+    return MessageBox(text, caption, style);
+  }
+#endif
+#pragma pop_macro("MessageBox")
   void* m_hWnd = nullptr;
 };
 

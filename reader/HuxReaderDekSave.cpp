@@ -11,11 +11,12 @@
 //   marker
 //
 // Lines read MNEM.UNIT VALUE:DESC; numbers are the items' float values in the stream's default
-// format (six significant digits). A well with fewer than four numeric items cannot be taken
-// by position; then each of STRT, STOP, STEP and NULL is written from the well's numeric item of
-// that mnemonic when it holds one, otherwise from the well's own start, stop, step or null value
-// with no unit and no description, and the numeric items not written in ~W go under ~P. Either
-// way every numeric item the well holds is written once.
+// format (six significant digits). A well whose first four numeric items are not NULL, STRT,
+// STOP and STEP in that order (fewer than four, a file without a NULL line, a ~P section before
+// ~W) cannot be taken by position; then each of STRT, STOP, STEP and NULL is written from the
+// well's numeric item of that mnemonic when it holds one, otherwise from the well's own start,
+// stop, step or null value with no unit and no description, and the numeric items not written in
+// ~W go under ~P. Either way every numeric item the well holds is written once.
 //
 // The header is assembled in a growing buffer (no length limit) and written with one write at
 // offset 0. The file is never shortened.
@@ -66,6 +67,17 @@ void WriteDepthLinesByName(CMemOutStream& out, const HuxDekWell& well, std::vect
   }
 }
 
+// Whether numeric items 0 to 3 are the NULL, STRT, STOP and STEP items that the loader makes for
+// a file whose ~W section, with its NULL line, comes before ~P.
+bool DepthItemsInLoaderOrder(const HuxDekWell& well) {
+  static const char* const kOrder[] = {"NULL", "STRT", "STOP", "STEP"};
+  if (well.GetNumParams() < 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (std::strcmp(well.GetParamAt(i)->GetMnem(), kOrder[i]) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void HuxReaderDek::Save(HuxDekWell& well) {
@@ -76,7 +88,9 @@ void HuxReaderDek::Save(HuxDekWell& well) {
   out << "~W\r\n";
   const int numParams = well.GetNumParams();
   std::vector<bool> used(static_cast<std::size_t>(numParams), false);
-  if (numParams >= 4) {
+  // By position only when they are those items: any other item there would be written as a
+  // depth.
+  if (DepthItemsInLoaderOrder(well)) {
     for (const int i : {1, 2, 3, 0}) {
       used[static_cast<std::size_t>(i)] = true;
       WriteItemLine(out, *well.GetParamAt(i));

@@ -1,31 +1,70 @@
 #include "tests/support/TempFile.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include "platform/WinApi.h"
+#else
+#include <fcntl.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
+// The system's temporary folder: TMPDIR (or /tmp) on POSIX, GetTempPath on Windows.
 std::string TempDir() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir && *dir ? dir : "/tmp";
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  return ec ? std::string(".") : dir.string();
+}
+
+unsigned long ProcessId() {
+#ifdef _WIN32
+  return ::GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(::getpid());
+#endif
+}
+
+// Creates the file only when no file of that name exists, so that two test programs running at
+// once never share one.
+bool CreateNew(const std::string& path) {
+#ifdef _WIN32
+  const HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(h);
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+#endif
+  return true;
+}
+
+std::string UniqueName(const char* stem, const std::string& suffix) {
+  static int counter = 0;
+  static std::mt19937 random{std::random_device{}()};
+  std::ostringstream name;
+  name << (std::filesystem::path(TempDir()) / stem).string() << ProcessId() << "_" << ++counter
+       << "_" << std::hex << (random() & 0xFFFFFF) << suffix;
+  return name.str();
 }
 
 }  // namespace
 
 TempFile::TempFile(const std::string& contents, const std::string& suffix) {
-  std::string pattern = TempDir() + "/lasload_test_XXXXXX" + suffix;
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int fd = ::mkstemps(buffer.data(), static_cast<int>(suffix.size()));
-  if (fd < 0) throw std::runtime_error("cannot create a temporary file");
-  ::close(fd);
-  m_path = buffer.data();
+  for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+    const std::string path = UniqueName("lasload_test_", suffix);
+    if (CreateNew(path)) m_path = path;
+  }
+  if (m_path.empty()) throw std::runtime_error("cannot create a temporary file");
   Write(contents);
 }
 
@@ -42,8 +81,5 @@ void TempFile::Write(const std::string& contents) const {
 }
 
 std::string MissingPath() {
-  static int counter = 0;
-  std::ostringstream name;
-  name << TempDir() << "/lasload_missing_" << ::getpid() << "_" << ++counter << "/none.las";
-  return name.str();
+  return (std::filesystem::path(UniqueName("lasload_missing_", "")) / "none.las").string();
 }

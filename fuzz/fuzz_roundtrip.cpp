@@ -1,0 +1,216 @@
+// Fuzz target: Load, then Save through either writer, then Load of what was written: the second
+// load must give the same curves, with the same values, as the first.
+//
+// Input: the reader input of FuzzSupport.h. Flags: bit 0 reads the input through HuxReaderPim
+// (else HuxReaderLAS, answering its prompts from the mask); bit 1 saves through HuxReaderPim
+// (else HuxReaderLAS, which writes a text data section) and reads the saved file back through
+// a new reader of the same kind, answering No to any prompt.
+//
+// The property holds for a well that the writer can give back, and is checked only for one:
+//   - the first load returned, with a sample count above 0 that every curve holds (curves made
+//     before the ~W section ends have none, and the writer writes the well's count for all);
+//   - the first numeric items named STRT, STOP and STEP (those the loader makes at the end of
+//     ~W) survive the six significant digits the writer gives them in a form the parser accepts
+//     (no exponent), and give the first load's sample count;
+//   - no text of the well holds the writer's marker (the header would end there), and no text
+//     item named STRT, STOP or STEP holds a number (the writer puts text items in ~W, where the
+//     loader would take it as the depth range);
+//   - no line of the saved header or text data is longer than the 255 characters the loader
+//     takes at a time.
+// Values compare bit for bit through the float block; through the text section a not-a-number
+// or an infinity comes back as -999.25 and -0 as 0, as the text writer documents.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzWell.h"
+#include "platform/CException.h"
+#include "platform/CFile.h"
+#include "platform/CString.h"
+#include "reader/HuxReaderLAS.h"
+#include "reader/HuxReaderPim.h"
+#include "util/NumericText.h"
+#include "wellmodel/HuxDekCurve.h"
+#include "wellmodel/HuxDekParam.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace {
+
+constexpr float kNull = -999.25f;
+constexpr std::size_t kLineLimit = 255;
+
+std::unique_ptr<HuxReaderDek> MakeReader(bool pim) {
+  if (pim) return std::make_unique<HuxReaderPim>();
+  return std::make_unique<HuxReaderLAS>();
+}
+
+// Loads the file; false when the load stopped (an int status) or threw a file exception.
+bool Load(HuxReaderDek& reader, HuxDekWell& well) {
+  try {
+    reader.Load(well);
+    return true;
+  } catch (int) {
+  } catch (const CFileException&) {
+  }
+  return false;
+}
+
+bool HasText(const char* text, const char* marker) { return std::strstr(text, marker) != nullptr; }
+
+// A depth the writer gives six significant digits, read back as the loader reads it.
+bool SurvivesSixDigits(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  float back = 0.0f;
+  return ParseFloat(back, text) && std::memcmp(&back, &value, sizeof value) == 0;
+}
+
+bool IsNamed(const HuxDekParam* item, const char* mnem) {
+  return std::strcmp(item->GetMnem(), mnem) == 0;
+}
+
+const HuxDekParam* FirstNumeric(const HuxDekWell& well, const char* mnem) {
+  for (int i = 0; i < well.GetNumParams(); ++i) {
+    if (IsNamed(well.GetParamAt(i), mnem)) return well.GetParamAt(i);
+  }
+  return nullptr;
+}
+
+bool CanGiveBack(const HuxDekWell& well, const char* marker) {
+  const int n = well.GetNumSamples();
+  if (n <= 0) return false;
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const HuxDekCurve* curve = well.GetCurveAt(i);
+    if (curve->GetNumSamples() != n) return false;
+    if (HasText(curve->GetMnem(), marker) || HasText(curve->GetUnit(), marker) ||
+        HasText(curve->GetDesc(), marker)) {
+      return false;
+    }
+  }
+  // The depth items the loader made at the end of ~W, the first of their names, which the
+  // writer puts in ~W.
+  const HuxDekParam* depth[3] = {FirstNumeric(well, "STRT"), FirstNumeric(well, "STOP"),
+                                 FirstNumeric(well, "STEP")};
+  for (const HuxDekParam* item : depth) {
+    if (!item || !SurvivesSixDigits(item->GetValue())) return false;
+  }
+  if (CountSamples(depth[0]->GetValue(), depth[1]->GetValue(), depth[2]->GetValue()) != n) {
+    return false;
+  }
+  CString value;
+  for (int i = 0; i < well.GetNumParams(); ++i) {
+    const HuxDekParam* item = well.GetParamAt(i);
+    if (HasText(item->GetMnem(), marker) || HasText(item->GetUnit(), marker) ||
+        HasText(item->GetDesc(), marker)) {
+      return false;
+    }
+  }
+  for (int i = 0; i < well.GetNumInfo(); ++i) {
+    const HuxDekParam* item = well.GetInfoAt(i);
+    item->GetValue(value);
+    if (HasText(item->GetMnem(), marker) || HasText(item->GetUnit(), marker) ||
+        HasText(value, marker) || HasText(item->GetDesc(), marker)) {
+      return false;
+    }
+    double number = 0.0;
+    if ((IsNamed(item, "STRT") || IsNamed(item, "STOP") || IsNamed(item, "STEP")) &&
+        ParseDouble(number, value)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether every line of the first `length` bytes fits the loader's 255 characters.
+bool LinesFit(const std::string& bytes, std::size_t length) {
+  std::size_t begin = 0;
+  while (begin < length) {
+    std::size_t end = bytes.find('\n', begin);
+    if (end == std::string::npos || end > length) end = length;
+    if (end - begin > kLineLimit) return false;
+    begin = end + 1;
+  }
+  return true;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A value as the text section gives it back.
+float ThroughText(float value) {
+  if (!std::isfinite(value)) return kNull;
+  return value == 0.0f ? 0.0f : value;
+}
+
+bool SameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text) {
+  FUZZ_CHECK(second.GetNumCurves() == first.GetNumCurves(), "the saved well has other curves");
+  for (int i = 0; i < first.GetNumCurves(); ++i) {
+    const HuxDekCurve& a = *first.GetCurveAt(i);
+    const HuxDekCurve& b = *second.GetCurveAt(i);
+    FUZZ_CHECK(std::strcmp(a.GetMnem(), b.GetMnem()) == 0, "a saved curve has another name");
+    FUZZ_CHECK(a.GetNumSamples() == b.GetNumSamples(), "a saved curve has another sample count");
+    for (int j = 0; j < a.GetNumSamples(); ++j) {
+      const float want = text ? ThroughText(a.GetDataPointer()[j]) : a.GetDataPointer()[j];
+      if (!SameValue(b.GetDataPointer()[j], want)) {
+        std::fprintf(stderr, "curve %d (%s) sample %d: saved %.9g, read back %.9g\n", i,
+                     a.GetMnem(), j, static_cast<double>(want),
+                     static_cast<double>(b.GetDataPointer()[j]));
+        fuzz::Fail("a saved value reads back different");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::ReaderInput input = fuzz::SplitReaderInput(data, size);
+  const bool readPim = input.flags & 1u;
+  const bool writePim = input.flags & 2u;
+  const char* const marker = writePim ? "~B" : "~A";
+
+  HuxDekWell first;
+  {
+    const std::string& path = fuzz::WriteScratch(0, input.file, input.fileSize);
+    fuzz::ScriptedAnswers answers(input.answers);
+    std::unique_ptr<HuxReaderDek> reader = MakeReader(readPim);
+    reader->Open(path.c_str(), CFile::modeRead);
+    if (!Load(*reader, first)) return 0;
+  }
+  fuzz::CheckWell(first);
+  if (!CanGiveBack(first, marker)) return 0;
+
+  const std::string& saved = fuzz::ScratchPath(1);
+  {
+    std::unique_ptr<HuxReaderDek> writer = MakeReader(writePim);
+    writer->Open(saved.c_str(), CFile::modeCreate | CFile::modeReadWrite);
+    writer->Save(first);
+  }
+  const std::string bytes = ReadAll(saved);
+  // The marker is in no text of the well, so its first occurrence is the writer's marker line.
+  const std::size_t header = bytes.find(marker);
+  FUZZ_CHECK(header != std::string::npos, "the saved file has no marker line");
+  if (!LinesFit(bytes, writePim ? header : bytes.size())) return 0;
+
+  HuxDekWell second;
+  {
+    fuzz::ScriptedAnswers answers(0);
+    std::unique_ptr<HuxReaderDek> reader = MakeReader(writePim);
+    reader->Open(saved.c_str(), CFile::modeRead);
+    FUZZ_CHECK(Load(*reader, second), "the saved file does not load");
+  }
+  fuzz::CheckWell(second);
+  CompareWells(first, second, !writePim);
+  return 0;
+}
