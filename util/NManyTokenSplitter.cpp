@@ -91,21 +91,26 @@ void CutAtBlanks(char* s, std::size_t length, std::size_t base, Table& table) {
     delimiterBefore = delimiters >> 63;
     auto* span = table.Reserve(32);
     auto* const first = span;
-    for (;;) {
-      if (open) {
-        if (!ends) break;
-        const std::size_t end = block + static_cast<std::size_t>(LowestBit(ends));
-        ends &= ends - 1;
-        s[end] = '\0';
-        *span++ = {static_cast<std::uint32_t>(base + start),
-                   static_cast<std::uint32_t>(end - start)};
-        open = false;
-      } else {
-        if (!starts) break;
-        start = block + static_cast<std::size_t>(LowestBit(starts));
-        starts &= starts - 1;
-        open = true;
+    const auto emit = [&](std::size_t end) {
+      s[end] = '\0';
+      *span++ = {static_cast<std::uint32_t>(base + start),
+                 static_cast<std::uint32_t>(end - start)};
+    };
+    // Starts and ends alternate; a token still open from the block before ends first.
+    if (open && ends) {
+      emit(block + static_cast<std::size_t>(LowestBit(ends)));
+      ends &= ends - 1;
+      open = false;
+    }
+    while (!open && starts) {
+      start = block + static_cast<std::size_t>(LowestBit(starts));
+      starts &= starts - 1;
+      if (!ends) {
+        open = true;  // ends in a later block
+        break;
       }
+      emit(block + static_cast<std::size_t>(LowestBit(ends)));
+      ends &= ends - 1;
     }
     table.Commit(static_cast<std::size_t>(span - first));
   }
