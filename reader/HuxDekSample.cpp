@@ -33,10 +33,10 @@ void HuxDekSample::AddToken(const char* text) {
 }
 
 void HuxDekSample::AddToken(const char* text, int length) {
-  if (length < 0) length = 0;
+  if (!text || length < 0) length = 0;
   m_aTokens.Add(m_aText.GetSize());
   char* copy = m_aText.Extend(length + 1);
-  std::memcpy(copy, text, static_cast<std::size_t>(length));
+  if (length) std::memcpy(copy, text, static_cast<std::size_t>(length));
   copy[length] = '\0';
 }
 

@@ -35,7 +35,7 @@ class HuxDekSample : public NSafeObject {
   // Reserves room for numValues tokens and values (a negative count reserves none) and makes
   // the record StateAlive.
   void SetCapacity(int numValues);
-  // Appends a copy of the text (null reads as empty), or of its first length bytes.
+  // Appends a copy of the text, or of its first length bytes (null reads as empty).
   void AddToken(const char* text);
   void AddToken(const char* text, int length);
   // AddToken for tokens first .. first + count - 1 of a split tokenizer, in one copy.

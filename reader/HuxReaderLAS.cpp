@@ -1,6 +1,8 @@
 #include "reader/HuxReaderLAS.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
@@ -110,14 +112,16 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
 
   int status = kGoOn;
   {
+    // A section larger than the address space could never be held: refuse it as any
+    // allocation that fails, rather than read a part of it.
+    if (dataSize > std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
     std::unique_ptr<char[]> bytes(new char[size]);  // filled by the read
     if (m_file.Read(bytes.get(), size) < size) {
       throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
     }
     CMemInStream stream(bytes.get(), size);
-    int i = 0;
-    for (; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
       status = ProcessSample(stream, i, numCurves);
       if (status == kNoLine) {
         if (stream.eof()) {

@@ -49,9 +49,10 @@ class NArray {
     return m_pData[m_nSize++];
   }
   void Add(const T& value) { Append() = value; }
-  // Appends count elements (count >= 0) and returns the first, for the caller to fill; grows
-  // by as many grow-by steps as they need.
+  // Appends count elements (none for a count below 1) and returns the first, for the caller to
+  // fill; grows by as many grow-by steps as they need.
   T* Extend(int count) {
+    if (count < 0) count = 0;
     if (count > m_nCapacity - m_nSize) {
       const int steps = (m_nSize + count - m_nCapacity + m_nGrowBy - 1) / m_nGrowBy;
       Reallocate(m_nCapacity + steps * m_nGrowBy);

@@ -93,8 +93,7 @@ void CutAtBlanks(char* s, std::size_t length, std::size_t base, Table& table) {
     auto* const first = span;
     const auto emit = [&](std::size_t end) {
       s[end] = '\0';
-      *span++ = {static_cast<std::uint32_t>(base + start),
-                 static_cast<std::uint32_t>(end - start)};
+      *span++ = {static_cast<std::uint32_t>(base + start), static_cast<std::uint32_t>(end - start)};
     };
     // Starts and ends alternate; a token still open from the block before ends first.
     if (open && ends) {
