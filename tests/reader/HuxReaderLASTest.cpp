@@ -80,7 +80,7 @@ std::string LasFile(const std::string& data, int numCurves = 3, bool wrapped = f
   return text + "~A DEPT\n" + data;
 }
 
-// Sets what the header loader would set, then reads the data as Load does.
+// Sets what the header loader would set; Read then calls CheckSizeOfFile as Load does.
 class TestReader : public HuxReaderLAS {
  public:
   void Prepare(const TempFile& file, int numSamples, double start, double step, bool wrapped) {
