@@ -7,6 +7,7 @@
 
 #include "platform/WinApi.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -17,6 +18,19 @@ int LastError() { return static_cast<int>(::GetLastError()); }
 
 // ReadFile and WriteFile take a 32-bit count; larger requests go in pieces of this size.
 constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
+
+// Windows answers ERROR_PATH_NOT_FOUND both for a missing folder and for a path that runs
+// through a file; POSIX tells them apart (ENOENT, ENOTDIR), and so does the cause here: the
+// nearest existing parent decides.
+bool RunsThroughAFile(std::string path) {
+  for (;;) {
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos || cut == 0) return false;
+    path.erase(cut);
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+}
 
 }  // namespace
 
@@ -70,7 +84,9 @@ bool CFile::Open(const char* path, unsigned int flags, CFileException* error) {
   if (h == INVALID_HANDLE_VALUE) {
     // A folder fails here with ERROR_ACCESS_DENIED, the cause POSIX gives it too.
     const int err = LastError();
-    if (error) *error = CFileException(CFileException::OsErrorToCause(err), err, path);
+    int cause = CFileException::OsErrorToCause(err);
+    if (err == ERROR_PATH_NOT_FOUND && path && RunsThroughAFile(path)) cause = CFileException::badPath;
+    if (error) *error = CFileException(cause, err, path);
     return false;
   }
   m_hFile = h;

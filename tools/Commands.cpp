@@ -12,6 +12,7 @@
 #include "platform/CFile.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
+#include "reader/LasTextWriter.h"
 #include "tools/BoxRecorder.h"
 #include "tools/LogPlot.h"
 #include "tools/ReplaceFile.h"
@@ -42,6 +43,8 @@ std::string Message(const CFileException& e) { return DescribeFileError(e).messa
 struct Session {
   Session(const CommonOptions& common, const std::string& file, bool echo)
       : path(file), boxes(Policy(common), echo), load(LoadWell(file, Format(common, file), well)) {
+    if (load.shortfall)
+      std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), load.shortfall->c_str());
     // A failed open names no file; a failed read names the file itself.
     if (load.error) {
       const std::string& message = load.error->message;
@@ -74,12 +77,34 @@ bool EndsWithLas(const std::string& path) {
   return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".las") == 0;
 }
 
+// Saves the well and returns the number of samples per curve written.
 template <class Writer>
-void SaveTo(const std::string& path, HuxDekWell& well) {
+int SaveTo(const std::string& path, HuxDekWell& well) {
   Inspect<Writer> writer;
   writer.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite);
   writer.Save(well);
   writer.FinishFile();
+  return writer.State().numSamples;
+}
+
+// The number of sample lines of a saved text data section that the LAS reader, which takes at
+// most 255 characters at a time (the carriage return included), would take in pieces.
+int LongSampleLines(const HuxDekWell& well, int numSamples) {
+  int count = 0;
+  std::string line;
+  for (int j = 0; j < numSamples; ++j) {
+    line.clear();
+    for (int c = 0; c < well.GetNumCurves(); ++c) {
+      const HuxDekCurve& curve = *well.GetCurveAt(c);
+      const float* data = curve.GetDataPointer();
+      if (c) line += ' ';
+      AppendLasValue(line, data && j < curve.GetNumSamples()
+                               ? data[j]
+                               : static_cast<float>(HuxReaderDek::kNullValue));
+    }
+    count += line.size() + 1 > 255;
+  }
+  return count;
 }
 
 std::string PlotTitle(const HuxDekWell& well, const std::string& path) {
@@ -137,19 +162,26 @@ int RunConvert(const CommonOptions& common, const std::string& inPath, const std
     return ExitStatus(session.load.status);
   }
   const bool asLas = to.empty() ? EndsWithLas(outPath) : to == "las";
+  int written;
   try {
     ReplaceFile file(outPath);
-    if (asLas)
-      SaveTo<HuxReaderLAS>(file.TempPath(), session.well);
-    else
-      SaveTo<HuxReaderPim>(file.TempPath(), session.well);
+    written = asLas ? SaveTo<HuxReaderLAS>(file.TempPath(), session.well)
+                    : SaveTo<HuxReaderPim>(file.TempPath(), session.well);
     file.Commit();
   } catch (const CFileException& e) {
     std::fprintf(stderr, "lasload: cannot write %s: %s\n", outPath.c_str(), Message(e).c_str());
     return kExitFile;
   }
+  // Valid LAS, but not what the reader can take back whole: say so while the user can choose.
+  if (const int longLines = asLas ? LongSampleLines(session.well, written) : 0) {
+    std::fprintf(stderr,
+                 "lasload: warning: %d of the %d sample lines of %s are longer than the 255 "
+                 "characters the LAS reader takes at a time, and will be read back in pieces; the "
+                 "binary form keeps every value\n",
+                 longLines, written, outPath.c_str());
+  }
   std::printf("%s -> %s (%s, %d curves, %d samples)\n", inPath.c_str(), outPath.c_str(),
-              asLas ? "las" : "binary", session.well.GetNumCurves(), session.well.GetNumSamples());
+              asLas ? "las" : "binary", session.well.GetNumCurves(), written);
   return FinishStdout(kExitOk);
 }
 

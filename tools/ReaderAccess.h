@@ -3,6 +3,7 @@
 // derivation instead of widening the library's interface.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "reader/HuxReaderDek.h"
@@ -20,6 +21,8 @@ struct ReaderState {
   bool version1;
   bool headerLocated;  // the data-section marker and the newline after it were found
   std::string depthUnit;
+  std::uint64_t size;       // the file's length
+  std::uint64_t dataStart;  // where the data section begins (0 until the header is located)
 };
 
 template <class Reader>
@@ -29,7 +32,8 @@ class Inspect : public Reader {
     return ReaderState{
         this->GetDStart(),      this->GetDStop(),           this->GetDStep(),
         this->GetNumSamples(),  this->IsFlipped() != 0,     this->IsWrapped() != 0,
-        this->m_bVersion1 != 0, this->m_pHeader != nullptr, this->m_strDepthUnit.c_str()};
+        this->m_bVersion1 != 0, this->m_pHeader != nullptr, this->m_strDepthUnit.c_str(),
+        this->m_ulSize,         this->m_ulDataStart};
   }
   // Puts the written bytes on disk and closes the file, throwing CFileException on failure, so
   // that a writer learns of a failed write before it renames the file into place.

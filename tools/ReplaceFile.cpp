@@ -1,5 +1,8 @@
 #include "tools/ReplaceFile.h"
 
+// The POSIX ReplaceFile; ReplaceFileWin.cpp is the Windows one.
+#ifndef _WIN32
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,3 +80,5 @@ void ReplaceFile::Commit() {
 }
 
 }  // namespace lasload_tool
+
+#endif  // _WIN32

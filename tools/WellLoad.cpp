@@ -13,14 +13,16 @@ namespace lasload_tool {
 
 namespace {
 
-enum : int { kStatusStopped = -10, kStatusNoLine = -11 };
+// The LAS reader's status when no line was delivered: the data ran out.
+constexpr int kStatusNoLine = -11;
 
 template <class Reader>
 LoadResult LoadWith(const std::string& path, InputFormat format, HuxDekWell& well) {
-  LoadResult result{format, LoadStatus::Loaded, std::nullopt, std::nullopt, {}};
+  LoadResult result;
+  result.format = format;
   Inspect<Reader> reader;
   try {
-    reader.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
+    reader.Open(path.c_str(), CFile::modeRead);
     reader.Load(well);
     const ReaderState state = reader.State();
     if (!state.headerLocated) {
@@ -30,6 +32,18 @@ LoadResult LoadWith(const std::string& path, InputFormat format, HuxDekWell& wel
       // and read no samples. The well lacks the data its header promises, as when the data run
       // out, and a script must not take that for a load.
       result.status = LoadStatus::Incomplete;
+    } else if (format == InputFormat::Binary) {
+      // The binary reader takes a short float block without a word, leaving the values it did
+      // not reach null; the command tells the data ran out.
+      const std::uint64_t expected = static_cast<std::uint64_t>(well.GetNumCurves()) *
+                                     static_cast<std::uint64_t>(state.numSamples) * 4;
+      const std::uint64_t held = state.size > state.dataStart ? state.size - state.dataStart : 0;
+      if (held < expected) {
+        result.status = LoadStatus::Incomplete;
+        result.shortfall = "the float block holds " + std::to_string(held) + " of the " +
+                           std::to_string(expected) +
+                           " bytes its header describes; the values after them are null";
+      }
     }
   } catch (const CFileException& e) {
     result.status = LoadStatus::FileError;

@@ -25,13 +25,16 @@ struct FileError {
 };
 
 // Incomplete is also the status of a header whose depth range gives no usable sample count (the
-// reader has told the user and read no samples); thrown then stays empty.
+// reader has told the user and read no samples), and of a binary file whose float block is
+// shorter than its header describes (which the reader takes without a word: shortfall says it).
+// thrown then stays empty.
 struct LoadResult {
-  InputFormat format;
-  LoadStatus status;
+  InputFormat format = InputFormat::Las;
+  LoadStatus status = LoadStatus::Loaded;
   std::optional<int> thrown;  // the data reader's status (-10 or -11) when it stopped
   std::optional<FileError> error;
-  ReaderState reader;
+  ReaderState reader{};
+  std::optional<std::string> shortfall;
 };
 
 // The kind of the first "~A" or "~B" marker in the file; LAS when there is neither, or when the

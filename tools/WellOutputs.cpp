@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/CString.h"
+#include "reader/HuxReaderDek.h"
 #include "tools/JsonWriter.h"
 #include "tools/TextOut.h"
 #include "wellmodel/HuxDekWell.h"
@@ -12,7 +13,7 @@ namespace lasload_tool {
 
 namespace {
 
-constexpr float kReaderFill = -999.25f;
+constexpr float kReaderFill = static_cast<float>(HuxReaderDek::kNullValue);
 
 // ---- info --------------------------------------------------------------------------------
 
@@ -100,6 +101,10 @@ void WriteJsonReader(JsonWriter& json, const ReaderState& reader) {
   json.Text(reader.depthUnit.c_str());
   json.Key("header_located");
   json.Bool(reader.headerLocated);
+  json.Key("size");
+  json.Int(static_cast<long long>(reader.size));
+  json.Key("data_start");
+  json.Int(static_cast<long long>(reader.dataStart));
   json.EndObject();
 }
 
@@ -224,6 +229,7 @@ void WriteInfo(std::FILE* out, const LoadReport& report, bool colour) {
   WriteField(out, "Format", FormatName(report.load.format), colour);
   std::string status = StatusName(report.load.status);
   if (report.load.error) status += ": " + report.load.error->message;
+  if (report.load.shortfall) status += ": " + *report.load.shortfall;
   WriteField(out, "Status", status, colour);
   WriteField(out, "Version", reader.version1 ? "1.x" : "2.0", colour);
   WriteField(out, "Wrap", reader.wrapped ? "YES" : "NO", colour);
@@ -289,6 +295,11 @@ void WriteJson(std::FILE* out, const LoadReport& report, bool withValues) {
   } else {
     json.Null();
   }
+  json.Key("shortfall");
+  if (report.load.shortfall)
+    json.Text(report.load.shortfall->c_str());
+  else
+    json.Null();
   json.Key("messages");
   json.BeginArray();
   for (const BoxRecord& box : report.boxes) {

@@ -12,7 +12,10 @@ set(CMAKE_CXX_COMPILER ${LASLOAD_MINGW_CXX})
 set(CMAKE_C_COMPILER ${LASLOAD_MINGW_CC})
 set(CMAKE_RC_COMPILER ${LASLOAD_MINGW_TRIPLET}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${LASLOAD_MINGW_TRIPLET})
+# Libraries, headers and packages come from the mingw-w64 sysroot, never from the build machine,
+# and from the prefixes given (CMAKE_PREFIX_PATH), so that a project finds an install of lasload
+# made for Windows wherever it was put.
+set(CMAKE_FIND_ROOT_PATH /usr/${LASLOAD_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -28,8 +28,10 @@ set(configure_args -S ${CONSUMER_DIR} -B ${WORK_DIR} -G ${GENERATOR}
   -DCMAKE_PREFIX_PATH=${STAGE_DIR}
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
   -DLASLOAD_EXPECTED_VERSION=${VERSION})
+# A cross build searches its target's root only; a staging prefix is searched as it is.
 if(TOOLCHAIN_FILE)
-  list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
+  list(APPEND configure_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}
+    -DCMAKE_STAGING_PREFIX=${STAGE_DIR})
 endif()
 run("consumer configure" ${CMAKE_COMMAND} ${configure_args})
 run("consumer build" ${CMAKE_COMMAND} --build ${WORK_DIR} --config ${CONFIG})

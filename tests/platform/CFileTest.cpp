@@ -1,6 +1,7 @@
 #include "platform/CFile.h"
 
 #include "platform/CException.h"
+#include "tests/support/OsErrors.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST(CFile, RefusesASecondOpenAndAnUnknownAccess) {
   CFile g;
   EXPECT_FALSE(g.Open(file.c_str(), 3, &error));
   EXPECT_EQ(error.m_cause, CFileException::genericException);
-  EXPECT_EQ(error.m_lOsError, EINVAL);
+  EXPECT_EQ(error.m_lOsError, os_error::kBadArgument);
 }
 
 TEST(CFile, SeekReadAndPositions) {
@@ -154,11 +155,11 @@ TEST(CFileException, OpenFailuresMapTheOsErrorToACause) {
   };
   // Tests may run as root, so permission bits cannot be used to deny access.
   const Row rows[] = {
-      {"missing file", MissingPath(), CFile::modeRead, CFileException::fileNotFound, ENOENT},
+      {"missing file", MissingPath(), CFile::modeRead, CFileException::fileNotFound, os_error::kMissingFolder},
       {"path through a regular file", regular.Path() + "/inner.las", CFile::modeRead,
-       CFileException::badPath, ENOTDIR},
-      {"directory, reading", dir, CFile::modeRead, CFileException::accessDenied, EISDIR},
-      {"directory, writing", dir, CFile::modeWrite, CFileException::accessDenied, EISDIR},
+       CFileException::badPath, os_error::kThroughAFile},
+      {"directory, reading", dir, CFile::modeRead, CFileException::accessDenied, os_error::kIsAFolder},
+      {"directory, writing", dir, CFile::modeWrite, CFileException::accessDenied, os_error::kIsAFolder},
   };
   for (const Row& r : rows) {
     const auto got = OpenFailure(r.path, r.flags);
@@ -168,7 +169,7 @@ TEST(CFileException, OpenFailuresMapTheOsErrorToACause) {
 
   const CFileException e = Thrown([&] { CFile thrown(rows[0].path.c_str(), CFile::modeRead); });
   EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
-  EXPECT_EQ(e.m_lOsError, ENOENT);
+  EXPECT_EQ(e.m_lOsError, os_error::kMissingFolder);
   EXPECT_STREQ(e.m_strFileName, rows[0].path.c_str());  // the opening constructor names the file
 }
 
@@ -180,10 +181,11 @@ TEST(CFileException, ErrorMessageNamesCauseFileAndOsErrorWithinTheLimit) {
   EXPECT_STREQ(buffer, "the file was not found");
   EXPECT_EQ(help, 0u);
 
-  const CFileException named(CFileException::fileNotFound, ENOENT, "well.las");
+  const CFileException named(CFileException::fileNotFound, os_error::kMissingFile, "well.las");
   named.GetErrorMessage(buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer),
-            std::string("well.las: the file was not found (") + std::strerror(ENOENT) + ")");
+            std::string("well.las: the file was not found (") +
+                CFileException::OsErrorText(os_error::kMissingFile).c_str() + ")");
   EXPECT_STREQ(named.what(), buffer);
 
   char small[5];

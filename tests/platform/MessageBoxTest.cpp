@@ -60,10 +60,12 @@ TEST(MessageBox, UnattendedAnswersNeverConsent) {
   };
   for (const Row& r : rows) EXPECT_EQ(DefaultAnswer(r.style), r.answer) << r.style;
 
+#ifndef _WIN32  // there the default shows a real box (MessageBoxWinTest)
   // With no handler installed the box is answered the same way.
   const MessageBoxHandler previous = SetMessageBoxHandler(nullptr);
   EXPECT_EQ(AfxMessageBox("unattended prompt", MB_YESNO), IDNO);
   SetMessageBoxHandler(previous);
+#endif
 }
 
 TEST(MessageBox, HandlersNestAndRestore) {

@@ -1,65 +1,40 @@
 // What the platform layer must do the same way on POSIX and on Windows: the file class with its
 // bytes untranslated, 64-bit offsets and one cause per kind of failure whatever the system's own
 // error number; formatting with the C99 conversions.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <string>
-
 #include "platform/CFile.h"
 #include "platform/CString.h"
+#include "tests/support/OsErrors.h"
 #include "tests/support/TempFile.h"
 
 #ifdef _WIN32
 #include "platform/WinApi.h"
-#else
-#include <cerrno>
 #endif
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
-#ifdef _WIN32
-constexpr long kNotFound = ERROR_FILE_NOT_FOUND;
-constexpr long kFolderNotFound = ERROR_PATH_NOT_FOUND;
-constexpr long kFolderOpened = ERROR_ACCESS_DENIED;
-constexpr long kReadOnlyWrite = ERROR_ACCESS_DENIED;
-constexpr long kNegativeSeek = ERROR_NEGATIVE_SEEK;
-#else
-constexpr long kNotFound = ENOENT;
-constexpr long kFolderNotFound = ENOENT;
-constexpr long kFolderOpened = EISDIR;
-constexpr long kReadOnlyWrite = EBADF;
-constexpr long kNegativeSeek = EINVAL;
-#endif
+using namespace os_error;
 
-std::string TempFolder() { return std::filesystem::temp_directory_path().string(); }
-
-TEST(CFilePortable, OpenFailuresGiveOneCausePerKind) {
+TEST(CFilePortable, AMissingFileIsNotFoundAndReportedOnOneLine) {
   TempFile existing;
-  const struct {
-    const char* what;
-    std::string path;
-    int cause;
-    long osError;
-  } cases[] = {
-      {"missing file", existing.Path() + ".missing", CFileException::fileNotFound, kNotFound},
-      {"missing folder on the way", MissingPath(), CFileException::fileNotFound, kFolderNotFound},
-      {"a folder", TempFolder(), CFileException::accessDenied, kFolderOpened},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    CFile file;
-    CFileException error;
-    EXPECT_FALSE(file.Open(c.path.c_str(), CFile::modeRead, &error));
-    EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(error.m_cause, c.cause);
-    EXPECT_EQ(error.m_lOsError, c.osError);
-    // The report is one line: the system's own text must not bring its line end along.
-    char message[512];
-    ASSERT_EQ(error.GetErrorMessage(message, sizeof message), 1);
-    EXPECT_EQ(std::string(message).find_first_of("\r\n"), std::string::npos) << message;
-  }
+  const std::string path = existing.Path() + ".missing";
+  CFile file;
+  CFileException error;
+  EXPECT_FALSE(file.Open(path.c_str(), CFile::modeRead, &error));
+  EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+  EXPECT_EQ(error.m_lOsError, kMissingFile);
+  // The system's own text must not bring its line end (or full stop) into the one-line report.
+  char message[512];
+  ASSERT_EQ(error.GetErrorMessage(message, sizeof message), 1);
+  const std::string text(message);
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.back(), ')') << text;
+  EXPECT_NE(text[text.size() - 2], '.') << text;
 }
 
 TEST(CFilePortable, FailuresOfAnOpenFileThrowWithTheSameCauses) {

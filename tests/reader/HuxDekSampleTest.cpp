@@ -1,10 +1,10 @@
-#include "reader/HuxDekSample.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "reader/HuxDekSample.h"
 #include "reader/NArray.h"
+#include "util/NManyTokenSplitter.h"
 
 namespace {
 
@@ -63,6 +63,26 @@ TEST(HuxDekSample, TakesItsCapacityThenGrowsBy250) {
   EXPECT_EQ(none.GetTokenCapacity(), 500);
 }
 
+TEST(HuxDekSample, TokensFromATokenizerAreCopiedInOrder) {
+  NManyTokenSplitter splitter;
+  splitter.SetText(" 1000\t\t1.5  abc 2.5 ");
+  splitter.SetDelimiter(' ', 1);
+  splitter.Split();
+  HuxDekSample sample(2);
+  sample.AddToken("first");
+  sample.AddTokens(splitter, 1, 2);
+  sample.AddTokens(splitter, 3, 5);  // clipped to the tokens there are
+  sample.AddTokens(splitter, 0, 0);
+  ASSERT_EQ(sample.GetNumTokens(), 4);
+  EXPECT_STREQ(sample.GetTokenAt(0), "first");
+  EXPECT_STREQ(sample.GetTokenAt(1), "1.5");
+  EXPECT_STREQ(sample.GetTokenAt(2), "abc");
+  EXPECT_STREQ(sample.GetTokenAt(3), "2.5");
+  EXPECT_STREQ(sample.GetTokenAt(4), "");
+  EXPECT_EQ(sample.ConvertTokens(), -2);
+  EXPECT_EQ(sample.GetBadToken(), "first");
+}
+
 TEST(HuxDekSample, ConversionStopsAtTheFirstNonNumber) {
   HuxDekSample sample(3);
   for (const char* t : {"1.5", "abc", "2.5"}) sample.AddToken(t);
@@ -87,7 +107,10 @@ TEST(HuxDekSample, IsAtDepthWithinAHundredthOfAStep) {
     int expected;
   };
   const Row rows[] = {
-      {101.004, 0.5, 1}, {100.996, 0.5, 1}, {101.006, 0.5, 0}, {101.0, -0.5, 0},
+      {101.004, 0.5, 1},
+      {100.996, 0.5, 1},
+      {101.006, 0.5, 0},
+      {101.0, -0.5, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);

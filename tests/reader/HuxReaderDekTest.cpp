@@ -1,6 +1,7 @@
 #include "reader/HuxReaderDek.h"
 
 #include "platform/CException.h"
+#include "tests/support/OsErrors.h"
 #include "tests/support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -74,12 +75,12 @@ TEST(HuxReaderDek, FailedOpenThrowsCauseAndOsErrorAndLeavesTheReaderAsItWas) {
     long osError;
   };
   const Row rows[] = {
-      {"missing file", MissingPath(), CFile::modeRead, CFileException::fileNotFound, ENOENT},
+      {"missing file", MissingPath(), CFile::modeRead, CFileException::fileNotFound, os_error::kMissingFolder},
       {"missing file, read and write", MissingPath(), CFile::modeReadWrite,
-       CFileException::fileNotFound, ENOENT},
+       CFileException::fileNotFound, os_error::kMissingFolder},
       {"path through a file", regular.Path() + "/x.las", CFile::modeRead, CFileException::badPath,
-       ENOTDIR},
-      {"directory", ::testing::TempDir(), CFile::modeRead, CFileException::accessDenied, EISDIR},
+       os_error::kThroughAFile},
+      {"directory", ::testing::TempDir(), CFile::modeRead, CFileException::accessDenied, os_error::kIsAFolder},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -94,8 +94,12 @@ TEST(LasloadJson, ReportsTheReaderAndTheWellWhereverTheOptionsStand) {
     EXPECT_TRUE(doc["thrown"].is_null());
     EXPECT_TRUE(doc["error"].is_null());
     EXPECT_EQ(doc["messages"], json::array());
-    EXPECT_EQ(doc["reader"], json::parse(R"({"start":1000,"stop":1001,"step":0.5,"num_samples":3,
-        "flipped":false,"wrapped":false,"version1":false,"depth_unit":"M","header_located":true})"));
+    json reader = json::parse(R"({"start":1000,"stop":1001,"step":0.5,"num_samples":3,
+        "flipped":false,"wrapped":false,"version1":false,"depth_unit":"M","header_located":true})");
+    reader["size"] = Las(kGoodData).size();
+    reader["data_start"] = Las("").size();  // the byte after the "~A" line
+    EXPECT_EQ(doc["reader"], reader);
+    EXPECT_TRUE(doc["shortfall"].is_null());
     const json& well = doc["well"];
     EXPECT_EQ(well["num_samples"], 3);
     EXPECT_EQ(well["null"], -999.25);
@@ -301,6 +305,24 @@ TEST(LasloadConvert, RoundTripsThroughBothFormats) {
   EXPECT_EQ(Lasload({"json", named.Path()}).Json()["format"], "binary");
 }
 
+TEST(LasloadBinary, AFloatBlockShorterThanItsHeaderIsAnIncompleteLoad) {
+  TempFile las(Las(kGoodData));
+  TempFile bin("", ".bin");
+  ASSERT_EQ(Lasload({"convert", las.Path(), bin.Path()}).exit, 0);
+  const std::string whole = bin.Read();
+  bin.Write(whole.substr(0, whole.size() - 6));  // the last value and half of the one before
+  const Outcome r = Lasload({"json", bin.Path()});
+  EXPECT_EQ(r.exit, 6);
+  const json doc = r.Json();
+  EXPECT_EQ(doc["status"], "incomplete");
+  EXPECT_TRUE(doc["thrown"].is_null());
+  EXPECT_EQ(doc["shortfall"],
+            "the float block holds 30 of the 36 bytes its header describes; the values after them "
+            "are null");
+  EXPECT_NE(r.err.find(doc["shortfall"].get<std::string>()), std::string::npos);
+  EXPECT_EQ(Values(doc, 2), (std::vector<float>{1.25f, -999.25f, -999.25f}));
+}
+
 TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
   TempFile stops(Las("1000 10.5 1.25\n1000.5 20.5\n"));
   TempFile out("precious", ".bin");
@@ -395,4 +417,24 @@ TEST(LasloadExamples, EveryBundledExampleLoads) {
     EXPECT_EQ(r.exit, 0) << r.out;
     EXPECT_EQ(r.Json()["messages"], json::array());
   }
+}
+
+TEST(LasloadConvert, WarnsWhenSampleLinesWillNotReadBackWhole) {
+  // 30 curves of ten-character values, read from a wrapped file: each saved sample line is about
+  // 300 characters.
+  std::string las = "~V\nVERS. 2.0 :\nWRAP. YES :\n~W\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\n~C\n";
+  for (int c = 0; c < 30; ++c) las += "C" + std::to_string(c) + ". :\n";
+  las += "~A\n";
+  for (int s = 1; s <= 2; ++s) {
+    las += std::to_string(s) + "\n";
+    for (int c = 1; c < 30; ++c) las += c % 10 ? " 12345.6789" : " 12345.6789\n";
+    las += "\n";
+  }
+  TempFile wide(las);
+  TempFile out("", ".las");
+  const Outcome r = Lasload({"convert", wide.Path(), out.Path()});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: 2 of the 2 sample lines"), std::string::npos) << r.err;
+  TempFile narrow(Las(kGoodData));
+  EXPECT_EQ(Lasload({"convert", narrow.Path(), out.Path()}).err, "");
 }

@@ -66,8 +66,10 @@ void FillWell(HuxDekWell& well) {
 }
 
 LoadResult StoppedLoad() {
-  LoadResult load{InputFormat::Las, LoadStatus::Stopped, -10, std::nullopt,
-                  ReaderState{100.2, 100, -0.1, 3, true, false, true, true, "M"}};
+  LoadResult load;
+  load.status = LoadStatus::Stopped;
+  load.thrown = -10;
+  load.reader = ReaderState{100.2, 100, -0.1, 3, true, false, true, true, "M", 4000, 300};
   return load;
 }
 
@@ -90,7 +92,9 @@ TEST(JsonOutput, HoldsTheSchemaWithShortestNumbersAndTextAsUtf8) {
   EXPECT_EQ(doc["messages"], json::parse(R"([{"kind":"prompt","text":"Continue?","caption":null,
                                               "style":20,"answer":7}])"));
   EXPECT_EQ(doc["reader"], json::parse(R"({"start":100.2,"stop":100,"step":-0.1,"num_samples":3,
-      "flipped":true,"wrapped":false,"version1":true,"depth_unit":"M","header_located":true})"));
+      "flipped":true,"wrapped":false,"version1":true,"depth_unit":"M","header_located":true,
+      "size":4000,"data_start":300})"));
+  EXPECT_TRUE(doc["shortfall"].is_null());
 
   const json& w = doc["well"];
   // 100.2f is not 100.2; its shortest float text is, and reads back to the same float.
@@ -116,8 +120,10 @@ TEST(JsonOutput, HoldsTheSchemaWithShortestNumbersAndTextAsUtf8) {
 TEST(JsonOutput, LeavesValuesOutOnRequestAndReportsAFileError) {
   HuxDekWell well;
   AddCurve(well, 1, "DEPT", "M", {1, 2});
-  LoadResult load{InputFormat::Binary, LoadStatus::FileError, std::nullopt,
-                  FileError{2, 2, "the file was not found"}, ReaderState{}};
+  LoadResult load;
+  load.format = InputFormat::Binary;
+  load.status = LoadStatus::FileError;
+  load.error = FileError{2, 2, "the file was not found"};
   const std::string path = "missing.bin";
   const std::vector<BoxRecord> boxes;
   const json doc = json::parse(Capture([&](std::FILE* out) {
