@@ -32,30 +32,34 @@ int CMemInStream::peek() {
 
 std::size_t CMemInStream::getline(char* buffer, std::size_t bufSize, char delimiter) {
   if (bufSize == 0) return 0;
+  const char* line = nullptr;
+  const std::size_t n = getline(line, bufSize - 1, delimiter);
+  if (n) std::memcpy(buffer, line, n);
+  buffer[n] = '\0';
+  return n;
+}
+
+std::size_t CMemInStream::getline(const char*& line, std::size_t maxChars, char delimiter) {
+  line = m_pData + m_nPos;
   if (m_nPos >= m_nSize) {
-    buffer[0] = '\0';
     m_bEof = m_bFail = true;
     return 0;
   }
-  const std::size_t room = bufSize - 1;
   const std::size_t left = m_nSize - m_nPos;
-  const std::size_t span = left < room ? left : room;
-  const char* start = m_pData + m_nPos;
-  const void* hit = std::memchr(start, delimiter, span);
+  const std::size_t span = left < maxChars ? left : maxChars;
+  const void* hit = std::memchr(line, delimiter, span);
   std::size_t n;
   if (hit) {
-    n = static_cast<std::size_t>(static_cast<const char*>(hit) - start);
+    n = static_cast<std::size_t>(static_cast<const char*>(hit) - line);
     m_nPos += n + 1;
-  } else if (left > room) {
-    n = room;
+  } else if (left > maxChars) {
+    n = maxChars;
     m_nPos += n;
   } else {
     n = left;
     m_nPos += n;
     m_bEof = true;
   }
-  std::memcpy(buffer, start, n);
-  buffer[n] = '\0';
   return n;
 }
 

@@ -32,6 +32,9 @@ class CMemInStream {
   // See above; returns the number of characters stored. Reading at the end stores nothing and
   // sets the end-of-file and failure states.
   std::size_t getline(char* buffer, std::size_t bufSize, char delimiter = '\n');
+  // getline(buffer, maxChars + 1, delimiter) without the copy: line is set to the first
+  // character read, inside the stream's bytes (not NUL-terminated), and the count is returned.
+  std::size_t getline(const char*& line, std::size_t maxChars, char delimiter = '\n');
 
   std::size_t tellg() const { return m_nPos; }
   std::size_t size() const { return m_nSize; }

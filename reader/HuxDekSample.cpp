@@ -10,8 +10,8 @@ namespace {
 constexpr int kTextRoomPerToken = 16;
 }  // namespace
 
-const CRuntimeClass HuxDekSample::classHuxDekSample = {
-    "HuxDekSample", sizeof(HuxDekSample), 0xFFFF, nullptr, &NSafeObject::classNSafeObject};
+const CRuntimeClass HuxDekSample::classHuxDekSample = {"HuxDekSample", sizeof(HuxDekSample), 0xFFFF,
+                                                       nullptr, &NSafeObject::classNSafeObject};
 
 HuxDekSample::HuxDekSample() { SetState(StateNotReady); }
 
@@ -33,10 +33,10 @@ void HuxDekSample::AddToken(const char* text) {
 }
 
 void HuxDekSample::AddToken(const char* text, int length) {
-  if (length < 0) length = 0;
+  if (!text || length < 0) length = 0;
   m_aTokens.Add(m_aText.GetSize());
   char* copy = m_aText.Extend(length + 1);
-  std::memcpy(copy, text, static_cast<std::size_t>(length));
+  if (length) std::memcpy(copy, text, static_cast<std::size_t>(length));
   copy[length] = '\0';
 }
 
@@ -50,19 +50,21 @@ void HuxDekSample::AddTokens(const NTokenizer& tokens, int first, int count) {
   const int last = first + count - 1;
   const int blockLength =
       static_cast<int>(tokens.GetTokenText(last) - begin) + tokens.GetTokenLength(last) + 1;
-  const int base = m_aText.GetSize();
+  tokens.GetTokenOffsets(first, count, m_aText.GetSize(), m_aTokens.Extend(count));
   std::memcpy(m_aText.Extend(blockLength), begin, static_cast<std::size_t>(blockLength));
-  int* offsets = m_aTokens.Extend(count);
-  for (int i = 0; i < count; ++i) {
-    offsets[i] = base + static_cast<int>(tokens.GetTokenText(first + i) - begin);
-  }
 }
 
 int HuxDekSample::ConvertTokens() {
-  for (int i = 0; i < m_aTokens.GetSize(); ++i) {
-    double value = 0;
-    if (!ParseDouble(value, &m_aText[m_aTokens[i]])) return -2;
-    m_aValues.Add(value);
+  const int count = m_aTokens.GetSize();
+  const int base = m_aValues.GetSize();
+  const int* offsets = m_aTokens.GetData();
+  const char* text = m_aText.GetData();
+  double* values = m_aValues.Extend(count);  // taken back below from the first non-number on
+  for (int i = 0; i < count; ++i) {
+    if (!ParseDouble(values[i], text + offsets[i])) {
+      m_aValues.Truncate(base + i);
+      return -2;
+    }
   }
   return 0;
 }

@@ -35,7 +35,7 @@ class HuxDekSample : public NSafeObject {
   // Reserves room for numValues tokens and values (a negative count reserves none) and makes
   // the record StateAlive.
   void SetCapacity(int numValues);
-  // Appends a copy of the text (null reads as empty), or of its first length bytes.
+  // Appends a copy of the text, or of its first length bytes (null reads as empty).
   void AddToken(const char* text);
   void AddToken(const char* text, int length);
   // AddToken for tokens first .. first + count - 1 of a split tokenizer, in one copy.
@@ -47,6 +47,7 @@ class HuxDekSample : public NSafeObject {
   // token there.
   CString GetBadToken() const;
   int GetNumValues() const { return m_aValues.GetSize(); }
+  const double* GetValues() const { return m_aValues.GetData(); }
   // Value i; the null value -999.25 outside 0 .. GetNumValues() - 1.
   double GetValueAt(int i) const { return i >= 0 && i < GetNumValues() ? m_aValues[i] : -999.25; }
   int GetNumTokens() const { return m_aTokens.GetSize(); }
@@ -64,7 +65,7 @@ class HuxDekSample : public NSafeObject {
   static const CRuntimeClass classHuxDekSample;
 
  private:
-  int m_nNumValues = 0;  // the count the record was sized for; for reference only
+  int m_nNumValues = 0;   // the count the record was sized for; for reference only
   NArray<int> m_aTokens;  // offset of each token's text in m_aText
   NArray<char> m_aText;   // the token texts, each followed by its NUL
   NArray<double> m_aValues;

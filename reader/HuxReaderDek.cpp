@@ -32,11 +32,12 @@ void HuxReaderDek::Open(const char* path, unsigned int mode) {
 
 int HuxReaderDek::ReadLine(CMemInStream* stream, CString& line) {
   if (stream->eof()) return 0;
-  char buffer[256];
-  const std::size_t n = stream->getline(buffer, sizeof buffer);
+  constexpr std::size_t kMaxPiece = 255;
+  const char* text = nullptr;  // the piece, inside the stream's bytes: copied once, into line
+  const std::size_t n = stream->getline(text, kMaxPiece);
   // A line feed right after a full piece ends that line: it is not an empty line of its own.
-  if (n == sizeof buffer - 1 && !stream->eof() && stream->peek() == '\n') stream->get();
-  line.Assign(buffer, n);
+  if (n == kMaxPiece && !stream->eof() && stream->peek() == '\n') stream->get();
+  line.Assign(text, n);
   return n ? 1 : 0;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/CString.h"
 #include "reader/CDekLine.h"
 #include "reader/HuxFileReader.h"
+#include "util/NumericText.h"
 
 class HuxDekCurve;
 class HuxDekWell;
@@ -71,9 +72,9 @@ class HuxReaderDek : public HuxFileReader {
 
   void ClearStuff();
 
-  float GetStart() const { return static_cast<float>(m_dStart); }
-  float GetStop() const { return static_cast<float>(m_dStop); }
-  float GetStep() const { return static_cast<float>(m_dStep); }
+  float GetStart() const { return NarrowToFloat(m_dStart); }
+  float GetStop() const { return NarrowToFloat(m_dStop); }
+  float GetStep() const { return NarrowToFloat(m_dStep); }
   double GetDStart() const { return m_dStart; }
   double GetDStop() const { return m_dStop; }
   double GetDStep() const { return m_dStep; }

@@ -21,15 +21,6 @@ namespace {
 
 bool IsSection(char letter, char upper) { return letter == upper || letter == upper + ('a' - 'A'); }
 
-// A depth narrowed to float as ParseFloat narrows: rounded to nearest, an infinity from half a
-// unit beyond FLT_MAX on, never the undefined out-of-range conversion.
-float NarrowToFloat(double d) {
-  constexpr double kOverflow = 3.4028235677973366e+38;  // 2^128 - 2^103
-  if (std::fabs(d) >= kOverflow) return d > 0 ? HUGE_VALF : -HUGE_VALF;
-  if (std::fabs(d) > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
-  return static_cast<float>(d);
-}
-
 int StartsWithVersion1(const CString& text) { return std::strncmp(text, "1.", 2) == 0 ? 1 : 0; }
 
 // Values the count may claim beyond one byte of data each: 8 Mi values, 32 MiB per copy of the

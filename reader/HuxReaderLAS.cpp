@@ -1,6 +1,8 @@
 #include "reader/HuxReaderLAS.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
@@ -66,14 +68,12 @@ void HuxReaderLAS::WriteDataBlock(HuxDekWell& well) {
 
 float HuxReaderLAS::GetDepth(int i) const { return static_cast<float>(m_dStart + i * m_dStep); }
 
-int HuxReaderLAS::GetFixedSample(int i) const {
-  return m_bFlipped ? m_nNumSamples - 1 - i : i;
-}
+int HuxReaderLAS::GetFixedSample(int i) const { return m_bFlipped ? m_nNumSamples - 1 - i : i; }
 
 std::uint64_t HuxReaderLAS::SeekToCurveDataAt(int curveIndex, int numSamples) {
   SeekToData();
-  const std::int64_t offset = (static_cast<std::int64_t>(curveIndex) - 1) * numSamples *
-                              HuxDekCurve::nSizeofValue;
+  const std::int64_t offset =
+      (static_cast<std::int64_t>(curveIndex) - 1) * numSamples * HuxDekCurve::nSizeofValue;
   return m_file.Seek(offset, CFile::current);
 }
 
@@ -112,14 +112,16 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
 
   int status = kGoOn;
   {
+    // A section larger than the address space could never be held: refuse it as any
+    // allocation that fails, rather than read a part of it.
+    if (dataSize > std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
     std::unique_ptr<char[]> bytes(new char[size]);  // filled by the read
     if (m_file.Read(bytes.get(), size) < size) {
       throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
     }
     CMemInStream stream(bytes.get(), size);
-    int i = 0;
-    for (; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
       status = ProcessSample(stream, i, numCurves);
       if (status == kNoLine) {
         if (stream.eof()) {
@@ -158,17 +160,17 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
                           : ParseSample(stream, sample, numCurves);
   if (status == kGoOn) {
     if (m_pSample->ConvertTokens() != 0 &&
-        !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), GetDepth(sample), numCurves,
-                          0)) {
+        !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), GetDepth(sample), numCurves, 0)) {
       status = kStop;
     }
     // The values before a non-number are kept whatever the answer. A wrapped sample always
     // holds its depth, so the count is bounded by the buffers as well as by the curves.
-    const int count = std::min(m_pSample->GetNumValues(), m_nNumCurves);
+    const std::size_t count =
+        static_cast<std::size_t>(std::min(m_pSample->GetNumValues(), m_nNumCurves));
     const std::size_t entry = static_cast<std::size_t>(sample);
-    for (int v = 0; v < count; ++v) {
-      m_pCurveData[static_cast<std::size_t>(v)][entry] =
-          static_cast<float>(m_pSample->GetValueAt(v));
+    const double* values = m_pSample->GetValues();
+    for (std::size_t v = 0; v < count; ++v) {
+      m_pCurveData[v][entry] = static_cast<float>(values[v]);
     }
   }
   m_pSample->Clear();

@@ -65,10 +65,10 @@ class HuxReaderLAS : public HuxReaderDek {
   // curve after the data-section marker line, and returns that position.
   std::uint64_t SeekToCurveDataAt(int curveIndex, int numSamples);
 
-  int m_nNumCurves = 0;                             // buffers in use
+  int m_nNumCurves = 0;                                // buffers in use
   std::vector<std::unique_ptr<float[]>> m_pCurveData;  // one per data column
-  std::size_t m_nBufferSize = 0;                    // entries per buffer: sample count + 1
-  std::unique_ptr<HuxDekSample> m_pSample;          // the record of the current read
+  std::size_t m_nBufferSize = 0;                       // entries per buffer: sample count + 1
+  std::unique_ptr<HuxDekSample> m_pSample;             // the record of the current read
 
  private:
   void ReleaseData();

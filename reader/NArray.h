@@ -49,9 +49,10 @@ class NArray {
     return m_pData[m_nSize++];
   }
   void Add(const T& value) { Append() = value; }
-  // Appends count elements (count >= 0) and returns the first, for the caller to fill; grows
-  // by as many grow-by steps as they need.
+  // Appends count elements (none for a count below 1) and returns the first, for the caller to
+  // fill; grows by as many grow-by steps as they need.
   T* Extend(int count) {
+    if (count < 0) count = 0;
     if (count > m_nCapacity - m_nSize) {
       const int steps = (m_nSize + count - m_nCapacity + m_nGrowBy - 1) / m_nGrowBy;
       Reallocate(m_nCapacity + steps * m_nGrowBy);
@@ -63,6 +64,13 @@ class NArray {
 
   // Sets the size to 0; storage, capacity and the elements' own storage stay.
   void Empty() { m_nSize = 0; }
+  // Drops the elements from index size on (a size outside 0 .. GetSize() changes nothing).
+  void Truncate(int size) {
+    if (size >= 0 && size < m_nSize) m_nSize = size;
+  }
+
+  T* GetData() { return m_pData.get(); }
+  const T* GetData() const { return m_pData.get(); }
 
   T& operator[](int i) {
     assert(i >= 0 && i < m_nSize);

@@ -59,8 +59,8 @@ int LowestBit(std::uint64_t v) {
 // Bit i set when byte i of the 16 at p is a blank or a tab.
 std::uint64_t BlankBits16(const char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+  const __m128i hit =
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
 }
 
@@ -75,33 +75,43 @@ std::uint64_t DelimiterMask(const char* s, std::size_t base, std::size_t length)
   return mask;
 }
 
-// The blank, collapsing cut of Cut above: tokens are the maximal runs of other bytes.
-template <class AddToken>
-void CutAtBlanks(char* s, std::size_t length, AddToken add) {
+// The blank, collapsing cut of Cut above: tokens are the maximal runs of other bytes. Spans
+// go straight into the tokenizer's table, whose room is made once per block: 64 bytes hold at
+// most 32 token ends.
+template <class Table>
+void CutAtBlanks(char* s, std::size_t length, std::size_t base, Table& table) {
   std::uint64_t delimiterBefore = 1;  // the text starts as after a delimiter
   std::size_t start = 0;
   bool open = false;
-  for (std::size_t base = 0; base <= length; base += 64) {
-    const std::uint64_t delimiters = DelimiterMask(s, base, length);
+  for (std::size_t block = 0; block <= length; block += 64) {
+    const std::uint64_t delimiters = DelimiterMask(s, block, length);
     const std::uint64_t before = (delimiters << 1) | delimiterBefore;
     std::uint64_t starts = ~delimiters & before;
     std::uint64_t ends = delimiters & ~before;
     delimiterBefore = delimiters >> 63;
-    for (;;) {
-      if (open) {
-        if (!ends) break;
-        const std::size_t end = base + static_cast<std::size_t>(LowestBit(ends));
-        ends &= ends - 1;
-        s[end] = '\0';
-        add(start, end - start);
-        open = false;
-      } else {
-        if (!starts) break;
-        start = base + static_cast<std::size_t>(LowestBit(starts));
-        starts &= starts - 1;
-        open = true;
-      }
+    auto* span = table.Reserve(32);
+    auto* const first = span;
+    const auto emit = [&](std::size_t end) {
+      s[end] = '\0';
+      *span++ = {static_cast<std::uint32_t>(base + start), static_cast<std::uint32_t>(end - start)};
+    };
+    // Starts and ends alternate; a token still open from the block before ends first.
+    if (open && ends) {
+      emit(block + static_cast<std::size_t>(LowestBit(ends)));
+      ends &= ends - 1;
+      open = false;
     }
+    while (!open && starts) {
+      start = block + static_cast<std::size_t>(LowestBit(starts));
+      starts &= starts - 1;
+      if (!ends) {
+        open = true;  // ends in a later block
+        break;
+      }
+      emit(block + static_cast<std::size_t>(LowestBit(ends)));
+      ends &= ends - 1;
+    }
+    table.Commit(static_cast<std::size_t>(span - first));
   }
 }
 #endif
@@ -132,7 +142,12 @@ int NManyTokenSplitter::Split() {
   if (m_chDelimiter == ' ') {
 #ifdef LASLOAD_SSE2_SPLIT
     if (collapse) {
-      CutAtBlanks(s, length, add);
+      struct Table {
+        NManyTokenSplitter& splitter;
+        Span* Reserve(std::size_t count) { return splitter.ReserveSpans(count); }
+        void Commit(std::size_t count) { splitter.CommitSpans(count); }
+      } table{*this};
+      CutAtBlanks(s, length, base, table);
     } else {
       Cut(s, length, collapse, BlankOrTab{}, add);
     }

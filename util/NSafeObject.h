@@ -10,12 +10,13 @@
 // Run-time class: "NSafeObject", base CObject, schema 1, creatable (a new object in StateAlive).
 // The record is a constant-initialised object, so its contents are valid before any dynamic
 // initialisation. It is registered in the platform's registry by a start-up object defined in
-// NSafeObject.cpp, the file that also holds the class's constructor and virtual table: any
-// program that uses NSafeObject links that file and therefore the start-up object, even from a
-// static library. Host code that runs during static initialisation, before that start-up object
-// may have run, is safe as well: the extraction operator below registers the class itself
-// first, and code that calls CArchive::ReadObject directly calls EnsureRegistered() first. The
-// registration is undone at exit.
+// NSafeObject.cpp, the file that also holds the class's virtual table (its destructor is defined
+// there): constructing any NSafeObject refers to that table, so a program that uses the class
+// links the file and therefore the start-up object, even from a static library. Host code that
+// runs during static initialisation, before that start-up object may have run, is safe as well:
+// the extraction operator below registers the class itself first, and code that calls
+// CArchive::ReadObject directly calls EnsureRegistered() first. The registration is undone at
+// exit.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "util/NTokenizer.h"
 
-const CRuntimeClass NTokenizer::classNTokenizer = {
-    "NTokenizer", sizeof(NTokenizer), 0xFFFF, nullptr, &NSafeObject::classNSafeObject};
+const CRuntimeClass NTokenizer::classNTokenizer = {"NTokenizer", sizeof(NTokenizer), 0xFFFF,
+                                                   nullptr, &NSafeObject::classNSafeObject};
 
 const CRuntimeClass* NTokenizer::GetRuntimeClass() const { return &classNTokenizer; }
 

@@ -50,11 +50,18 @@ class InlineVector {
     if (m_nSize == m_nCapacity) Grow(m_nSize + 1);
     m_pData[m_nSize++] = value;
   }
+  // The values must not lie in this vector.
   void append(const T* values, std::size_t count) {
     if (count > m_nCapacity - m_nSize) Grow(m_nSize + count);
     std::memcpy(m_pData + m_nSize, values, count * sizeof(T));
     m_nSize += count;
   }
+  // Room for count more elements after the last one in use, to be taken with commit.
+  T* reserve_more(std::size_t count) {
+    if (count > m_nCapacity - m_nSize) Grow(m_nSize + count);
+    return m_pData + m_nSize;
+  }
+  void commit(std::size_t count) { m_nSize += count; }
   // Makes the count elements after the last one in use readable zeros, without using them.
   void pad(std::size_t count) {
     if (count > m_nCapacity - m_nSize) Grow(m_nSize + count);
@@ -109,6 +116,14 @@ class NTokenizer : public NSafeObject {
   int GetTokenLength(int i) const {
     return i >= 0 && i < GetCount() ? static_cast<int>(m_tokens.data()[i].length) : 0;
   }
+  // For tokens first .. first + count - 1 (which must exist), stores in out[i] base plus the
+  // distance of token first + i from token first: where each lands when the block from token
+  // first on is copied to offset base.
+  void GetTokenOffsets(int first, int count, int base, int* out) const {
+    const Span* spans = m_tokens.data() + first;
+    const std::uint32_t origin = spans[0].offset;
+    for (int i = 0; i < count; ++i) out[i] = base + static_cast<int>(spans[i].offset - origin);
+  }
   // Index of the token last returned, -1 before any.
   int GetCursorIndex() const { return m_nCursor; }
 
@@ -118,6 +133,12 @@ class NTokenizer : public NSafeObject {
   int HasText() const { return m_text.size() > 1 ? 1 : 0; }
   int HasDelimiter() const { return m_bDelimiterGiven; }
   void SetDelimiterGiven() { m_bDelimiterGiven = 1; }
+
+  // A token: its text's offset in the scratch storage and its length.
+  struct Span {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
 
   const char* GetText() const { return m_text.size() ? m_text.data() : ""; }
   std::size_t GetTextLength() const { return m_text.size() ? m_text.size() - 1 : 0; }
@@ -129,19 +150,19 @@ class NTokenizer : public NSafeObject {
     m_tokens.push_back(
         Span{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
   }
+  // For a cut that knows how many tokens a stretch of text can hold at most: room for count
+  // more spans, filled in order and kept with CommitSpans(number filled).
+  Span* ReserveSpans(std::size_t count) { return m_tokens.reserve_more(count); }
+  void CommitSpans(std::size_t count) { m_tokens.commit(count); }
 
  private:
-  struct Span {
-    std::uint32_t offset;
-    std::uint32_t length;
-  };
   // Moves the cursor to a valid index i. The token table is contiguous: the walk forward from
   // the cursor, and the restart from the first token for an earlier index, both end on i in
   // one step.
   void MoveCursor(int i) { m_nCursor = i; }
 
-  ntokenizer_detail::InlineVector<char, 256> m_text;      // the text and its NUL, or nothing
-  ntokenizer_detail::InlineVector<char, 256> m_scratch;   // the copies cut by Split
+  ntokenizer_detail::InlineVector<char, 256> m_text;     // the text and its NUL, or nothing
+  ntokenizer_detail::InlineVector<char, 320> m_scratch;  // the copies cut by Split, padded
   ntokenizer_detail::InlineVector<Span, 128> m_tokens;
   int m_bDelimiterGiven = 0;
   int m_nCursor = -1;

@@ -44,9 +44,8 @@ int SaturatingTruncate(double x) {
   return static_cast<int>(x);
 }
 
-// A double narrowed to float, rounded to nearest, without the undefined out-of-range cast:
-// beyond FLT_MAX by half a unit in the last place (2^128 - 2^103) the result is an infinity,
-// below that it is FLT_MAX. NaN stays NaN.
+}  // namespace
+
 float NarrowToFloat(double d) {
   constexpr double kOverflow = 0x1.ffffffp+127;  // 2^128 - 2^103
   const double magnitude = std::fabs(d);
@@ -54,8 +53,6 @@ float NarrowToFloat(double d) {
   if (magnitude > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
   return static_cast<float>(d);
 }
-
-}  // namespace
 
 int ParseDouble(double& value, const char* text) {
   const char* p = text;

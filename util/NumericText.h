@@ -15,6 +15,11 @@
 // INT_MIN). Callers treat a count below 1 as unusable.
 #pragma once
 
+// A double narrowed to float, rounded to nearest, without the undefined out-of-range conversion:
+// from half a unit in the last place beyond FLT_MAX (2^128 - 2^103) on the result is an infinity,
+// below that FLT_MAX. NaN stays NaN.
+float NarrowToFloat(double d);
+
 int ParseDouble(double& value, const char* text);
 int ParseFloat(float& value, const char* text);
 

@@ -1,9 +1,8 @@
-#include "reader/HuxDekSample.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "reader/HuxDekSample.h"
 #include "reader/NArray.h"
 #include "util/NManyTokenSplitter.h"
 
@@ -108,7 +107,10 @@ TEST(HuxDekSample, IsAtDepthWithinAHundredthOfAStep) {
     int expected;
   };
   const Row rows[] = {
-      {101.004, 0.5, 1}, {100.996, 0.5, 1}, {101.006, 0.5, 0}, {101.0, -0.5, 0},
+      {101.004, 0.5, 1},
+      {100.996, 0.5, 1},
+      {101.006, 0.5, 0},
+      {101.0, -0.5, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);

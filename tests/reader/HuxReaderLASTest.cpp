@@ -1,5 +1,3 @@
-#include "reader/HuxReaderLAS.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/CException.h"
+#include "reader/HuxReaderLAS.h"
 #include "tests/support/RecordingHandler.h"
 #include "tests/support/TempFile.h"
 #include "wellmodel/HuxDekCurve.h"
@@ -26,13 +25,15 @@ struct Box {
 
 std::string TooFew(int expected, int found, const char* depth) {
   return "Error: there were not enough curve values in the ~A section to match the ~C "
-         "definitions. Expected " + std::to_string(expected) + " values, found " +
-         std::to_string(found) + " at depth " + depth + ". Continue?";
+         "definitions. Expected " +
+         std::to_string(expected) + " values, found " + std::to_string(found) + " at depth " +
+         depth + ". Continue?";
 }
 std::string TooMany(int expected, int found, const char* depth) {
   return "There were more curve values found in the ~A section than curves with ~C "
-         "definitions. Expected " + std::to_string(expected) + " values, found " +
-         std::to_string(found) + " at depth " + depth + ". Continue?";
+         "definitions. Expected " +
+         std::to_string(expected) + " values, found " + std::to_string(found) + " at depth " +
+         depth + ". Continue?";
 }
 std::string NotANumber(const char* token, const char* depth) {
   return std::string("A non-number '") + token + "' was found in the data section at depth " +
@@ -40,8 +41,8 @@ std::string NotANumber(const char* token, const char* depth) {
 }
 std::string NotEnough(int expected, int found) {
   return "There are not enough samples in this file to match the start, stop, and step "
-         "values.  Expected:" + std::to_string(expected) + " samples, only found " +
-         std::to_string(found) + " samples.";
+         "values.  Expected:" +
+         std::to_string(expected) + " samples, only found " + std::to_string(found) + " samples.";
 }
 std::string DataPortion(const char* depth) {
   return std::string("Error reading the data portion of the file at depth: ") + depth;
@@ -49,13 +50,15 @@ std::string DataPortion(const char* depth) {
 std::string DepthLine(const char* depth) {
   return std::string(
              "There was a problem reading the depth line of a wrapped sample in the ~A section. "
-             "There are probably too few values for the sample at depth ") + depth;
+             "There are probably too few values for the sample at depth ") +
+         depth;
 }
 std::string WrappedCount(int expected, int found, const char* depth) {
   return "There were problems reading a wrapped sample in the ~A section There may be more "
          "values in this sample than expected, or the previous sample may have too few values."
-         "  Expected " + std::to_string(expected) + " values, found " + std::to_string(found) +
-         " at depth " + depth + ".";
+         "  Expected " +
+         std::to_string(expected) + " values, found " + std::to_string(found) + " at depth " +
+         depth + ".";
 }
 const char* const kExtra = "There is an extra sample in this LAS file!";
 
@@ -77,7 +80,7 @@ std::string LasFile(const std::string& data, int numCurves = 3, bool wrapped = f
   return text + "~A DEPT\n" + data;
 }
 
-// Sets what the header loader would set, then reads the data as Load does.
+// Sets what the header loader would set; Read then calls CheckSizeOfFile as Load does.
 class TestReader : public HuxReaderLAS {
  public:
   void Prepare(const TempFile& file, int numSamples, double start, double step, bool wrapped) {
@@ -135,10 +138,23 @@ struct Case {
     double start = 1000;
     double step = 0.5;
     bool lfOnly = false;  // the row counts characters, or has an empty line, of an LF file
-    Options& Wrapped() { wrapped = true; return *this; }
-    Options& Curves(int n) { numCurves = n; return *this; }
-    Options& Descending() { start = 1001; step = -0.5; return *this; }
-    Options& LfOnly() { lfOnly = true; return *this; }
+    Options& Wrapped() {
+      wrapped = true;
+      return *this;
+    }
+    Options& Curves(int n) {
+      numCurves = n;
+      return *this;
+    }
+    Options& Descending() {
+      start = 1001;
+      step = -0.5;
+      return *this;
+    }
+    Options& LfOnly() {
+      lfOnly = true;
+      return *this;
+    }
   } options = {};
 };
 using O = Case::Options;
@@ -149,6 +165,7 @@ const std::string kWide = [] {
   return line;
 }();
 
+// clang-format off
 const Case kCases[] = {
     {"three samples in order", "1000 1.5 2.5\n1000.5 3.5 4.5\n1001 5.5 6.5\n", 3, {}, {}, 0,
      {{1000, 1000.5, 1001}, {1.5, 3.5, 5.5}, {2.5, 4.5, 6.5}}},
@@ -219,7 +236,8 @@ const Case kCases[] = {
     {"wrapped: a bad first depth line names STRT - STEP", "1000 1.5\n2.5\n", 1, {},
      {{DepthLine("999.500000"), kError}}, -10, {{X}, {X}, {X}}, O().Wrapped()},
     {"wrapped: too many values", "1000\n1.5 2.5\n1000.5\n3.5 4.5 5.5\n", 2, {},
-     {{WrappedCount(3, 4, "1000.500000"), kError}}, -10, {{1000, X}, {1.5, X}, {2.5, X}}, O().Wrapped()},
+     {{WrappedCount(3, 4, "1000.500000"), kError}}, -10, {{1000, X}, {1.5, X}, {2.5, X}},
+     O().Wrapped()},
     {"wrapped: an empty line inside a sample ends the data", "1000\n\n1.5 2.5\n", 1, {},
      {{DataPortion("1000.000000"), kError}}, -11, {{X}, {X}, {X}},
      O().Wrapped().LfOnly()},
@@ -230,6 +248,7 @@ const Case kCases[] = {
     {"wrapped with no curves: the depth has no buffer", "1000\n", 1, {}, {}, 0, {},
      O().Wrapped().Curves(0)},
 };
+// clang-format on
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
@@ -436,17 +455,32 @@ TEST(HuxReaderLAS, LoadFillsTheWellsCurves) {
   };
   const char* descending = "STRT.M 1001 :\nSTOP.M 1000 :\nSTEP.M -0.5 :\n";
   const Row rows[] = {
-      {"ascending", LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n1001 5.5 6.5\n"), 0, {},
+      {"ascending",
+       LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n1001 5.5 6.5\n"),
+       0,
+       {},
        {{1000, 1000.5, 1001}, {1.5, 3.5, 5.5}, {2.5, 4.5, 6.5}}},
-      {"CR LF", ToCrLf(LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n1001 5.5 6.5\n")), 0, {},
+      {"CR LF",
+       ToCrLf(LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n1001 5.5 6.5\n")),
+       0,
+       {},
        {{1000, 1000.5, 1001}, {1.5, 3.5, 5.5}, {2.5, 4.5, 6.5}}},
-      {"wrapped", LasFile("1000\n1.5\n2.5\n1000.5\n3.5 4.5\n1001\n5.5 6.5\n", 3, true), 0, {},
+      {"wrapped",
+       LasFile("1000\n1.5\n2.5\n1000.5\n3.5 4.5\n1001\n5.5 6.5\n", 3, true),
+       0,
+       {},
        {{1000, 1000.5, 1001}, {1.5, 3.5, 5.5}, {2.5, 4.5, 6.5}}},
-      {"descending", LasFile("1001 5.5 6.5\n1000.5 3.5 4.5\n1000 1.5 2.5\n", 3, false, descending),
-       0, {}, {{1000, 1000.5, 1001}, {1.5, 3.5, 5.5}, {2.5, 4.5, 6.5}}},
+      {"descending",
+       LasFile("1001 5.5 6.5\n1000.5 3.5 4.5\n1000 1.5 2.5\n", 3, false, descending),
+       0,
+       {},
+       {{1000, 1000.5, 1001}, {1.5, 3.5, 5.5}, {2.5, 4.5, 6.5}}},
       // The load stops before the curves are filled: they keep their null values.
-      {"too few samples", LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n"), -11,
-       {{NotEnough(3, 2), kError}}, {{X, X, X}, {X, X, X}, {X, X, X}}},
+      {"too few samples",
+       LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n"),
+       -11,
+       {{NotEnough(3, 2), kError}},
+       {{X, X, X}, {X, X, X}, {X, X, X}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

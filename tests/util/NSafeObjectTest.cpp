@@ -1,5 +1,3 @@
-#include "util/NSafeObject.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "platform/CException.h"
 #include "util/NManyTokenSplitter.h"
+#include "util/NSafeObject.h"
 #include "util/NTokenSplitter.h"
 
 namespace {
@@ -91,7 +90,8 @@ TEST(NSafeObject, TokenizerRecordsAnswerKindQueries) {
   NTokenSplitter none;
   EXPECT_STREQ(many.GetRuntimeClass()->m_lpszClassName, "NManyTokenSplitter");
   EXPECT_STREQ(none.GetRuntimeClass()->m_lpszClassName, "NTokenSplitter");
-  for (const NTokenizer* t : {static_cast<const NTokenizer*>(&many), static_cast<const NTokenizer*>(&none)}) {
+  for (const NTokenizer* t :
+       {static_cast<const NTokenizer*>(&many), static_cast<const NTokenizer*>(&none)}) {
     EXPECT_EQ(t->IsKindOf(&NTokenizer::classNTokenizer), 1);
     EXPECT_EQ(t->IsKindOf(&NSafeObject::classNSafeObject), 1);
     EXPECT_EQ(t->GetRuntimeClass()->m_wSchema, 0xFFFFu);

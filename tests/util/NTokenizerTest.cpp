@@ -25,32 +25,33 @@ std::vector<std::string> Split(const std::string& text, char delimiter, int coll
 
 using V = std::vector<std::string>;
 
+struct SplitRow {
+  std::string text;
+  char delimiter;
+  int collapse;
+  V tokens;
+};
+
 TEST(NManyTokenSplitter, CutsByTheCollapseRules) {
-  struct Row {
-    std::string text;
-    char delimiter;
-    int collapse;
-    V tokens;
-  };
-  const Row rows[] = {
+  const SplitRow rows[] = {
       {"", ' ', 1, {}},
       {"", ':', 0, {}},
       {" \t \t", ' ', 1, {}},
       {"  1.0\t 2.0  ", ' ', 1, {"1.0", "2.0"}},
       {"1000 1.5 2.5", ' ', 1, {"1000", "1.5", "2.5"}},
-      {"a  b", ' ', 0, {"a", "", "b"}},    // every blank ends a field
-      {"a\tb", ' ', 0, {"a", "b"}},        // a blank delimiter stands for a tab too
+      {"a  b", ' ', 0, {"a", "", "b"}},  // every blank ends a field
+      {"a\tb", ' ', 0, {"a", "b"}},      // a blank delimiter stands for a tab too
       {"a::b", ':', 0, {"a", "", "b"}},
       {":a", ':', 0, {"", "a"}},
-      {"a:", ':', 0, {"a"}},               // a final delimiter opens no field
+      {"a:", ':', 0, {"a"}},  // a final delimiter opens no field
       {"a::", ':', 0, {"a", ""}},
       {":", ':', 0, {""}},
       {":::", ':', 0, {"", "", ""}},
       {"::a::b::", ':', 1, {"a", "b"}},
-      {"a::b", ':', 2, {"a", "", "b"}},    // only exactly 1 collapses
-      {"a\tb:c", ':', 1, {"a\tb", "c"}},   // other delimiters do not split at tabs
+      {"a::b", ':', 2, {"a", "", "b"}},   // only exactly 1 collapses
+      {"a\tb:c", ':', 1, {"a\tb", "c"}},  // other delimiters do not split at tabs
   };
-  for (const Row& row : rows) {
+  for (const SplitRow& row : rows) {
     SCOPED_TRACE("[" + row.text + "] delimiter " + row.delimiter + " collapse " +
                  std::to_string(row.collapse));
     EXPECT_EQ(Split(row.text, row.delimiter, row.collapse), row.tokens);
@@ -101,23 +102,50 @@ TEST(NManyTokenSplitter, BlankSplitMatchesMaximalRunsOnAnyLayout) {
     s.Split();
     ASSERT_EQ(Tokens(s), expected);
     for (int i = 0; i < s.GetCount(); ++i) {
-      ASSERT_EQ(s.GetTokenLength(i), static_cast<int>(expected[static_cast<std::size_t>(i)].size()));
+      ASSERT_EQ(s.GetTokenLength(i),
+                static_cast<int>(expected[static_cast<std::size_t>(i)].size()));
     }
   }
 }
 
-TEST(NManyTokenSplitter, SecondSplitAppendsTheTokensAgain) {
+// Each split cuts a fresh copy of the text, so each finds the same tokens.
+TEST(NManyTokenSplitter, EverySplitAppendsTheTokensAgain) {
+  const SplitRow rows[] = {
+      {"a b c", ' ', 1, {"a", "b", "c"}},
+      {"a\tb \t c\t", ' ', 0, {"a", "b", "", "", "c"}},
+      {"a\t\tb", ' ', 1, {"a", "b"}},
+      {"x::y:", ':', 0, {"x", "", "y"}},
+  };
+  for (const SplitRow& row : rows) {
+    SCOPED_TRACE(row.text);
+    NManyTokenSplitter s;
+    s.SetText(row.text.c_str());
+    s.SetDelimiter(row.delimiter, row.collapse);
+    V expected;
+    for (int split = 0; split < 3; ++split) {
+      s.Split();
+      expected.insert(expected.end(), row.tokens.begin(), row.tokens.end());
+    }
+    EXPECT_EQ(Tokens(s), expected);
+  }
+}
+
+TEST(NManyTokenSplitter, NewTextKeepsTheTokensBefore) {
   NManyTokenSplitter s;
   s.SetText("a b c");
   s.SetDelimiter(' ', 1);
   s.Split();
-  s.Split();
-  EXPECT_EQ(Tokens(s), (V{"a", "b", "c", "a", "b", "c"}));
-  // A new text does not clear the tokens either.
   s.SetText("d");
   s.Split();
+  EXPECT_EQ(Tokens(s), (V{"a", "b", "c", "d"}));
+  // A text taken from the tokenizer's own tokens, long enough to move its storage.
+  const std::string longToken(600, 'x');
+  s.SetText((longToken + " y").c_str());
+  s.Split();
+  s.SetText(s.GetTokenText(4));
+  s.Split();
   EXPECT_EQ(s.GetCount(), 7);
-  EXPECT_EQ(s.GetToken(6), "d");
+  EXPECT_EQ(s.GetToken(6), longToken.c_str());
   EXPECT_EQ(s.GetToken(0), "a");
 }
 
@@ -167,9 +195,9 @@ TEST(NTokenizer, GetTokenMovesTheForwardCursor) {
     int cursorAfter;
   };
   const Step steps[] = {
-      {2, "t2", 2}, {1, "t1", 1}, {2, "t2", 2}, {2, "t2", 2}, {3, "t3", 3},
-      {4, "", 3},   // past the end: empty, cursor stays
-      {-1, "", 3},  // before the start: the same
+      {2, "t2", 2}, {1, "t1", 1}, {2, "t2", 2},
+      {2, "t2", 2}, {3, "t3", 3}, {4, "", 3},  // past the end: empty, cursor stays
+      {-1, "", 3},                             // before the start: the same
       {0, "t0", 0},
   };
   for (const Step& step : steps) {
@@ -197,10 +225,8 @@ TEST(SplitToArray, ReplacesTheArray) {
     V tokens;
   };
   const Row rows[] = {
-      {nullptr, ' ', 1, {}},
-      {"", ' ', 1, {}},
-      {" \t ", ' ', 1, {}},
-      {"a,,b", ',', 0, {"a", "", "b"}},
+      {nullptr, ' ', 1, {}},          {"", ' ', 1, {}},
+      {" \t ", ' ', 1, {}},           {"a,,b", ',', 0, {"a", "", "b"}},
       {" x  y ", ' ', 1, {"x", "y"}},
   };
   for (const Row& row : rows) {
