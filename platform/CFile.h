@@ -6,8 +6,8 @@
 // files are always binary, since the readers count bytes (on Windows too, where the Win32 file
 // API has no text mode). A failed Open returns false and fills the given exception record; every
 // other failure throws CFileException, whose operating-system error is errno on POSIX and
-// GetLastError() on Windows. The destructor closes
-// an open file and never throws. Copying is not allowed; moving is.
+// GetLastError() on Windows. The destructor closes an open file and never throws. Copying is not
+// allowed; moving is.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,11 @@
 #include "platform/MessageBox.h"
 
-#include <cstdio>
-#include <utility>
-
 #ifdef _WIN32
 #include "platform/MessageBoxWin.h"
 #endif
+
+#include <cstdio>
+#include <utility>
 
 namespace {
 

@@ -30,6 +30,8 @@ int Run(int argc, char** argv) {
       "lasload");
   app.set_version_flag("--version", "lasload " LASLOAD_VERSION);
   app.require_subcommand(1);
+  // A path such as /data/x.las is a file, not a Windows-style option.
+  app.allow_windows_style_options(false);
   CommonOptions common;
   AddCommonOptions(app, common);
 

@@ -14,11 +14,13 @@
 
 #include <cstdarg>
 
+#include "platform/PrintfFormat.h"
+
 class CException;
 
 // The application box with an OK button and the error icon, its text formatted printf-style.
-int ShowErrorBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
-int ShowErrorBoxV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+int ShowErrorBox(const char* format, ...) LASLOAD_PRINTF_FORMAT(1, 2);
+int ShowErrorBoxV(const char* format, va_list args) LASLOAD_PRINTF_FORMAT(1, 0);
 
 // The same box with the format taken from the string resource id. An id with no string shows
 // "Error Loading message string" in a plain OK box instead, and formats nothing.
@@ -26,7 +28,7 @@ void ShowErrorBoxId(unsigned int id, ...);
 
 // printf-style formatting into one buffer for the whole process, which is returned. The text is
 // valid until the next call; not safe to call from two threads.
-const char* FormatStatic(const char* format, ...) __attribute__((format(printf, 1, 2)));
+const char* FormatStatic(const char* format, ...) LASLOAD_PRINTF_FORMAT(1, 2);
 
 // text under caption with the given style, owned as the owner rule above says.
 int ShowCaptionBox(const char* caption, const char* text, unsigned int style);
