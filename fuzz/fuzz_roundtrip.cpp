@@ -13,8 +13,9 @@
 //     ~W) survive the six significant digits the writer gives them in a form the parser accepts
 //     (no exponent), and give the first load's sample count;
 //   - no text of the well holds the writer's marker (the header would end there), and no text
-//     item named STRT, STOP or STEP holds a number (the writer puts text items in ~W, where the
-//     loader would take it as the depth range);
+//     item named STRT, STOP or STEP has a value that reads back as a number (the writer puts
+//     text items in ~W, where the loader would take it as the depth range; a value holding a
+//     colon reads back as its part before the colon);
 //   - no line of the saved header or text data is longer than the 255 characters the loader
 //     takes at a time.
 // Values compare bit for bit through the float block; through the text section a not-a-number
@@ -33,6 +34,7 @@
 #include "platform/CException.h"
 #include "platform/CFile.h"
 #include "platform/CString.h"
+#include "reader/CDekLine.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
 #include "util/NumericText.h"
@@ -69,6 +71,16 @@ bool SurvivesSixDigits(float value) {
   std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
   float back = 0.0f;
   return ParseFloat(back, text) && std::memcmp(&back, &value, sizeof value) == 0;
+}
+
+// Whether a text item's value, written before the colon of its line, is read back as a number:
+// the loader's value ends at the first colon, so a value holding one (a version 1.x file puts the
+// description in the value) reads back as its part before it.
+bool ReadsBackAsNumber(const CString& value) {
+  CString before = value.str().substr(0, value.str().find(':')).c_str();
+  Trim(before);
+  double number = 0.0;
+  return ParseDouble(number, before) != 0;
 }
 
 bool IsNamed(const HuxDekParam* item, const char* mnem) {
@@ -118,9 +130,8 @@ bool CanGiveBack(const HuxDekWell& well, const char* marker) {
         HasText(value, marker) || HasText(item->GetDesc(), marker)) {
       return false;
     }
-    double number = 0.0;
     if ((IsNamed(item, "STRT") || IsNamed(item, "STOP") || IsNamed(item, "STEP")) &&
-        ParseDouble(number, value)) {
+        ReadsBackAsNumber(value)) {
       return false;
     }
   }
