@@ -48,10 +48,9 @@ ReaderInput SplitReaderInput(const std::uint8_t* data, std::size_t size) {
   std::uint8_t options[kOptionBytes] = {};
   if (size > 0) std::memcpy(options, data, size < kOptionBytes ? size : kOptionBytes);
   input.flags = options[0];
-  input.answers = static_cast<std::uint32_t>(options[1]) |
-                  static_cast<std::uint32_t>(options[2]) << 8 |
-                  static_cast<std::uint32_t>(options[3]) << 16 |
-                  static_cast<std::uint32_t>(options[4]) << 24;
+  input.answers =
+      static_cast<std::uint32_t>(options[1]) | static_cast<std::uint32_t>(options[2]) << 8 |
+      static_cast<std::uint32_t>(options[3]) << 16 | static_cast<std::uint32_t>(options[4]) << 24;
   if (size > kOptionBytes) {
     input.file = data + kOptionBytes;
     input.fileSize = size - kOptionBytes;
@@ -97,7 +96,8 @@ const std::string& WriteScratch(int slot, const void* data, std::size_t size) {
 }
 
 void Fail(const char* what, const char* detail) {
-  std::fprintf(stderr, "fuzz check failed: %s%s%s\n", what, detail ? ": " : "", detail ? detail : "");
+  std::fprintf(stderr, "fuzz check failed: %s%s%s\n", what, detail ? ": " : "",
+               detail ? detail : "");
   std::fflush(stderr);
   std::abort();
 }

@@ -74,7 +74,7 @@ const std::string& ScratchPath(int slot);
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, what)                          \
-  do {                                                       \
-    if (!(condition)) ::fuzz::Fail(what, #condition);        \
+#define FUZZ_CHECK(condition, what)                   \
+  do {                                                \
+    if (!(condition)) ::fuzz::Fail(what, #condition); \
   } while (0)

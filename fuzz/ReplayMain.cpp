@@ -1,8 +1,8 @@
 // A plain main for the fuzz targets: runs LLVMFuzzerTestOneInput once over every file named on
 // the command line, and over every file under every folder named (in name order), so that saved
 // inputs replay without the fuzzer and without clang. Arguments that begin with '-' (libFuzzer
-// options) and files in folders whose names begin with '.' are ignored. A failing input stops the run, as under the fuzzer; the input being run
-// is named on standard error first.
+// options) are ignored, as are dot files inside a folder. A failing input stops the run, as
+// under the fuzzer; the input being run is named on standard error first.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@ bool Collect(const fs::path& path, std::vector<fs::path>& inputs) {
     std::vector<fs::path> found;
     for (fs::recursive_directory_iterator it(path, error), end; !error && it != end;
          it.increment(error)) {
-      // Dot files (.gitkeep) hold folders in the repository; they are not inputs.
+      // Dot files (.gitkeep) keep empty folders in the repository; they are not inputs.
       if (it->is_regular_file(error) && it->path().filename().string()[0] != '.')
         found.push_back(it->path());
     }

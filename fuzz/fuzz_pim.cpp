@@ -88,8 +88,9 @@ void CheckPartialReads(Probe& reader, HuxDekWell& well, std::uint32_t range) {
     float* values = curve.GetDataPointer();
     const std::vector<float> whole(values, values + n);
 
-    FUZZ_CHECK(reader.ReadCurveValues(curve, -1, n) == 0 && reader.ReadCurveValues(curve, 1, n) == 0,
-               "a range outside the curve read something");
+    FUZZ_CHECK(
+        reader.ReadCurveValues(curve, -1, n) == 0 && reader.ReadCurveValues(curve, 1, n) == 0,
+        "a range outside the curve read something");
     FUZZ_CHECK(std::equal(whole.begin(), whole.end(), values, SameBits),
                "a range outside the curve changed it");
 

@@ -65,6 +65,13 @@ bool Load(HuxReaderDek& reader, HuxDekWell& well) {
 
 bool HasText(const char* text, const char* marker) { return std::strstr(text, marker) != nullptr; }
 
+// Whether the marker is in an item's or a curve's mnemonic, unit or description.
+template <class Item>
+bool NamesHold(const Item& item, const char* marker) {
+  return HasText(item.GetMnem(), marker) || HasText(item.GetUnit(), marker) ||
+         HasText(item.GetDesc(), marker);
+}
+
 // A depth the writer gives six significant digits, read back as the loader reads it.
 bool SurvivesSixDigits(float value) {
   char text[64];
@@ -99,11 +106,7 @@ bool CanGiveBack(const HuxDekWell& well, const char* marker) {
   if (n <= 0) return false;
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     const HuxDekCurve* curve = well.GetCurveAt(i);
-    if (curve->GetNumSamples() != n) return false;
-    if (HasText(curve->GetMnem(), marker) || HasText(curve->GetUnit(), marker) ||
-        HasText(curve->GetDesc(), marker)) {
-      return false;
-    }
+    if (curve->GetNumSamples() != n || NamesHold(*curve, marker)) return false;
   }
   // The depth items the loader made at the end of ~W, the first of their names, which the
   // writer puts in ~W.
@@ -115,21 +118,14 @@ bool CanGiveBack(const HuxDekWell& well, const char* marker) {
   if (CountSamples(depth[0]->GetValue(), depth[1]->GetValue(), depth[2]->GetValue()) != n) {
     return false;
   }
-  CString value;
   for (int i = 0; i < well.GetNumParams(); ++i) {
-    const HuxDekParam* item = well.GetParamAt(i);
-    if (HasText(item->GetMnem(), marker) || HasText(item->GetUnit(), marker) ||
-        HasText(item->GetDesc(), marker)) {
-      return false;
-    }
+    if (NamesHold(*well.GetParamAt(i), marker)) return false;
   }
+  CString value;
   for (int i = 0; i < well.GetNumInfo(); ++i) {
     const HuxDekParam* item = well.GetInfoAt(i);
     item->GetValue(value);
-    if (HasText(item->GetMnem(), marker) || HasText(item->GetUnit(), marker) ||
-        HasText(value, marker) || HasText(item->GetDesc(), marker)) {
-      return false;
-    }
+    if (NamesHold(*item, marker) || HasText(value, marker)) return false;
     if ((IsNamed(item, "STRT") || IsNamed(item, "STOP") || IsNamed(item, "STEP")) &&
         ReadsBackAsNumber(value)) {
       return false;

@@ -109,9 +109,10 @@ void CheckParse(const char* text) {
     // The nearest float: no float lies nearer to the double than the one returned.
     const double error = std::fabs(static_cast<double>(narrow) - value);
     const float toward = std::nextafter(narrow, value > narrow ? HUGE_VALF : -HUGE_VALF);
-    FUZZ_CHECK(std::isinf(toward) ||
-                   error <= std::fabs(static_cast<double>(toward) - static_cast<double>(narrow)) / 2,
-               "ParseFloat did not round to the nearest float");
+    FUZZ_CHECK(
+        std::isinf(toward) ||
+            error <= std::fabs(static_cast<double>(toward) - static_cast<double>(narrow)) / 2,
+        "ParseFloat did not round to the nearest float");
   }
 }
 
