@@ -5,8 +5,6 @@
 // (the tokens must come twice), bit 1 gives the text with its length instead of as a C string,
 // and the byte read as a signed number divided by 4 is the collapse value (1 collapses runs, any
 // other value does not). The rest, up to its first NUL, is the text that both parse.
-#include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -68,7 +66,6 @@ int ReferenceParseDouble(double& value, double& alternative, const char* text) {
   }
   if (negative) accumulator = -accumulator;
   if ((!point && dropped > 0) || droppedBeforePoint) {
-    errno = 0;
     value = alternative = std::strtod(start, nullptr);  // the C locale's atof
   } else if (!point || fraction == 0) {
     value = alternative = static_cast<double>(accumulator);
