@@ -66,7 +66,7 @@ void HuxReaderLAS::WriteDataBlock(HuxDekWell& well) {
   WriteLasTextData(m_file, well, m_nNumSamples);
 }
 
-float HuxReaderLAS::GetDepth(int i) const { return static_cast<float>(m_dStart + i * m_dStep); }
+float HuxReaderLAS::GetDepth(int i) const { return NarrowToFloat(m_dStart + i * m_dStep); }
 
 int HuxReaderLAS::GetFixedSample(int i) const { return m_bFlipped ? m_nNumSamples - 1 - i : i; }
 
@@ -169,6 +169,8 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
         static_cast<std::size_t>(std::min(m_pSample->GetNumValues(), m_nNumCurves));
     const std::size_t entry = static_cast<std::size_t>(sample);
     const double* values = m_pSample->GetValues();
+    // A plain narrowing on the per-value path: on the IEEE hosts we build for a value beyond the
+    // float range becomes an infinity (NarrowToFloat's checks cost 3% of a load here).
     for (std::size_t v = 0; v < count; ++v) {
       m_pCurveData[v][entry] = static_cast<float>(values[v]);
     }
