@@ -18,7 +18,7 @@ constexpr bool kBigEndianHost = false;
 
 // The block is little-endian on disk; a big-endian host turns each value around after reading
 // and before writing, so that files move between hosts unchanged.
-void SwapValueBytes(float* values, std::size_t count) {
+[[maybe_unused]] void SwapValueBytes(float* values, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     unsigned char bytes[sizeof(float)];
     std::memcpy(bytes, &values[i], sizeof bytes);
@@ -27,7 +27,7 @@ void SwapValueBytes(float* values, std::size_t count) {
   }
 }
 
-constexpr float kNullValue = static_cast<float>(HuxReaderDek::kNullValue);
+[[maybe_unused]] constexpr float kNullValue = static_cast<float>(HuxReaderDek::kNullValue);
 constexpr std::size_t kValueSize = HuxDekCurve::nSizeofValue;
 
 }  // namespace

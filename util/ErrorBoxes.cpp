@@ -9,6 +9,7 @@
 namespace {
 
 // vsnprintf cuts what does not fit and always terminates; an encoding error leaves an empty text.
+LASLOAD_PRINTF_FORMAT(3, 0)
 void FormatInto(char* buffer, std::size_t size, const char* format, va_list args) {
   if (std::vsnprintf(buffer, size, format, args) < 0) buffer[0] = '\0';
 }
@@ -37,7 +38,20 @@ void ShowErrorBoxId(unsigned int id, ...) {
   }
   va_list args;
   va_start(args, id);
+  // The format is the host's string resource: no compiler can check it against the arguments.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
   ShowErrorBoxV(format, args);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
   va_end(args);
 }
 
