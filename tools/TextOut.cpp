@@ -1,5 +1,7 @@
 #include "tools/TextOut.h"
 
+#include "wellmodel/HuxDekParam.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -7,8 +9,8 @@ namespace lasload_tool {
 
 namespace {
 
-template <class T>
-std::string ShortestText(T value) {
+// Doubles only: floats take the well model's own shortest text.
+std::string ShortestText(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   char buffer[64];
@@ -49,7 +51,7 @@ std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t n) {
 
 }  // namespace
 
-std::string FloatText(float value) { return ShortestText(value); }
+std::string FloatText(float value) { return ShortestFloatText(value).str(); }
 std::string DoubleText(double value) { return ShortestText(value); }
 
 std::string ToUtf8(const char* text) {
