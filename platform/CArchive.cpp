@@ -10,7 +10,8 @@ CArchive::CArchive() : m_mode(store) {}
 
 CArchive::CArchive(const void* data, std::size_t size)
     : m_mode(load),
-      m_bytes(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size) {}
+      m_bytes(static_cast<const unsigned char*>(data),
+              static_cast<const unsigned char*>(data) + size) {}
 
 void CArchive::Write(const void* data, std::size_t size) {
   if (m_mode != store) throw CArchiveException(CArchiveException::generic);
@@ -65,7 +66,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* required) {
   Read(&name[0], len);
   const CRuntimeClass* rc = CRuntimeClass::FromName(name.c_str());
   if (!rc || !rc->m_pfnCreateObject) throw CArchiveException(CArchiveException::badClass);
-  if (required && !rc->IsDerivedFrom(required)) throw CArchiveException(CArchiveException::badClass);
+  if (required && !rc->IsDerivedFrom(required))
+    throw CArchiveException(CArchiveException::badClass);
   if (rc->m_wSchema != schema) throw CArchiveException(CArchiveException::badSchema);
   std::unique_ptr<CObject> object(rc->CreateObject());
   if (!object) throw CArchiveException(CArchiveException::badClass);

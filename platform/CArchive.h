@@ -29,18 +29,38 @@ class CArchive {
   void Write(const void* data, std::size_t size);
   void Read(void* data, std::size_t size);  // throws CArchiveException(endOfFile) when short
 
-  CArchive& operator<<(std::int8_t v) { return Put(static_cast<std::uint64_t>(static_cast<std::uint8_t>(v)), 1); }
+  CArchive& operator<<(std::int8_t v) {
+    return Put(static_cast<std::uint64_t>(static_cast<std::uint8_t>(v)), 1);
+  }
   CArchive& operator<<(std::uint8_t v) { return Put(v, 1); }
   CArchive& operator<<(std::int16_t v) { return Put(static_cast<std::uint16_t>(v), 2); }
   CArchive& operator<<(std::uint16_t v) { return Put(v, 2); }
   CArchive& operator<<(std::int32_t v) { return Put(static_cast<std::uint32_t>(v), 4); }
   CArchive& operator<<(std::uint32_t v) { return Put(v, 4); }
-  CArchive& operator>>(std::int8_t& v) { v = static_cast<std::int8_t>(Get(1)); return *this; }
-  CArchive& operator>>(std::uint8_t& v) { v = static_cast<std::uint8_t>(Get(1)); return *this; }
-  CArchive& operator>>(std::int16_t& v) { v = static_cast<std::int16_t>(Get(2)); return *this; }
-  CArchive& operator>>(std::uint16_t& v) { v = static_cast<std::uint16_t>(Get(2)); return *this; }
-  CArchive& operator>>(std::int32_t& v) { v = static_cast<std::int32_t>(Get(4)); return *this; }
-  CArchive& operator>>(std::uint32_t& v) { v = static_cast<std::uint32_t>(Get(4)); return *this; }
+  CArchive& operator>>(std::int8_t& v) {
+    v = static_cast<std::int8_t>(Get(1));
+    return *this;
+  }
+  CArchive& operator>>(std::uint8_t& v) {
+    v = static_cast<std::uint8_t>(Get(1));
+    return *this;
+  }
+  CArchive& operator>>(std::int16_t& v) {
+    v = static_cast<std::int16_t>(Get(2));
+    return *this;
+  }
+  CArchive& operator>>(std::uint16_t& v) {
+    v = static_cast<std::uint16_t>(Get(2));
+    return *this;
+  }
+  CArchive& operator>>(std::int32_t& v) {
+    v = static_cast<std::int32_t>(Get(4));
+    return *this;
+  }
+  CArchive& operator>>(std::uint32_t& v) {
+    v = static_cast<std::uint32_t>(Get(4));
+    return *this;
+  }
 
   void WriteObject(const CObject* object);
   // The caller owns the object returned (null when a null pointer was stored).

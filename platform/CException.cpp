@@ -21,36 +21,52 @@ int CException::GetErrorMessage(char* buffer, unsigned int max, unsigned int* he
   return CopyMessage("an unknown error occurred", buffer, max, helpContext);
 }
 
-int CMemoryException::GetErrorMessage(char* buffer, unsigned int max, unsigned int* helpContext) const {
+int CMemoryException::GetErrorMessage(char* buffer, unsigned int max,
+                                      unsigned int* helpContext) const {
   return CopyMessage("out of memory", buffer, max, helpContext);
 }
 
-int CArchiveException::GetErrorMessage(char* buffer, unsigned int max, unsigned int* helpContext) const {
-  static const char* const texts[] = {"no error", "an archive error occurred",
-                                      "an object of an unexpected class was read",
-                                      "an object of an unknown schema was read",
-                                      "the archive ended unexpectedly"};
+int CArchiveException::GetErrorMessage(char* buffer, unsigned int max,
+                                       unsigned int* helpContext) const {
+  static const char* const texts[] = {
+      "no error", "an archive error occurred", "an object of an unexpected class was read",
+      "an object of an unknown schema was read", "the archive ended unexpectedly"};
   const int c = m_cause >= 0 && m_cause <= endOfFile ? m_cause : generic;
   return CopyMessage(texts[c], buffer, max, helpContext);
 }
 
 const char* CFileException::CauseText(int cause) {
   switch (cause) {
-    case none: return "no error occurred";
-    case fileNotFound: return "the file was not found";
-    case badPath: return "the path is not valid";
-    case tooManyOpenFiles: return "too many files are open";
-    case accessDenied: return "access to the file was denied";
-    case invalidFile: return "the file handle is not valid";
-    case removeCurrentDir: return "the current directory cannot be removed";
-    case directoryFull: return "the directory is full";
-    case badSeek: return "the file position could not be set";
-    case hardIO: return "a hardware I/O error occurred";
-    case sharingViolation: return "the file is in use";
-    case lockViolation: return "the file is locked";
-    case diskFull: return "the disk is full";
-    case endOfFile: return "the end of the file was reached unexpectedly";
-    default: return "an unspecified error occurred";
+    case none:
+      return "no error occurred";
+    case fileNotFound:
+      return "the file was not found";
+    case badPath:
+      return "the path is not valid";
+    case tooManyOpenFiles:
+      return "too many files are open";
+    case accessDenied:
+      return "access to the file was denied";
+    case invalidFile:
+      return "the file handle is not valid";
+    case removeCurrentDir:
+      return "the current directory cannot be removed";
+    case directoryFull:
+      return "the directory is full";
+    case badSeek:
+      return "the file position could not be set";
+    case hardIO:
+      return "a hardware I/O error occurred";
+    case sharingViolation:
+      return "the file is in use";
+    case lockViolation:
+      return "the file is locked";
+    case diskFull:
+      return "the disk is full";
+    case endOfFile:
+      return "the end of the file was reached unexpectedly";
+    default:
+      return "an unspecified error occurred";
   }
 }
 
@@ -58,33 +74,46 @@ const char* CFileException::CauseText(int cause) {
 #ifndef _WIN32
 int CFileException::OsErrorToCause(long osError) {
   switch (osError) {
-    case 0: return none;
-    case ENOENT: return fileNotFound;
+    case 0:
+      return none;
+    case ENOENT:
+      return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-    case EINVAL: return badPath;
+    case EINVAL:
+      return badPath;
     case EMFILE:
-    case ENFILE: return tooManyOpenFiles;
+    case ENFILE:
+      return tooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return accessDenied;
-    case EBADF: return invalidFile;
-    case ESPIPE: return badSeek;
-    case EIO: return hardIO;
+    case EISDIR:
+      return accessDenied;
+    case EBADF:
+      return invalidFile;
+    case ESPIPE:
+      return badSeek;
+    case EIO:
+      return hardIO;
     case EBUSY:
-    case ETXTBSY: return sharingViolation;
+    case ETXTBSY:
+      return sharingViolation;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-    case EFBIG: return diskFull;
-    default: return genericException;
+    case EFBIG:
+      return diskFull;
+    default:
+      return genericException;
   }
 }
 
-CString CFileException::OsErrorText(long osError) { return std::strerror(static_cast<int>(osError)); }
+CString CFileException::OsErrorText(long osError) {
+  return std::strerror(static_cast<int>(osError));
+}
 #endif  // _WIN32
 
 const char* CFileException::what() const noexcept {
@@ -98,7 +127,8 @@ const char* CFileException::what() const noexcept {
   }
 }
 
-int CFileException::GetErrorMessage(char* buffer, unsigned int max, unsigned int* helpContext) const {
+int CFileException::GetErrorMessage(char* buffer, unsigned int max,
+                                    unsigned int* helpContext) const {
   CString text;
   if (m_strFileName.IsEmpty()) {
     text = CauseText(m_cause);

@@ -14,13 +14,15 @@ class CException : public std::exception {
   ~CException() override = default;
   // Writes the exception's message, cut to max - 1 characters, into buffer (NUL-terminated);
   // returns 1 when a message was written. helpContext, when given, receives 0.
-  virtual int GetErrorMessage(char* buffer, unsigned int max, unsigned int* helpContext = nullptr) const;
+  virtual int GetErrorMessage(char* buffer, unsigned int max,
+                              unsigned int* helpContext = nullptr) const;
   const char* what() const noexcept override { return "exception"; }
 };
 
 class CMemoryException : public CException {
  public:
-  int GetErrorMessage(char* buffer, unsigned int max, unsigned int* helpContext = nullptr) const override;
+  int GetErrorMessage(char* buffer, unsigned int max,
+                      unsigned int* helpContext = nullptr) const override;
   const char* what() const noexcept override { return "out of memory"; }
 };
 
@@ -47,7 +49,8 @@ class CFileException : public CException {
   explicit CFileException(int cause = none, long osError = -1, const char* fileName = nullptr)
       : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
 
-  int GetErrorMessage(char* buffer, unsigned int max, unsigned int* helpContext = nullptr) const override;
+  int GetErrorMessage(char* buffer, unsigned int max,
+                      unsigned int* helpContext = nullptr) const override;
   const char* what() const noexcept override;
 
   static int OsErrorToCause(long osError);
@@ -68,7 +71,8 @@ class CArchiveException : public CException {
  public:
   enum Cause { none = 0, generic = 1, badClass = 2, badSchema = 3, endOfFile = 4 };
   explicit CArchiveException(int cause = generic) : m_cause(cause) {}
-  int GetErrorMessage(char* buffer, unsigned int max, unsigned int* helpContext = nullptr) const override;
+  int GetErrorMessage(char* buffer, unsigned int max,
+                      unsigned int* helpContext = nullptr) const override;
   const char* what() const noexcept override { return "archive error"; }
   int m_cause;
 };

@@ -3,10 +3,11 @@
 // The POSIX file class; CFileWin.cpp is the Windows one.
 #ifndef _WIN32
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 #ifndef O_BINARY
@@ -46,9 +47,15 @@ bool CFile::Open(const char* path, unsigned int flags, CFileException* error) {
   }
   int oflags = O_BINARY | O_CLOEXEC;
   switch (flags & 0xF) {
-    case modeRead: oflags |= O_RDONLY; break;
-    case modeWrite: oflags |= O_WRONLY; break;
-    case modeReadWrite: oflags |= O_RDWR; break;
+    case modeRead:
+      oflags |= O_RDONLY;
+      break;
+    case modeWrite:
+      oflags |= O_WRONLY;
+      break;
+    case modeReadWrite:
+      oflags |= O_RDWR;
+      break;
     default:
       if (error) *error = CFileException(CFileException::genericException, EINVAL, path);
       return false;
@@ -112,8 +119,9 @@ std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
   const off_t p = ::lseek(m_fd, static_cast<off_t>(offset), whence);
   if (p < 0) {
     const int err = errno;
-    throw CFileException(err == EINVAL ? CFileException::badSeek : CFileException::OsErrorToCause(err),
-                         err, m_strPath);
+    throw CFileException(
+        err == EINVAL ? CFileException::badSeek : CFileException::OsErrorToCause(err), err,
+        m_strPath);
   }
   return static_cast<std::uint64_t>(p);
 }

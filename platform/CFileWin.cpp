@@ -5,10 +5,10 @@
 // both keep the same contract, so a caller sees the same causes on either.
 #ifdef _WIN32
 
-#include "platform/WinApi.h"
-
 #include <string>
 #include <utility>
+
+#include "platform/WinApi.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ CFile::~CFile() {
   if (m_hFile) ::CloseHandle(ToHandle(m_hFile));  // a destructor cannot report a failed close
 }
 
-CFile::CFile(CFile&& other) noexcept : m_hFile(other.m_hFile), m_strPath(std::move(other.m_strPath)) {
+CFile::CFile(CFile&& other) noexcept
+    : m_hFile(other.m_hFile), m_strPath(std::move(other.m_strPath)) {
   other.m_hFile = nullptr;
 }
 
@@ -64,11 +65,18 @@ bool CFile::Open(const char* path, unsigned int flags, CFileException* error) {
   }
   DWORD access = 0;
   switch (flags & 0xF) {
-    case modeRead: access = GENERIC_READ; break;
-    case modeWrite: access = GENERIC_WRITE; break;
-    case modeReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+    case modeRead:
+      access = GENERIC_READ;
+      break;
+    case modeWrite:
+      access = GENERIC_WRITE;
+      break;
+    case modeReadWrite:
+      access = GENERIC_READ | GENERIC_WRITE;
+      break;
     default:
-      if (error) *error = CFileException(CFileException::genericException, ERROR_INVALID_PARAMETER, path);
+      if (error)
+        *error = CFileException(CFileException::genericException, ERROR_INVALID_PARAMETER, path);
       return false;
   }
   DWORD disposition = OPEN_EXISTING;
@@ -85,7 +93,8 @@ bool CFile::Open(const char* path, unsigned int flags, CFileException* error) {
     // A folder fails here with ERROR_ACCESS_DENIED, the cause POSIX gives it too.
     const int err = LastError();
     int cause = CFileException::OsErrorToCause(err);
-    if (err == ERROR_PATH_NOT_FOUND && path && RunsThroughAFile(path)) cause = CFileException::badPath;
+    if (err == ERROR_PATH_NOT_FOUND && path && RunsThroughAFile(path))
+      cause = CFileException::badPath;
     if (error) *error = CFileException(cause, err, path);
     return false;
   }

@@ -69,21 +69,42 @@ CMemOutStream& CMemOutStream::operator<<(const char* text) {
 }
 
 // Each conversion gets its own literal format so that the compiler checks it.
-#define LASLOAD_APPEND(fmt, value)                                            \
-  do {                                                                        \
-    char buffer[64];                                                          \
-    const int n = std::snprintf(buffer, sizeof buffer, fmt, value);           \
-    if (n > 0) m_s.append(buffer, static_cast<std::size_t>(n) < sizeof buffer \
-                                      ? static_cast<std::size_t>(n)           \
-                                      : sizeof buffer - 1);                   \
+#define LASLOAD_APPEND(fmt, value)                                                                 \
+  do {                                                                                             \
+    char buffer[64];                                                                               \
+    const int n = std::snprintf(buffer, sizeof buffer, fmt, value);                                \
+    if (n > 0)                                                                                     \
+      m_s.append(buffer, static_cast<std::size_t>(n) < sizeof buffer ? static_cast<std::size_t>(n) \
+                                                                     : sizeof buffer - 1);         \
   } while (0)
 
-CMemOutStream& CMemOutStream::operator<<(int v) { LASLOAD_APPEND("%d", v); return *this; }
-CMemOutStream& CMemOutStream::operator<<(unsigned int v) { LASLOAD_APPEND("%u", v); return *this; }
-CMemOutStream& CMemOutStream::operator<<(long v) { LASLOAD_APPEND("%ld", v); return *this; }
-CMemOutStream& CMemOutStream::operator<<(unsigned long v) { LASLOAD_APPEND("%lu", v); return *this; }
-CMemOutStream& CMemOutStream::operator<<(long long v) { LASLOAD_APPEND("%lld", v); return *this; }
-CMemOutStream& CMemOutStream::operator<<(unsigned long long v) { LASLOAD_APPEND("%llu", v); return *this; }
-CMemOutStream& CMemOutStream::operator<<(double v) { LASLOAD_APPEND("%g", v); return *this; }
+CMemOutStream& CMemOutStream::operator<<(int v) {
+  LASLOAD_APPEND("%d", v);
+  return *this;
+}
+CMemOutStream& CMemOutStream::operator<<(unsigned int v) {
+  LASLOAD_APPEND("%u", v);
+  return *this;
+}
+CMemOutStream& CMemOutStream::operator<<(long v) {
+  LASLOAD_APPEND("%ld", v);
+  return *this;
+}
+CMemOutStream& CMemOutStream::operator<<(unsigned long v) {
+  LASLOAD_APPEND("%lu", v);
+  return *this;
+}
+CMemOutStream& CMemOutStream::operator<<(long long v) {
+  LASLOAD_APPEND("%lld", v);
+  return *this;
+}
+CMemOutStream& CMemOutStream::operator<<(unsigned long long v) {
+  LASLOAD_APPEND("%llu", v);
+  return *this;
+}
+CMemOutStream& CMemOutStream::operator<<(double v) {
+  LASLOAD_APPEND("%g", v);
+  return *this;
+}
 
 #undef LASLOAD_APPEND

@@ -52,7 +52,10 @@ class CMemOutStream {
  public:
   CMemOutStream& operator<<(const char* text);
   CMemOutStream& operator<<(const CString& text) { return *this << text.c_str(); }
-  CMemOutStream& operator<<(char ch) { m_s.push_back(ch); return *this; }
+  CMemOutStream& operator<<(char ch) {
+    m_s.push_back(ch);
+    return *this;
+  }
   CMemOutStream& operator<<(int v);
   CMemOutStream& operator<<(unsigned int v);
   CMemOutStream& operator<<(long v);

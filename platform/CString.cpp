@@ -102,7 +102,10 @@ void CString::MakeLower() {
 int CString::Replace(char from, char to) {
   int n = 0;
   for (char& c : m_s) {
-    if (c == from) { c = to; ++n; }
+    if (c == from) {
+      c = to;
+      ++n;
+    }
   }
   return n;
 }

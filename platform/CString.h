@@ -7,11 +7,11 @@
 // arguments to Left/Mid/Right/GetAt are clamped, never undefined.
 #pragma once
 
-#include "platform/PrintfFormat.h"
-
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+
+#include "platform/PrintfFormat.h"
 
 class CString {
  public:
@@ -23,17 +23,27 @@ class CString {
   explicit CString(std::string&& s) : m_s(std::move(s)) {}
 
   CString& operator=(const char* text) {
-    if (text) m_s.assign(text); else m_s.clear();
+    if (text)
+      m_s.assign(text);
+    else
+      m_s.clear();
     return *this;
   }
-  CString& operator=(char ch) { m_s.assign(1, ch); return *this; }
+  CString& operator=(char ch) {
+    m_s.assign(1, ch);
+    return *this;
+  }
   void Assign(const char* text, std::size_t length) { m_s.assign(text, length); }
 
   int GetLength() const { return static_cast<int>(m_s.size()); }
   int IsEmpty() const { return m_s.empty() ? 1 : 0; }
   void Empty() { m_s.clear(); }
-  char GetAt(int i) const { return i >= 0 && i < GetLength() ? m_s[static_cast<std::size_t>(i)] : '\0'; }
-  void SetAt(int i, char ch) { if (i >= 0 && i < GetLength()) m_s[static_cast<std::size_t>(i)] = ch; }
+  char GetAt(int i) const {
+    return i >= 0 && i < GetLength() ? m_s[static_cast<std::size_t>(i)] : '\0';
+  }
+  void SetAt(int i, char ch) {
+    if (i >= 0 && i < GetLength()) m_s[static_cast<std::size_t>(i)] = ch;
+  }
   char operator[](int i) const { return GetAt(i); }
 
   operator const char*() const { return m_s.c_str(); }  // NOLINT: implicit by design
@@ -57,7 +67,10 @@ class CString {
 
   void TrimLeft();
   void TrimRight();
-  void Trim() { TrimRight(); TrimLeft(); }
+  void Trim() {
+    TrimRight();
+    TrimLeft();
+  }
   void MakeUpper();
   void MakeLower();
   int Replace(char from, char to);
@@ -77,14 +90,35 @@ class CString {
 #endif
 #pragma pop_macro("LoadString")
 
-  CString& operator+=(const CString& other) { m_s += other.m_s; return *this; }
-  CString& operator+=(const char* text) { if (text) m_s += text; return *this; }
-  CString& operator+=(char ch) { m_s += ch; return *this; }
+  CString& operator+=(const CString& other) {
+    m_s += other.m_s;
+    return *this;
+  }
+  CString& operator+=(const char* text) {
+    if (text) m_s += text;
+    return *this;
+  }
+  CString& operator+=(char ch) {
+    m_s += ch;
+    return *this;
+  }
 
   friend CString operator+(const CString& a, const CString& b) { return CString(a.m_s + b.m_s); }
-  friend CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-  friend CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-  friend CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
+  friend CString operator+(const CString& a, const char* b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
+  friend CString operator+(const char* a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
+  friend CString operator+(const CString& a, char b) {
+    CString r(a);
+    r += b;
+    return r;
+  }
 
   friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
   friend bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }

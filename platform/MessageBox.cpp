@@ -43,13 +43,20 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 
 int DefaultAnswer(unsigned int style) {
   switch (style & MB_TYPEMASK) {
-    case MB_OK: return IDOK;
-    case MB_OKCANCEL: return IDCANCEL;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_YESNOCANCEL: return IDNO;
-    case MB_YESNO: return IDNO;
-    case MB_RETRYCANCEL: return IDCANCEL;
-    default: return IDCANCEL;
+    case MB_OK:
+      return IDOK;
+    case MB_OKCANCEL:
+      return IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
+    case MB_YESNOCANCEL:
+      return IDNO;
+    case MB_YESNO:
+      return IDNO;
+    case MB_RETRYCANCEL:
+      return IDCANCEL;
+    default:
+      return IDCANCEL;
   }
 }
 

@@ -49,7 +49,7 @@ struct CMessageBoxRequest {
   const char* text;     // never null
   const char* caption;  // null for an application box (the host's title)
   unsigned int style;
-  bool owned;           // a window owns the box (the application's or the main window)
+  bool owned;  // a window owns the box (the application's or the main window)
 };
 
 using MessageBoxHandler = std::function<int(const CMessageBoxRequest&)>;

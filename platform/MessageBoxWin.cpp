@@ -2,9 +2,9 @@
 
 #ifdef _WIN32
 
-#include "platform/WinApi.h"
-
 #include <string>
+
+#include "platform/WinApi.h"
 
 namespace {
 

@@ -20,9 +20,18 @@ class CPlatformArray {
     m_a.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
   }
 
-  const T& GetAt(int i) const { assert(InRange(i)); return m_a[static_cast<std::size_t>(i)]; }
-  T& ElementAt(int i) { assert(InRange(i)); return m_a[static_cast<std::size_t>(i)]; }
-  void SetAt(int i, const T& value) { assert(InRange(i)); m_a[static_cast<std::size_t>(i)] = value; }
+  const T& GetAt(int i) const {
+    assert(InRange(i));
+    return m_a[static_cast<std::size_t>(i)];
+  }
+  T& ElementAt(int i) {
+    assert(InRange(i));
+    return m_a[static_cast<std::size_t>(i)];
+  }
+  void SetAt(int i, const T& value) {
+    assert(InRange(i));
+    m_a[static_cast<std::size_t>(i)] = value;
+  }
   const T& operator[](int i) const { return GetAt(i); }
   T& operator[](int i) { return ElementAt(i); }
 

@@ -56,7 +56,10 @@ class CPlatformList {
   POSITION AddTail(U&& value) {
     Node* n = NewNode(std::forward<U>(value));
     n->prev = m_pTail;
-    if (m_pTail) m_pTail->next = n; else m_pHead = n;
+    if (m_pTail)
+      m_pTail->next = n;
+    else
+      m_pHead = n;
     m_pTail = n;
     return ToPos(n);
   }
@@ -64,7 +67,10 @@ class CPlatformList {
   POSITION AddHead(U&& value) {
     Node* n = NewNode(std::forward<U>(value));
     n->next = m_pHead;
-    if (m_pHead) m_pHead->prev = n; else m_pTail = n;
+    if (m_pHead)
+      m_pHead->prev = n;
+    else
+      m_pTail = n;
     m_pHead = n;
     return ToPos(n);
   }
@@ -84,8 +90,14 @@ class CPlatformList {
 
   void RemoveAt(POSITION pos) {
     Node* n = ToNode(pos);
-    if (n->prev) n->prev->next = n->next; else m_pHead = n->next;
-    if (n->next) n->next->prev = n->prev; else m_pTail = n->prev;
+    if (n->prev)
+      n->prev->next = n->next;
+    else
+      m_pHead = n->next;
+    if (n->next)
+      n->next->prev = n->prev;
+    else
+      m_pTail = n->prev;
     FreeNode(n);
   }
 

@@ -39,7 +39,10 @@ class CPlatformMap {
     entry->key = k.c_str();
     entry->prev = m_pTail;
     Entry* raw = entry.get();
-    if (m_pTail) m_pTail->next = raw; else m_pHead = raw;
+    if (m_pTail)
+      m_pTail->next = raw;
+    else
+      m_pHead = raw;
     m_pTail = raw;
     m_map.emplace(std::move(k), std::move(entry));
     return raw->value;
@@ -49,8 +52,14 @@ class CPlatformMap {
     const auto it = m_map.find(key ? key : "");
     if (it == m_map.end()) return 0;
     Entry* e = it->second.get();
-    if (e->prev) e->prev->next = e->next; else m_pHead = e->next;
-    if (e->next) e->next->prev = e->prev; else m_pTail = e->prev;
+    if (e->prev)
+      e->prev->next = e->next;
+    else
+      m_pHead = e->next;
+    if (e->next)
+      e->next->prev = e->prev;
+    else
+      m_pTail = e->prev;
     m_map.erase(it);
     return 1;
   }

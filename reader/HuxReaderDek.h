@@ -116,13 +116,13 @@ class HuxReaderDek : public HuxFileReader {
   CString m_strDepthUnit;           // unit of the STRT line
   int m_nNumSamples;                // samples per curve; -1: the header's count was refused
   CFile m_file;
-  int m_nMode;                      // 16: readable, 1: writable
+  int m_nMode;                        // 16: readable, 1: writable
   CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it
   std::unique_ptr<char[]> m_pHeader;  // header text, NUL-terminated; null until located
-  CString m_strEndOfHeader;         // data-section marker ("~A", "~B")
-  int m_bFlipped;                   // STEP is negative
-  int m_bWrapped;                   // ~V says WRAP YES
-  int m_bVersion1;                  // ~V gives a version beginning "1."
+  CString m_strEndOfHeader;           // data-section marker ("~A", "~B")
+  int m_bFlipped;                     // STEP is negative
+  int m_bWrapped;                     // ~V says WRAP YES
+  int m_bVersion1;                    // ~V gives a version beginning "1."
 
  private:
   // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this

@@ -4,8 +4,8 @@
 // removes its temporary file, so a failed write never leaves a half-written target.
 //
 // On POSIX the new file gets the target's permission bits when the target exists, else those a
-// newly created file would get (0666 less the umask); on Windows it takes its folder's. Failures throw CFileException with the
-// operating system's error and the path concerned.
+// newly created file would get (0666 less the umask); on Windows it takes its folder's. Failures
+// throw CFileException with the operating system's error and the path concerned.
 #pragma once
 
 #include <cstdio>

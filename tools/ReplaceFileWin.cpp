@@ -12,9 +12,10 @@
 // windows.h names one of its own functions ReplaceFile, through a macro.
 #undef ReplaceFile
 
+#include <io.h>
+
 #include <cerrno>
 #include <cstdlib>
-#include <io.h>
 #include <random>
 #include <sstream>
 

@@ -1,9 +1,9 @@
 #include "tools/TextOut.h"
 
-#include "wellmodel/HuxDekParam.h"
-
 #include <charconv>
 #include <cmath>
+
+#include "wellmodel/HuxDekParam.h"
 
 namespace lasload_tool {
 

@@ -15,8 +15,9 @@ T* FindByMnem(const std::vector<std::unique_ptr<T>>& items, const char* name) {
 
 template <class T>
 T* ItemAt(const std::vector<std::unique_ptr<T>>& items, int i) {
-  return i >= 0 && static_cast<std::size_t>(i) < items.size() ? items[static_cast<std::size_t>(i)].get()
-                                                              : nullptr;
+  return i >= 0 && static_cast<std::size_t>(i) < items.size()
+             ? items[static_cast<std::size_t>(i)].get()
+             : nullptr;
 }
 
 }  // namespace
@@ -31,8 +32,10 @@ HuxDekCurve* HuxDekWell::GetCurveAt(int i) const { return ItemAt(m_curves, i); }
 
 void HuxDekWell::AddParameter(std::unique_ptr<HuxDekParam> param) {
   if (!param) return;
-  if (param->IsNumeric()) m_params.push_back(std::move(param));
-  else m_info.push_back(std::move(param));
+  if (param->IsNumeric())
+    m_params.push_back(std::move(param));
+  else
+    m_info.push_back(std::move(param));
 }
 
 void HuxDekWell::AddCurve(std::unique_ptr<HuxDekCurve> curve) {

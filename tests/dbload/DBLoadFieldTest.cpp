@@ -1,9 +1,8 @@
-#include "dbload/DBLoadField.h"
+#include <gtest/gtest.h>
 
+#include "dbload/DBLoadField.h"
 #include "wellmodel/HuxDekParam.h"
 #include "wellmodel/HuxDekWell.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

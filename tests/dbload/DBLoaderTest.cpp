@@ -1,13 +1,12 @@
-#include "dbload/DBLoader.h"
-
-#include "dbload/DBLoadField.h"
-#include "wellmodel/HuxDekParam.h"
-#include "wellmodel/HuxDekWell.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "dbload/DBLoadField.h"
+#include "dbload/DBLoader.h"
+#include "wellmodel/HuxDekParam.h"
+#include "wellmodel/HuxDekWell.h"
 
 namespace {
 

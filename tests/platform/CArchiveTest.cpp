@@ -1,13 +1,12 @@
-#include "platform/CArchive.h"
-
-#include "platform/CException.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/CArchive.h"
+#include "platform/CException.h"
 
 namespace {
 

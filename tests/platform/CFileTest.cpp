@@ -1,9 +1,3 @@
-#include "platform/CFile.h"
-
-#include "platform/CException.h"
-#include "tests/support/OsErrors.h"
-#include "tests/support/TempFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +6,11 @@
 #include <functional>
 #include <string>
 #include <utility>
+
+#include "platform/CException.h"
+#include "platform/CFile.h"
+#include "tests/support/OsErrors.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
@@ -155,11 +154,14 @@ TEST(CFileException, OpenFailuresMapTheOsErrorToACause) {
   };
   // Tests may run as root, so permission bits cannot be used to deny access.
   const Row rows[] = {
-      {"missing file", MissingPath(), CFile::modeRead, CFileException::fileNotFound, os_error::kMissingFolder},
+      {"missing file", MissingPath(), CFile::modeRead, CFileException::fileNotFound,
+       os_error::kMissingFolder},
       {"path through a regular file", regular.Path() + "/inner.las", CFile::modeRead,
        CFileException::badPath, os_error::kThroughAFile},
-      {"directory, reading", dir, CFile::modeRead, CFileException::accessDenied, os_error::kIsAFolder},
-      {"directory, writing", dir, CFile::modeWrite, CFileException::accessDenied, os_error::kIsAFolder},
+      {"directory, reading", dir, CFile::modeRead, CFileException::accessDenied,
+       os_error::kIsAFolder},
+      {"directory, writing", dir, CFile::modeWrite, CFileException::accessDenied,
+       os_error::kIsAFolder},
   };
   for (const Row& r : rows) {
     const auto got = OpenFailure(r.path, r.flags);
@@ -183,9 +185,9 @@ TEST(CFileException, ErrorMessageNamesCauseFileAndOsErrorWithinTheLimit) {
 
   const CFileException named(CFileException::fileNotFound, os_error::kMissingFile, "well.las");
   named.GetErrorMessage(buffer, sizeof buffer);
-  EXPECT_EQ(std::string(buffer),
-            std::string("well.las: the file was not found (") +
-                CFileException::OsErrorText(os_error::kMissingFile).c_str() + ")");
+  EXPECT_EQ(std::string(buffer), std::string("well.las: the file was not found (") +
+                                     CFileException::OsErrorText(os_error::kMissingFile).c_str() +
+                                     ")");
   EXPECT_STREQ(named.what(), buffer);
 
   char small[5];

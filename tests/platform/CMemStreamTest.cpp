@@ -1,11 +1,11 @@
-#include "platform/CMemStream.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/CMemStream.h"
 
 namespace {
 

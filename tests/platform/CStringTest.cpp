@@ -1,8 +1,8 @@
-#include "platform/CString.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/CString.h"
 
 TEST(CString, TrimRemovesOnlyTheSixWhiteSpaceBytes) {
   CString both(" \t\n\v\f\rA B\r\f\v\n\t ");

@@ -1,10 +1,9 @@
-#include "platform/MessageBox.h"
-
-#include "tests/support/RecordingHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "platform/MessageBox.h"
+#include "tests/support/RecordingHandler.h"
 
 TEST(MessageBox, EveryKindOfBoxReachesTheHandlerWithItsDetails) {
   RecordingHandler boxes({IDYES, IDRETRY, IDCANCEL});

@@ -5,10 +5,6 @@
 #ifdef _WIN32
 
 // windows.h first, as a host includes it: the layer's header must stand beside its macros.
-#include "platform/WinApi.h"
-
-#include "platform/MessageBox.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +12,9 @@
 #include <functional>
 #include <string>
 #include <thread>
+
+#include "platform/MessageBox.h"
+#include "platform/WinApi.h"
 
 namespace {
 
@@ -63,7 +62,8 @@ class BoxPresser {
  private:
   static BOOL CALLBACK FindBox(HWND w, LPARAM found) {
     char name[16] = {};
-    if (::GetClassNameA(w, name, sizeof name) && std::strcmp(name, "#32770") == 0 && ::IsWindowVisible(w)) {
+    if (::GetClassNameA(w, name, sizeof name) && std::strcmp(name, "#32770") == 0 &&
+        ::IsWindowVisible(w)) {
       *reinterpret_cast<HWND*>(found) = w;
       return FALSE;
     }
@@ -117,12 +117,12 @@ class HostThread {
 
 // Where the run promises a desktop (LASLOAD_REQUIRE_DESKTOP set), its absence is a failure, so
 // that the real boxes cannot go untested unnoticed.
-#define SKIP_WITHOUT_DESKTOP(window)                                                          \
-  do {                                                                                        \
-    if (!(window)) {                                                                          \
+#define SKIP_WITHOUT_DESKTOP(window)                                                               \
+  do {                                                                                             \
+    if (!(window)) {                                                                               \
       if (std::getenv("LASLOAD_REQUIRE_DESKTOP")) FAIL() << "no desktop, though one was promised"; \
-      GTEST_SKIP() << "no desktop to show a box on (run under a display, e.g. xvfb-run)";     \
-    }                                                                                         \
+      GTEST_SKIP() << "no desktop to show a box on (run under a display, e.g. xvfb-run)";          \
+    }                                                                                              \
   } while (0)
 
 // An application box's caption: the program's name, as the test program is built.
@@ -142,13 +142,20 @@ TEST(MessageBoxWin, RealBoxesAreOwnedAsTheHostSaidAndReturnTheUsersAnswer) {
     std::string caption;
     const char* text;
   } cases[] = {
-      {"application box, main window set", [] { return AfxMessageBox("Couldn't find a '~A' section.", MB_OK); },
-       IDOK, main.Get(), kProgramTitle, "Couldn't find a '~A' section."},
-      {"application box asking", [] { return AfxMessageBox("Continue?", MB_YESNO | MB_ICONQUESTION); }, IDNO,
-       main.Get(), kProgramTitle, "Continue?"},
-      {"main window's own box", [&host] { return host.MainWnd().MessageBox("failed", "Exception Info", MB_RETRYCANCEL | MB_ICONERROR); },
+      {"application box, main window set",
+       [] { return AfxMessageBox("Couldn't find a '~A' section.", MB_OK); }, IDOK, main.Get(),
+       kProgramTitle, "Couldn't find a '~A' section."},
+      {"application box asking",
+       [] { return AfxMessageBox("Continue?", MB_YESNO | MB_ICONQUESTION); }, IDNO, main.Get(),
+       kProgramTitle, "Continue?"},
+      {"main window's own box",
+       [&host] {
+         return host.MainWnd().MessageBox("failed", "Exception Info",
+                                          MB_RETRYCANCEL | MB_ICONERROR);
+       },
        IDRETRY, main.Get(), "Exception Info", "failed"},
-      {"system box, no owner", [] { return SystemMessageBox(nullptr, "disk", "Reader Fatal Error", MB_YESNOCANCEL); },
+      {"system box, no owner",
+       [] { return SystemMessageBox(nullptr, "disk", "Reader Fatal Error", MB_YESNOCANCEL); },
        IDYES, none, "Reader Fatal Error", "disk"},
   };
   for (const auto& c : cases) {

@@ -1,12 +1,11 @@
-#include "platform/PlatformList.h"
-
-#include "platform/CStringList.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/CStringList.h"
+#include "platform/PlatformList.h"
 
 namespace {
 

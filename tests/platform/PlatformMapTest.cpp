@@ -1,13 +1,12 @@
-#include "platform/PlatformMap.h"
-
-#include "platform/CMapStringToOb.h"
-#include "platform/CMapStringToPtr.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/CMapStringToOb.h"
+#include "platform/CMapStringToPtr.h"
+#include "platform/PlatformMap.h"
 
 namespace {
 

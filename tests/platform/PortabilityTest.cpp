@@ -59,7 +59,10 @@ TEST(CFilePortable, FailuresOfAnOpenFileThrowWithTheSameCauses) {
 
 TEST(CFilePortable, BytesGoThroughUntranslatedWhateverTheTypeFlag) {
   // CR LF, a lone LF, a lone CR and ^Z: a text-mode file would change or stop at each of them.
-  const std::string bytes("~A\r\n1.0 2.0\n3.0\r4.0\x1a" "5.0\r\n", 22);
+  const std::string bytes(
+      "~A\r\n1.0 2.0\n3.0\r4.0\x1a"
+      "5.0\r\n",
+      22);
   for (unsigned int type : {0u, unsigned{CFile::typeText}, unsigned{CFile::typeBinary}}) {
     SCOPED_TRACE(type);
     TempFile temp;
@@ -114,8 +117,10 @@ TEST(CFilePortable, WindowsPathsWithEitherSlashOpen) {
   TempFile temp("x");
   std::string backslashes = temp.Path();
   std::string slashes = temp.Path();
-  for (char& ch : backslashes) if (ch == '/') ch = '\\';
-  for (char& ch : slashes) if (ch == '\\') ch = '/';
+  for (char& ch : backslashes)
+    if (ch == '/') ch = '\\';
+  for (char& ch : slashes)
+    if (ch == '\\') ch = '/';
   for (const std::string& path : {backslashes, slashes}) {
     SCOPED_TRACE(path);
     CFile file;

@@ -1,13 +1,12 @@
-#include "reader/HuxReaderDek.h"
-
-#include "platform/CException.h"
-#include "tests/support/OsErrors.h"
-#include "tests/support/TempFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
+
+#include "platform/CException.h"
+#include "reader/HuxReaderDek.h"
+#include "tests/support/OsErrors.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
@@ -75,12 +74,14 @@ TEST(HuxReaderDek, FailedOpenThrowsCauseAndOsErrorAndLeavesTheReaderAsItWas) {
     long osError;
   };
   const Row rows[] = {
-      {"missing file", MissingPath(), CFile::modeRead, CFileException::fileNotFound, os_error::kMissingFolder},
+      {"missing file", MissingPath(), CFile::modeRead, CFileException::fileNotFound,
+       os_error::kMissingFolder},
       {"missing file, read and write", MissingPath(), CFile::modeReadWrite,
        CFileException::fileNotFound, os_error::kMissingFolder},
       {"path through a file", regular.Path() + "/x.las", CFile::modeRead, CFileException::badPath,
        os_error::kThroughAFile},
-      {"directory", ::testing::TempDir(), CFile::modeRead, CFileException::accessDenied, os_error::kIsAFolder},
+      {"directory", ::testing::TempDir(), CFile::modeRead, CFileException::accessDenied,
+       os_error::kIsAFolder},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

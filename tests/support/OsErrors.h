@@ -11,12 +11,14 @@
 
 namespace os_error {
 #ifdef _WIN32
-constexpr long kMissingFile = ERROR_FILE_NOT_FOUND;     // the folder is there, the file is not
-constexpr long kMissingFolder = ERROR_PATH_NOT_FOUND;   // a folder on the way is missing (MissingPath)
-constexpr long kThroughAFile = ERROR_PATH_NOT_FOUND;    // a file stands where a folder should
-constexpr long kIsAFolder = ERROR_ACCESS_DENIED;        // a folder opened as a file
-constexpr long kBadArgument = ERROR_INVALID_PARAMETER;  // such as an access mode that does not exist
-constexpr long kReadOnlyWrite = ERROR_ACCESS_DENIED;    // a write to a file opened for reading
+constexpr long kMissingFile = ERROR_FILE_NOT_FOUND;  // the folder is there, the file is not
+constexpr long kMissingFolder =
+    ERROR_PATH_NOT_FOUND;  // a folder on the way is missing (MissingPath)
+constexpr long kThroughAFile = ERROR_PATH_NOT_FOUND;  // a file stands where a folder should
+constexpr long kIsAFolder = ERROR_ACCESS_DENIED;      // a folder opened as a file
+constexpr long kBadArgument =
+    ERROR_INVALID_PARAMETER;                          // such as an access mode that does not exist
+constexpr long kReadOnlyWrite = ERROR_ACCESS_DENIED;  // a write to a file opened for reading
 constexpr long kNegativeSeek = ERROR_NEGATIVE_SEEK;
 #else
 constexpr long kMissingFile = ENOENT;

@@ -10,7 +10,8 @@ RecordingHandler::RecordingHandler(std::vector<int> answers)
       answer = m_answers.front();
       m_answers.pop_front();
     }
-    m_boxes.push_back({r.text, r.caption != nullptr, r.caption ? r.caption : "", r.style, r.owned, answer});
+    m_boxes.push_back(
+        {r.text, r.caption != nullptr, r.caption ? r.caption : "", r.style, r.owned, answer});
     return answer;
   });
 }

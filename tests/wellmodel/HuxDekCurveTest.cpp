@@ -1,8 +1,7 @@
-#include "wellmodel/HuxDekCurve.h"
-
-#include "wellmodel/HuxDekWell.h"
-
 #include <gtest/gtest.h>
+
+#include "wellmodel/HuxDekCurve.h"
+#include "wellmodel/HuxDekWell.h"
 
 TEST(HuxDekCurve, ValueArrayStartsNullAndIsAbsentForNoSamples) {
   HuxDekWell well;

@@ -1,10 +1,10 @@
-#include "wellmodel/HuxDekParam.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+#include "wellmodel/HuxDekParam.h"
 
 TEST(HuxDekParam, NumericTextIsTheShortestThatReadsBackToTheSameFloat) {
   struct Row {

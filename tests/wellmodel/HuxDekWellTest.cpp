@@ -1,11 +1,10 @@
-#include "wellmodel/HuxDekWell.h"
-
-#include "wellmodel/HuxDekCurve.h"
-#include "wellmodel/HuxDekParam.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "wellmodel/HuxDekCurve.h"
+#include "wellmodel/HuxDekParam.h"
+#include "wellmodel/HuxDekWell.h"
 
 TEST(HuxDekWell, NewWellHoldsNothingAndTheNullRange) {
   const HuxDekWell well;
