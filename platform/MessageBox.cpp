@@ -15,12 +15,13 @@ MessageBoxHandler& Handler() {
 }
 
 thread_local CWinThread* t_pThread = nullptr;
+thread_local ThreadMessageBoxHandler* t_pOverride = nullptr;
 
 // owner is the window handle that a real Windows box is given; owned tells a handler that a
 // window owns the box.
 int Show(const char* text, const char* caption, unsigned int style, void* owner, bool owned) {
   const CMessageBoxRequest request{text ? text : "", caption, style, owned};
-  const MessageBoxHandler& handler = Handler();
+  const MessageBoxHandler& handler = t_pOverride ? t_pOverride->Handler() : Handler();
   if (handler) return handler(request);
 #ifdef _WIN32
   // The real box; where none can be shown (no desktop), the unattended answer below.
@@ -40,6 +41,15 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   Handler() = std::move(handler);
   return previous;
 }
+
+ThreadMessageBoxHandler::ThreadMessageBoxHandler(MessageBoxHandler handler)
+    : m_handler(std::move(handler)), m_previous(t_pOverride) {
+  t_pOverride = this;
+}
+
+ThreadMessageBoxHandler::~ThreadMessageBoxHandler() { t_pOverride = m_previous; }
+
+const ThreadMessageBoxHandler* ThreadMessageBoxHandler::Current() { return t_pOverride; }
 
 int DefaultAnswer(unsigned int style) {
   switch (style & MB_TYPEMASK) {

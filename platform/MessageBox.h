@@ -14,7 +14,9 @@
 // Cancel for Retry/Cancel and OK/Cancel, Abort for Abort/Retry/Ignore, so that nothing
 // unattended is taken as the user's consent.
 //
-// The handler is process-wide and not locked: install it before loading, on one thread.
+// The handler is process-wide and not locked: install it before loading, on one thread. A thread
+// may put its own handler in front of it for a while (ThreadMessageBoxHandler), so that loads on
+// several threads at once each answer and record their own boxes.
 #pragma once
 
 #include <functional>
@@ -56,6 +58,26 @@ using MessageBoxHandler = std::function<int(const CMessageBoxRequest&)>;
 
 // Installs a handler (an empty one restores the unattended default) and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// While it lives, the handler of the thread that made it: every box shown on that thread goes to
+// it instead of the process-wide handler; other threads are not affected. An empty handler
+// stands for none installed (the default above). Overrides nest, the newest answering; each must
+// end on its own thread, newest first (a scoped object does both).
+class ThreadMessageBoxHandler {
+ public:
+  explicit ThreadMessageBoxHandler(MessageBoxHandler handler);
+  ~ThreadMessageBoxHandler();
+  ThreadMessageBoxHandler(const ThreadMessageBoxHandler&) = delete;
+  ThreadMessageBoxHandler& operator=(const ThreadMessageBoxHandler&) = delete;
+
+  // The override in force on the calling thread, or null.
+  static const ThreadMessageBoxHandler* Current();
+  const MessageBoxHandler& Handler() const { return m_handler; }
+
+ private:
+  MessageBoxHandler m_handler;
+  ThreadMessageBoxHandler* m_previous;
+};
 
 // The unattended answer for a style (see above).
 int DefaultAnswer(unsigned int style);

@@ -1,8 +1,8 @@
 #include "reader/CDekLine.h"
 
 namespace {
-// The remaining text of the cut in progress.
-CString* s_pRemaining = nullptr;
+// The remaining text of the cut in progress on this thread: loads on other threads cut their own.
+thread_local CString* s_pRemaining = nullptr;
 }  // namespace
 
 void CutField(CString& field, CString* text, char separator) {

@@ -4,8 +4,8 @@
 // unit at the first blank or tab after it, the value at the first colon; the description is the
 // rest. Each field is trimmed.
 //
-// CutField keeps one process-wide cursor (the remaining text of the last call given a text), so
-// header lines must not be cut on two threads at once.
+// CutField keeps one cursor per thread (the remaining text of the last call given a text on that
+// thread), so header lines may be cut on several threads at once.
 #pragma once
 
 #include "platform/CObject.h"

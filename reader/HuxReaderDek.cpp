@@ -30,9 +30,14 @@ void HuxReaderDek::Open(const char* path, unsigned int mode) {
   if (access == 1 || access == 2) m_nMode |= 1;
 }
 
+void HuxReaderDek::FinishSave() {
+  m_file.Flush();
+  m_file.Close();
+}
+
 int HuxReaderDek::ReadLine(CMemInStream* stream, CString& line) {
   if (stream->eof()) return 0;
-  constexpr std::size_t kMaxPiece = 255;
+  constexpr std::size_t kMaxPiece = kMaxLinePiece;
   const char* text = nullptr;  // the piece, inside the stream's bytes: copied once, into line
   const std::size_t n = stream->getline(text, kMaxPiece);
   // A line feed right after a full piece ends that line: it is not an empty line of its own.

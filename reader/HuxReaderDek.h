@@ -12,8 +12,9 @@
 // break the format are shown in a message box (platform/MessageBox.h); the LAS reader then throws
 // an int status. Nothing here catches.
 //
-// Threads: header line cutting uses a process-wide cursor (CutField), so two loads must not run
-// at the same time, even on different readers. A reader is used by one thread at a time.
+// Threads: a reader is used by one thread at a time; loads on different readers may run on
+// different threads at once (the header cutter's cursor is per thread). Message boxes go to the
+// calling thread's handler (platform/MessageBox.h).
 //
 // File offsets and sizes are 64-bit. A reader serves one file; it cannot be copied.
 #pragma once
@@ -29,6 +30,7 @@
 #include "reader/CDekLine.h"
 #include "reader/HuxFileReader.h"
 #include "util/NumericText.h"
+#include "wellmodel/NullValue.h"
 
 class HuxDekCurve;
 class HuxDekWell;
@@ -36,7 +38,7 @@ class HuxDekWell;
 class HuxReaderDek : public HuxFileReader {
  public:
   // The format's null value: the default of the depth range and the fill of missing samples.
-  static constexpr double kNullValue = -999.25;
+  static constexpr double kNullValue = kDekNullValue;
 
   HuxReaderDek();
   ~HuxReaderDek() override;
@@ -62,7 +64,34 @@ class HuxReaderDek : public HuxFileReader {
   // Fills one curve's values once the header is loaded.
   virtual int ReadIntoCRawCurve(HuxDekCurve& curve) = 0;
 
-  std::uint64_t GetSize() const { return m_ulSize; }
+  // The longest piece of a line that ReadLine takes in one call; a longer line is read in pieces.
+  static constexpr int kMaxLinePiece = 255;
+
+  // What a host may ask after Open and Load, also after a Load that threw.
+  std::uint64_t GetSize() const { return m_ulSize; }  // the file's length, taken by Open
+  // The data-section marker and the newline after it were found.
+  bool IsHeaderLocated() const { return m_pHeader != nullptr; }
+  // Where the data section begins: the first byte after that newline (0 until located).
+  std::uint64_t GetDataStart() const { return m_ulDataStart; }
+  bool IsVersion1() const { return m_bVersion1 != 0; }
+  // The ~V section's VERS value as read; empty when the section gives none.
+  const CString& GetVersionText() const { return m_strVersion; }
+  // The unit of the STRT line.
+  const CString& GetDepthUnit() const { return m_strDepthUnit; }
+  // The header's range as read (a descending file keeps its negative step), and the sample
+  // count it gives (-1 when it was refused).
+  double GetDStart() const { return m_dStart; }
+  double GetDStop() const { return m_dStop; }
+  double GetDStep() const { return m_dStep; }
+  int GetNumSamples() const { return m_nNumSamples; }
+  int IsFlipped() const { return m_bFlipped; }
+  int IsWrapped() const { return m_bWrapped; }
+  // The number of samples the data reader stored values of in the last Load, counted from the
+  // first sample of the file: every sample of a complete load, fewer when it stopped.
+  virtual int GetNumSamplesStored() const { return 0; }
+  // Puts what Save wrote on disk and closes the file, throwing CFileException when that fails,
+  // so that a host learns of a failed write before it uses the file.
+  void FinishSave();
 
  protected:
   // Called by Load once, before any curve is filled, with the number of ~C lines.
@@ -75,13 +104,7 @@ class HuxReaderDek : public HuxFileReader {
   float GetStart() const { return NarrowToFloat(m_dStart); }
   float GetStop() const { return NarrowToFloat(m_dStop); }
   float GetStep() const { return NarrowToFloat(m_dStep); }
-  double GetDStart() const { return m_dStart; }
-  double GetDStop() const { return m_dStop; }
-  double GetDStep() const { return m_dStep; }
-  int GetNumSamples() const { return m_nNumSamples; }
   CFile* GetFile() { return &m_file; }
-  int IsFlipped() const { return m_bFlipped; }
-  int IsWrapped() const { return m_bWrapped; }
   void SetEndOfHeader(const char* marker) { m_strEndOfHeader = marker; }
   int CheckMode(int bits) const { return m_nMode & bits; }
 
@@ -114,6 +137,7 @@ class HuxReaderDek : public HuxFileReader {
   double m_dStop;                   // STOP as read
   double m_dStep;                   // STEP as read, sign included
   CString m_strDepthUnit;           // unit of the STRT line
+  CString m_strVersion;             // VERS value of ~V
   int m_nNumSamples;                // samples per curve; -1: the header's count was refused
   CFile m_file;
   int m_nMode;                        // 16: readable, 1: writable

@@ -191,6 +191,7 @@ void HuxReaderDek::GatherVersionInfo(CDekLine& record) {
   if (record.m_strMnem == "VERS") {
     // VERS.1.2: with no blank after the dot leaves the version in the unit field.
     const CString& version = record.m_strValue.IsEmpty() ? record.m_strUnit : record.m_strValue;
+    m_strVersion = version;
     if (StartsWithVersion1(version)) m_bVersion1 = 1;
   } else if (record.m_strMnem == "WRAP") {
     if (record.m_strValue == "YES") m_bWrapped = 1;

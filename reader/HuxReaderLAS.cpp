@@ -14,8 +14,8 @@ namespace {
 
 // Status values of a sample read.
 constexpr int kGoOn = 0;
-constexpr int kStop = -10;
-constexpr int kNoLine = -11;
+constexpr int kStop = HuxReaderLAS::kStatusStopped;
+constexpr int kNoLine = HuxReaderLAS::kStatusDataRanOut;
 
 // Kinds of continue prompt.
 constexpr int kNotANumber = -1;
@@ -25,8 +25,6 @@ constexpr int kTooMany = -3;
 // An extra line after the last sample counts only beyond this many characters, so that a
 // stray end-of-file mark or a few blanks are not reported.
 constexpr int kExtraSampleMinLength = 7;
-
-constexpr float kNull = static_cast<float>(HuxReaderDek::kNullValue);
 
 }  // namespace
 
@@ -82,6 +80,7 @@ void HuxReaderLAS::ReleaseData() {
   m_nNumCurves = 0;
   m_nBufferSize = 0;
   m_pSample.reset();
+  m_nSamplesStored = 0;
 }
 
 void HuxReaderLAS::AllocateBuffers(int numCurves, int numSamples) {
@@ -90,7 +89,7 @@ void HuxReaderLAS::AllocateBuffers(int numCurves, int numSamples) {
   for (int k = 0; k < numCurves; ++k) {
     // Left uninitialised by the allocation: the fill is the one pass over it.
     std::unique_ptr<float[]> buffer(new float[m_nBufferSize]);
-    std::fill(buffer.get(), buffer.get() + m_nBufferSize, kNull);
+    std::fill(buffer.get(), buffer.get() + m_nBufferSize, kDekNullValue);
     m_pCurveData.push_back(std::move(buffer));
   }
   m_nNumCurves = numCurves;
@@ -174,6 +173,7 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
     for (std::size_t v = 0; v < count; ++v) {
       m_pCurveData[v][entry] = static_cast<float>(values[v]);
     }
+    if (count) m_nSamplesStored = sample + 1;
   }
   m_pSample->Clear();
   return status;

@@ -39,6 +39,10 @@
 
 class HuxReaderLAS : public HuxReaderDek {
  public:
+  // The int statuses Load throws when the data section cannot be read to its end.
+  static constexpr int kStatusStopped = -10;   // the user declined, or a wrapped sample was malformed
+  static constexpr int kStatusDataRanOut = -11;  // the data ran out, or an empty line came early
+
   HuxReaderLAS();
   ~HuxReaderLAS() override;
 
@@ -52,6 +56,11 @@ class HuxReaderLAS : public HuxReaderDek {
   int ReadCurveValues(HuxDekCurve& curve, int first, int count) override;
   // ReadCurveValues(curve, 0, curve.GetNumSamples()).
   int ReadIntoCRawCurve(HuxDekCurve& curve) override;
+
+  // The samples of the last read that hold values from the file: all of them after a complete
+  // read; after a stop, those before it (a sample cut short by a non-number the user declined
+  // counts, with the values before it).
+  int GetNumSamplesStored() const override { return m_nSamplesStored; }
 
  protected:
   void CheckSizeOfFile(int numCurves) override;
@@ -69,6 +78,7 @@ class HuxReaderLAS : public HuxReaderDek {
   std::vector<std::unique_ptr<float[]>> m_pCurveData;  // one per data column
   std::size_t m_nBufferSize = 0;                       // entries per buffer: sample count + 1
   std::unique_ptr<HuxDekSample> m_pSample;             // the record of the current read
+  int m_nSamplesStored = 0;                            // samples of the file holding values
 
  private:
   void ReleaseData();

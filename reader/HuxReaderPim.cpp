@@ -27,7 +27,6 @@ constexpr bool kBigEndianHost = false;
   }
 }
 
-[[maybe_unused]] constexpr float kNullValue = static_cast<float>(HuxReaderDek::kNullValue);
 constexpr std::size_t kValueSize = HuxDekCurve::nSizeofValue;
 
 }  // namespace
@@ -41,7 +40,23 @@ int HuxReaderPim::ReadIntoCRawCurve(HuxDekCurve& curve) {
   return ReadCurveValues(curve, 0, curve.GetNumSamples());
 }
 
-void HuxReaderPim::CheckSizeOfFile(int) {}
+void HuxReaderPim::CheckSizeOfFile(int numCurves) { m_nNumCurves = numCurves > 0 ? numCurves : 0; }
+
+std::uint64_t HuxReaderPim::GetFloatBlockSize(int numCurves) const {
+  if (numCurves <= 0 || m_nNumSamples <= 0) return 0;
+  return static_cast<std::uint64_t>(numCurves) * static_cast<std::uint64_t>(m_nNumSamples) *
+         kValueSize;
+}
+
+int HuxReaderPim::GetNumSamplesStored() const {
+  if (m_nNumCurves == 0 || m_nNumSamples <= 0 || !IsHeaderLocated()) return 0;
+  const std::uint64_t held = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
+  // The last run starts after the others' full runs.
+  const std::uint64_t before = GetFloatBlockSize(m_nNumCurves - 1);
+  if (held <= before) return 0;
+  const std::uint64_t last = (held - before) / kValueSize;
+  return static_cast<int>(std::min<std::uint64_t>(last, static_cast<std::uint64_t>(m_nNumSamples)));
+}
 
 std::uint64_t HuxReaderPim::SeekToCurveDataAt(int index, int numSamples) {
   // 64-bit arithmetic: a large well's block runs past 2 GiB. The start of a run is counted with
@@ -93,7 +108,7 @@ void HuxReaderPim::WriteDataBlock(HuxDekWell& well) {
       continue;
     }
     // A short curve is padded so that every run keeps its place in the block.
-    staging.assign(n, kNullValue);
+    staging.assign(n, kDekNullValue);
     if (held) std::copy(data, data + std::min(held, n), staging.begin());
     if constexpr (kBigEndianHost) SwapValueBytes(staging.data(), n);
     m_file.Write(staging.data(), n * kValueSize);

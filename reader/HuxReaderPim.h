@@ -42,6 +42,13 @@ class HuxReaderPim : public HuxReaderDek {
   // ReadCurveValues over the whole curve.
   int ReadIntoCRawCurve(HuxDekCurve& curve) override;
 
+  // The bytes of the float block the header describes for numCurves curves: numCurves runs of
+  // GetNumSamples() values (0 when the count was refused).
+  std::uint64_t GetFloatBlockSize(int numCurves) const;
+  // The samples every curve's run holds in full in the file, at most GetNumSamples(): the
+  // shortfall of a block cut short falls on the last runs.
+  int GetNumSamplesStored() const override;
+
  protected:
   // The block's size follows from the header alone: there is nothing to check.
   void CheckSizeOfFile(int numCurves) override;
@@ -53,4 +60,6 @@ class HuxReaderPim : public HuxReaderDek {
  private:
   // Positions the file on the first value of the run of column index, and returns the position.
   std::uint64_t SeekToCurveDataAt(int index, int numSamples);
+
+  int m_nNumCurves = 0;  // the ~C lines of the last Load
 };

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kNullValue = -999.25f;
 constexpr std::size_t kChunk = 1 << 16;
 
 // From 2^24 on every float is an integer.
@@ -76,7 +75,7 @@ bool ReadsBack(const char* text, float value) {
 }  // namespace
 
 void AppendLasValue(std::string& out, float value) {
-  if (!std::isfinite(value)) value = kNullValue;
+  if (!std::isfinite(value)) value = kDekNullValue;
   if (value == 0.0f) {
     out += '0';
     return;
@@ -115,7 +114,7 @@ void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples) {
   for (int j = 0; j < numSamples; ++j) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c) buffer += ' ';
-      AppendLasValue(buffer, j < columns[c].held ? columns[c].data[j] : kNullValue);
+      AppendLasValue(buffer, j < columns[c].held ? columns[c].data[j] : kDekNullValue);
     }
     buffer += "\r\n";
     if (buffer.size() >= kChunk) {

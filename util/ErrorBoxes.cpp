@@ -56,7 +56,7 @@ void ShowErrorBoxId(unsigned int id, ...) {
 }
 
 const char* FormatStatic(const char* format, ...) {
-  static char s_buffer[512];
+  thread_local char s_buffer[512];
   va_list args;
   va_start(args, format);
   FormatInto(s_buffer, sizeof s_buffer, format, args);

@@ -26,8 +26,8 @@ int ShowErrorBoxV(const char* format, va_list args) LASLOAD_PRINTF_FORMAT(1, 0);
 // "Error Loading message string" in a plain OK box instead, and formats nothing.
 void ShowErrorBoxId(unsigned int id, ...);
 
-// printf-style formatting into one buffer for the whole process, which is returned. The text is
-// valid until the next call; not safe to call from two threads.
+// printf-style formatting into one buffer per thread, which is returned. The text is valid until
+// the next call on the same thread.
 const char* FormatStatic(const char* format, ...) LASLOAD_PRINTF_FORMAT(1, 2);
 
 // text under caption with the given style, owned as the owner rule above says.

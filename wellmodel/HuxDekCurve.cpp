@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "wellmodel/NullValue.h"
+
 HuxDekCurve::HuxDekCurve(HuxDekWell& well, int numSamples, int index, const char* mnem,
                          const char* unit, const char* value, const char* desc)
     : m_well(well),
@@ -15,6 +17,6 @@ HuxDekCurve::HuxDekCurve(HuxDekWell& well, int numSamples, int index, const char
   if (m_nNumSamples > 0) {
     const std::size_t n = static_cast<std::size_t>(m_nNumSamples);
     m_pData.reset(new float[n]);
-    std::fill(m_pData.get(), m_pData.get() + n, -999.25f);
+    std::fill(m_pData.get(), m_pData.get() + n, kDekNullValue);
   }
 }

@@ -26,6 +26,13 @@ HuxDekParam* HuxDekWell::GetParam(const char* name) const { return FindByMnem(m_
 HuxDekParam* HuxDekWell::GetInfo(const char* name) const { return FindByMnem(m_info, name); }
 HuxDekCurve* HuxDekWell::GetCurve(const char* name) const { return FindByMnem(m_curves, name); }
 
+HuxDekCurve* HuxDekWell::GetDepthCurve() const {
+  for (const auto& curve : m_curves) {
+    if (curve->GetIndex() == 1) return curve.get();
+  }
+  return nullptr;
+}
+
 HuxDekParam* HuxDekWell::GetParamAt(int i) const { return ItemAt(m_params, i); }
 HuxDekParam* HuxDekWell::GetInfoAt(int i) const { return ItemAt(m_info, i); }
 HuxDekCurve* HuxDekWell::GetCurveAt(int i) const { return ItemAt(m_curves, i); }

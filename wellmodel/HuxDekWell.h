@@ -10,6 +10,7 @@
 
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekParam.h"
+#include "wellmodel/NullValue.h"
 
 class HuxDekWell {
  public:
@@ -21,6 +22,8 @@ class HuxDekWell {
   HuxDekParam* GetParam(const char* name) const;
   HuxDekParam* GetInfo(const char* name) const;
   HuxDekCurve* GetCurve(const char* name) const;
+  // The depth curve: the first curve of data column 1, or null when there is none.
+  HuxDekCurve* GetDepthCurve() const;
 
   int GetNumParams() const { return static_cast<int>(m_params.size()); }
   HuxDekParam* GetParamAt(int i) const;
@@ -51,9 +54,9 @@ class HuxDekWell {
   std::vector<std::unique_ptr<HuxDekParam>> m_params;
   std::vector<std::unique_ptr<HuxDekParam>> m_info;
   std::vector<std::unique_ptr<HuxDekCurve>> m_curves;
-  float m_fStart = -999.25f;
-  float m_fStop = -999.25f;
-  float m_fStep = -999.25f;
-  float m_fNull = -999.25f;
+  float m_fStart = kDekNullValue;
+  float m_fStop = kDekNullValue;
+  float m_fStep = kDekNullValue;
+  float m_fNull = kDekNullValue;
   int m_nNumSamples = 0;
 };

@@ -1,0 +1,220 @@
+#include "host/LoadFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <type_traits>
+
+#include "platform/CException.h"
+#include "platform/CFile.h"
+#include "reader/HuxReaderLAS.h"
+#include "reader/HuxReaderPim.h"
+
+namespace lasload {
+
+namespace {
+
+FileError Describe(const CFileException& exception) {
+  char message[512];
+  exception.GetErrorMessage(message, sizeof message);
+  return FileError{exception.m_cause, exception.m_lOsError, message};
+}
+
+// A directory or a pipe opens, but cannot be read as a file: a pipe would be read once by the
+// format detection and then waited on for ever by the reader.
+std::optional<FileError> RefuseNonFile(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+    return std::nullopt;  // the reader's open reports what is wrong with it
+  if (std::filesystem::is_directory(status)) {
+#ifdef EISDIR
+    const long osError = EISDIR;
+#else
+    const long osError = -1;
+#endif
+    return FileError{CFileException::accessDenied, osError, "the path is a directory, not a file"};
+  }
+  return FileError{CFileException::genericException, -1,
+                   "not a regular file (a pipe, socket or device): save its contents to a file "
+                   "first"};
+}
+
+ReaderState StateOf(const HuxReaderDek& reader) {
+  ReaderState state;
+  state.start = reader.GetDStart();
+  state.stop = reader.GetDStop();
+  state.step = reader.GetDStep();
+  state.numSamples = reader.GetNumSamples();
+  state.samplesStored = reader.GetNumSamplesStored();
+  state.flipped = reader.IsFlipped() != 0;
+  state.wrapped = reader.IsWrapped() != 0;
+  state.version1 = reader.IsVersion1();
+  state.version = reader.GetVersionText().c_str();
+  state.headerLocated = reader.IsHeaderLocated();
+  state.depthUnit = reader.GetDepthUnit().c_str();
+  state.size = reader.GetSize();
+  state.dataStart = reader.GetDataStart();
+  return state;
+}
+
+// The binary reader takes a short float block without a word, leaving the values it did not
+// reach null: the outcome says the data ran out.
+void CheckFloatBlock(const HuxReaderPim& reader, LoadOutcome& outcome) {
+  const std::uint64_t expected = reader.GetFloatBlockSize(outcome.well->GetNumCurves());
+  const std::uint64_t size = reader.GetSize();
+  const std::uint64_t start = reader.GetDataStart();
+  const std::uint64_t held = size > start ? size - start : 0;
+  if (held < expected) {
+    outcome.status = LoadStatus::Incomplete;
+    outcome.shortfall = "the float block holds " + std::to_string(held) + " of the " +
+                        std::to_string(expected) +
+                        " bytes its header describes; the values after them are null";
+  }
+}
+
+template <class Reader>
+void LoadWith(const std::string& path, LoadOutcome& outcome) {
+  Reader reader;
+  try {
+    reader.Open(path.c_str(), CFile::modeRead);
+    reader.Load(*outcome.well);
+    if (!reader.IsHeaderLocated()) {
+      outcome.status = LoadStatus::NoDataSection;
+    } else if (reader.GetNumSamples() < 0) {
+      // The header's range gives no sample count the file could hold: the reader has said so
+      // and read no samples. The well lacks the data its header promises, as when the data run
+      // out, and a host must not take that for a load.
+      outcome.status = LoadStatus::Incomplete;
+    } else if constexpr (std::is_same_v<Reader, HuxReaderPim>) {
+      CheckFloatBlock(reader, outcome);
+    }
+  } catch (const CFileException& e) {
+    outcome.status = LoadStatus::FileError;
+    outcome.error = Describe(e);
+  } catch (int status) {
+    outcome.thrown = status;
+    outcome.status =
+        status == HuxReaderLAS::kStatusDataRanOut ? LoadStatus::Incomplete : LoadStatus::Stopped;
+  }
+  outcome.reader = StateOf(reader);
+}
+
+}  // namespace
+
+BoxKind KindOfBox(unsigned int style) {
+  if ((style & MB_TYPEMASK) != MB_OK) return BoxKind::Prompt;
+  const unsigned int icon = style & MB_ICONMASK;
+  return icon == MB_ICONERROR || icon == MB_ICONWARNING ? BoxKind::Error : BoxKind::Notice;
+}
+
+int ConsentAnswer(unsigned int style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OK:
+    case MB_OKCANCEL:
+      return IDOK;
+    case MB_ABORTRETRYIGNORE:
+      return IDIGNORE;
+    case MB_YESNOCANCEL:
+    case MB_YESNO:
+      return IDYES;
+    default:
+      return DefaultAnswer(style);
+  }
+}
+
+LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
+  LoadOutcome outcome;
+  outcome.path = path;
+  outcome.well = std::make_unique<HuxDekWell>();
+  if (std::optional<FileError> refused = RefuseNonFile(path)) {
+    outcome.format = options.format == InputFormat::Binary ? InputFormat::Binary : InputFormat::Las;
+    outcome.status = LoadStatus::FileError;
+    outcome.error = std::move(refused);
+    return outcome;
+  }
+  outcome.format = options.format == InputFormat::Auto ? DetectFormat(path) : options.format;
+
+  ThreadMessageBoxHandler handler([&](const CMessageBoxRequest& request) {
+    int answer;
+    if (options.answerer) {
+      answer = options.answerer(request);
+    } else if ((request.style & MB_TYPEMASK) == MB_OK) {
+      answer = IDOK;
+    } else {
+      answer = options.answers == AnswerPolicy::Yes ? ConsentAnswer(request.style)
+                                                    : DefaultAnswer(request.style);
+    }
+    BoxRecord record{KindOfBox(request.style), request.text, std::nullopt, request.style, answer};
+    if (request.caption) record.caption = request.caption;
+    outcome.boxes.push_back(std::move(record));
+    return answer;
+  });
+  if (outcome.format == InputFormat::Binary) {
+    LoadWith<HuxReaderPim>(path, outcome);
+  } else {
+    LoadWith<HuxReaderLAS>(path, outcome);
+  }
+  return outcome;
+}
+
+InputFormat DetectFormat(const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
+  if (!file) return InputFormat::Las;
+  char buffer[65536];
+  bool tilde = false;  // the last byte of the previous block was '~'
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = buffer[i];
+      if (tilde && c == 'A') return InputFormat::Las;
+      if (tilde && c == 'B') return InputFormat::Binary;
+      tilde = c == '~';
+    }
+  }
+  return InputFormat::Las;
+}
+
+const char* FormatName(InputFormat format) {
+  switch (format) {
+    case InputFormat::Auto:
+      return "auto";
+    case InputFormat::Las:
+      return "las";
+    case InputFormat::Binary:
+      return "binary";
+  }
+  return "las";
+}
+
+const char* StatusName(LoadStatus status) {
+  switch (status) {
+    case LoadStatus::Loaded:
+      return "loaded";
+    case LoadStatus::Incomplete:
+      return "incomplete";
+    case LoadStatus::Stopped:
+      return "stopped";
+    case LoadStatus::NoDataSection:
+      return "no-data-section";
+    case LoadStatus::FileError:
+      return "file-error";
+  }
+  return "loaded";
+}
+
+const char* BoxKindName(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::Prompt:
+      return "prompt";
+    case BoxKind::Error:
+      return "error";
+    case BoxKind::Notice:
+      return "notice";
+  }
+  return "notice";
+}
+
+}  // namespace lasload

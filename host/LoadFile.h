@@ -1,0 +1,123 @@
+// The load operation for applications: the one call a host makes to read a well-log file.
+//
+//   lasload::LoadOptions options;
+//   options.answers = lasload::AnswerPolicy::Yes;        // read past short or odd lines
+//   lasload::LoadOutcome outcome = lasload::LoadFile("well.las", options);
+//   if (outcome.status == lasload::LoadStatus::FileError) ... outcome.error->message ...
+//   const HuxDekWell& well = *outcome.well;              // what was read, whatever the status
+//
+// LoadFile picks the reader (by the first "~A" or "~B" marker unless the options name one), runs
+// its Open and Load, and returns how the load ended instead of throwing: the status, the int the
+// reader threw, the file error, every message box the reader showed with its answer, what the
+// reader read from the header, and the well with everything that reached it. Boxes are answered
+// by the options, through a handler for the calling thread only (ThreadMessageBoxHandler), so
+// loads on several threads at once each answer and record their own; the process-wide handler is
+// neither used nor changed. Only an allocation failure (std::bad_alloc) escapes.
+//
+// The readers (reader/HuxReaderLAS.h, reader/HuxReaderPim.h) stay usable directly, with the
+// platform's message-box handler, for hosts that drive them step by step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace lasload {
+
+enum class InputFormat { Auto, Las, Binary };
+
+enum class LoadStatus {
+  Loaded,         // the header and every sample the header promises were read
+  Incomplete,     // the data ran out (thrown -11); or the header's range gave no usable sample
+                  // count (the reader said so and read no samples); or a binary float block is
+                  // shorter than its header describes (see shortfall)
+  Stopped,        // a question was answered no, or a wrapped sample was malformed (thrown -10)
+  NoDataSection,  // no data-section marker, or no newline after it
+  FileError,      // the file could not be opened or read (see error)
+};
+
+// How the reader's questions are answered when no answerer is given: Yes consents to go on
+// (OK, Yes, Ignore; never Retry, which could loop), No gives the unattended answer of the
+// platform (DefaultAnswer). Boxes that only inform are answered OK.
+enum class AnswerPolicy { No, Yes };
+
+enum class BoxKind {
+  Prompt,  // a box that asks: more than an OK button
+  Error,   // an OK box with the error or warning icon
+  Notice,  // any other OK box
+};
+
+struct BoxRecord {
+  BoxKind kind;
+  std::string text;
+  std::optional<std::string> caption;  // none for an application box
+  unsigned int style;
+  int answer;
+};
+
+struct FileError {
+  int cause;     // CFileException's cause
+  long osError;  // the operating system's error number, -1 when there is none
+  std::string message;
+};
+
+// What the reader read from the file, before the well's ascending range was made.
+struct ReaderState {
+  double start = kDekNullValue;  // STRT, STOP, STEP as read (a descending file keeps its sign)
+  double stop = kDekNullValue;
+  double step = kDekNullValue;
+  int numSamples = 0;  // the sample count the header gives; -1 when it was refused
+  int samplesStored = 0;  // samples the data reader stored values of
+  bool flipped = false;
+  bool wrapped = false;
+  bool version1 = false;
+  std::string version;  // the VERS value read; empty when ~V gives none
+  bool headerLocated = false;
+  std::string depthUnit;
+  std::uint64_t size = 0;       // the file's length
+  std::uint64_t dataStart = 0;  // where the data section begins (0 until located)
+};
+
+struct LoadOptions {
+  InputFormat format = InputFormat::Auto;
+  AnswerPolicy answers = AnswerPolicy::No;
+  // When set, asked every box in turn (informing boxes too) instead of the policy; returns the
+  // button code (IDOK, IDYES, ...). It runs on the loading thread.
+  std::function<int(const CMessageBoxRequest&)> answerer;
+};
+
+struct LoadOutcome {
+  std::string path;
+  InputFormat format = InputFormat::Las;  // the reader used: Las or Binary
+  LoadStatus status = LoadStatus::Loaded;
+  std::optional<int> thrown;       // the LAS reader's status when it stopped (-10 or -11)
+  std::optional<FileError> error;  // with FileError
+  std::optional<std::string> shortfall;  // a binary float block shorter than its header says
+  std::vector<BoxRecord> boxes;
+  ReaderState reader;
+  std::unique_ptr<HuxDekWell> well;  // never null
+};
+
+LoadOutcome LoadFile(const std::string& path, const LoadOptions& options = {});
+
+// The kind of the first "~A" or "~B" marker in the file: LAS when there is neither, or when the
+// file cannot be read (the reader then says why in its own words).
+InputFormat DetectFormat(const std::string& path);
+
+// "las", "binary" ("auto" for Auto).
+const char* FormatName(InputFormat format);
+// "loaded", "incomplete", "stopped", "no-data-section", "file-error".
+const char* StatusName(LoadStatus status);
+// "prompt", "error", "notice".
+const char* BoxKindName(BoxKind kind);
+BoxKind KindOfBox(unsigned int style);
+// The answer that consents to go on for a box of this style (see AnswerPolicy).
+int ConsentAnswer(unsigned int style);
+
+}  // namespace lasload
