@@ -72,7 +72,7 @@ struct ReaderState {
   double start = kDekNullValue;  // STRT, STOP, STEP as read (a descending file keeps its sign)
   double stop = kDekNullValue;
   double step = kDekNullValue;
-  int numSamples = 0;  // the sample count the header gives; -1 when it was refused
+  int numSamples = 0;     // the sample count the header gives; -1 when it was refused
   int samplesStored = 0;  // samples the data reader stored values of
   bool flipped = false;
   bool wrapped = false;
@@ -96,8 +96,8 @@ struct LoadOutcome {
   std::string path;
   InputFormat format = InputFormat::Las;  // the reader used: Las or Binary
   LoadStatus status = LoadStatus::Loaded;
-  std::optional<int> thrown;       // the LAS reader's status when it stopped (-10 or -11)
-  std::optional<FileError> error;  // with FileError
+  std::optional<int> thrown;             // the LAS reader's status when it stopped (-10 or -11)
+  std::optional<FileError> error;        // with FileError
   std::optional<std::string> shortfall;  // a binary float block shorter than its header says
   std::vector<BoxRecord> boxes;
   ReaderState reader;

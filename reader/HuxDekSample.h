@@ -50,7 +50,9 @@ class HuxDekSample : public NSafeObject {
   int GetNumValues() const { return m_aValues.GetSize(); }
   const double* GetValues() const { return m_aValues.GetData(); }
   // Value i; the null value -999.25 outside 0 .. GetNumValues() - 1.
-  double GetValueAt(int i) const { return i >= 0 && i < GetNumValues() ? m_aValues[i] : kDekNullValue; }
+  double GetValueAt(int i) const {
+    return i >= 0 && i < GetNumValues() ? m_aValues[i] : kDekNullValue;
+  }
   int GetNumTokens() const { return m_aTokens.GetSize(); }
   // Token i, NUL-terminated; "" outside 0 .. GetNumTokens() - 1.
   const char* GetTokenAt(int i) const {

@@ -40,7 +40,8 @@
 class HuxReaderLAS : public HuxReaderDek {
  public:
   // The int statuses Load throws when the data section cannot be read to its end.
-  static constexpr int kStatusStopped = -10;   // the user declined, or a wrapped sample was malformed
+  static constexpr int kStatusStopped =
+      -10;  // the user declined, or a wrapped sample was malformed
   static constexpr int kStatusDataRanOut = -11;  // the data ran out, or an empty line came early
 
   HuxReaderLAS();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/MessageBox.h"
 #include "tests/support/RecordingHandler.h"
@@ -94,4 +96,34 @@ TEST(MessageBox, CurrentThreadObjectIsPerThreadAndGivesTheMainWindow) {
 
   EXPECT_EQ(AfxSetThread(nullptr), &app);
   EXPECT_EQ(AfxGetThread(), nullptr);
+}
+
+TEST(MessageBox, ThreadHandlerAnswersOnItsOwnThreadOnly) {
+  RecordingHandler processWide({IDYES, IDYES});
+  std::vector<std::string> seen;
+  {
+    ThreadMessageBoxHandler mine([&](const CMessageBoxRequest& r) {
+      seen.emplace_back(r.text);
+      return IDIGNORE;
+    });
+    EXPECT_EQ(ThreadMessageBoxHandler::Current(), &mine);
+    EXPECT_EQ(AfxMessageBox("here", MB_ABORTRETRYIGNORE), IDIGNORE);
+    {
+      ThreadMessageBoxHandler inner([](const CMessageBoxRequest&) { return IDRETRY; });
+      EXPECT_EQ(AfxMessageBox("inner", MB_ABORTRETRYIGNORE), IDRETRY);
+    }
+    // Another thread still reaches the process-wide handler.
+    int elsewhere = 0;
+    std::thread([&] { elsewhere = AfxMessageBox("elsewhere", MB_YESNO); }).join();
+    EXPECT_EQ(elsewhere, IDYES);
+    EXPECT_EQ(AfxMessageBox("here again", MB_ABORTRETRYIGNORE), IDIGNORE);
+#ifndef _WIN32  // there an empty handler shows a real box
+    ThreadMessageBoxHandler none(nullptr);
+    EXPECT_EQ(AfxMessageBox("unattended", MB_YESNO), IDNO);
+#endif
+  }
+  EXPECT_EQ(ThreadMessageBoxHandler::Current(), nullptr);
+  EXPECT_EQ(AfxMessageBox("after", MB_YESNO), IDYES);
+  EXPECT_EQ(seen, (std::vector<std::string>{"here", "here again"}));
+  EXPECT_EQ(processWide.Texts(), (std::vector<std::string>{"elsewhere", "after"}));
 }

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/LoadFile.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "platform/CException.h"
+#include "reader/HuxReaderLAS.h"
+#include "tests/reader/PimFixtures.h"
+#include "tests/support/RecordingHandler.h"
+#include "tests/support/TempFile.h"
+
+namespace {
+
+using lasload::InputFormat;
+using lasload::LoadFile;
+using lasload::LoadOptions;
+using lasload::LoadOutcome;
+using lasload::LoadStatus;
+
+// A two-curve LAS file whose header promises `promised` samples from 100 by 1 (a negative step
+// runs down from there); `lines` is the data section.
+std::string Las(int promised, const std::string& lines, double step = 1) {
+  const double stop = 100 + (promised - 1) * step;
+  return "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 100 :\nSTOP.M " + std::to_string(stop) +
+         " :\nSTEP.M " + std::to_string(step) + " :\nNULL. -999.25 :\nWELL. W :\n~C\nDEPT.M :\n" +
+         "GR.GAPI :\n~A\n" + lines;
+}
+
+std::vector<float> Values(const LoadOutcome& outcome, const char* mnem) {
+  const HuxDekCurve* curve = outcome.well->GetCurve(mnem);
+  return curve ? ValuesOf(*curve) : std::vector<float>{};
+}
+
+TEST(LoadFile, OutcomeOfEachWayALoadEnds) {
+  constexpr float X = kDekNullValue;
+  struct Row {
+    const char* name;
+    std::string contents;
+    lasload::AnswerPolicy answers;
+    LoadStatus status;
+    std::optional<int> thrown;
+    int numSamples;
+    int stored;
+    std::vector<float> gr;
+    std::vector<lasload::BoxKind> boxes;
+  };
+  using K = lasload::BoxKind;
+  const lasload::AnswerPolicy no = lasload::AnswerPolicy::No, yes = lasload::AnswerPolicy::Yes;
+  const Row rows[] = {
+      {"loaded", Las(3, "100 1\n101 2\n102 3\n"), no, LoadStatus::Loaded, {}, 3, 3, {1, 2, 3}, {}},
+      {"descending loads ascending",
+       Las(2, "100 1\n99 2\n", -1),
+       no,
+       LoadStatus::Loaded,
+       {},
+       2,
+       2,
+       {2, 1},
+       {}},
+      {"data ran out",
+       Las(4, "100 1\n101 2\n"),
+       no,
+       LoadStatus::Incomplete,
+       HuxReaderLAS::kStatusDataRanOut,
+       4,
+       2,
+       {X, X, X, X},
+       {K::Error}},
+      {"declined a short line",
+       Las(3, "100 1\n101\n102 3\n"),
+       no,
+       LoadStatus::Stopped,
+       HuxReaderLAS::kStatusStopped,
+       3,
+       1,
+       {X, X, X},
+       {K::Prompt}},
+      {"consented to a short line",
+       Las(3, "100 1\n101\n102 3\n"),
+       yes,
+       LoadStatus::Loaded,
+       {},
+       3,
+       3,
+       {1, X, 3},
+       {K::Prompt}},
+      {"refused range",
+       Las(1, "100 1\n", 0),
+       no,
+       LoadStatus::Incomplete,
+       {},
+       -1,
+       0,
+       {},
+       {K::Error}},
+      {"no data section",
+       "~V\nVERS. 2.0 :\n",
+       no,
+       LoadStatus::NoDataSection,
+       {},
+       0,
+       0,
+       {},
+       {K::Notice}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFile file(row.contents);
+    LoadOptions options;
+    options.answers = row.answers;
+    const LoadOutcome outcome = LoadFile(file.Path(), options);
+    EXPECT_EQ(outcome.format, InputFormat::Las);
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_EQ(outcome.thrown, row.thrown);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.reader.numSamples, row.numSamples);
+    EXPECT_EQ(outcome.reader.samplesStored, row.stored);
+    EXPECT_EQ(Values(outcome, "GR"), row.gr);
+    std::vector<K> kinds;
+    for (const auto& box : outcome.boxes) kinds.push_back(box.kind);
+    EXPECT_EQ(kinds, row.boxes);
+  }
+}
+
+TEST(LoadFile, ReaderStateAndAnswersAreRecorded) {
+  TempFile file(Las(2, "100 1\n101 x\n"));
+  std::vector<std::string> asked;
+  LoadOptions options;
+  options.answerer = [&](const CMessageBoxRequest& request) {
+    asked.emplace_back(request.text);
+    return IDYES;
+  };
+  RecordingHandler processWide;  // must see nothing: the load answers on its own thread
+  const LoadOutcome outcome = LoadFile(file.Path(), options);
+  EXPECT_TRUE(processWide.Boxes().empty());
+  EXPECT_EQ(outcome.status, LoadStatus::Loaded);
+  ASSERT_EQ(outcome.boxes.size(), 1u);
+  const lasload::BoxRecord& box = outcome.boxes[0];
+  EXPECT_EQ(asked, std::vector<std::string>{box.text});
+  EXPECT_EQ(box.text,
+            "A non-number 'x' was found in the data section at depth 101.000000. Continue?");
+  EXPECT_EQ(box.style, MB_YESNO | MB_ICONERROR);
+  EXPECT_EQ(box.answer, IDYES);
+  EXPECT_FALSE(box.caption);
+
+  const lasload::ReaderState& r = outcome.reader;
+  EXPECT_TRUE(r.headerLocated);
+  EXPECT_FALSE(r.version1);
+  EXPECT_EQ(r.version, "2.0");
+  EXPECT_EQ(r.depthUnit, "M");
+  EXPECT_EQ(r.start, 100);
+  EXPECT_EQ(r.stop, 101);
+  EXPECT_EQ(r.size, file.Read().size());
+  EXPECT_EQ(r.dataStart, file.Read().find("~A\n") + 3);
+  EXPECT_EQ(outcome.well->GetDepthCurve(), outcome.well->GetCurve("DEPT"));
+}
+
+TEST(LoadFile, BinaryFilesByTheirMarkerAndAShortBlockIsIncomplete) {
+  const std::string header =
+      "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 1 :\nSTOP.M 3 :\nSTEP.M 1 :\n~C\nDEPT.M :\nGR. "
+      ":\n~B\n";
+  const std::string block = LittleEndianFloats({1, 2, 3, 10, 20, 30});
+  TempFile whole(header + block, ".bin");
+  LoadOutcome outcome = LoadFile(whole.Path());
+  EXPECT_EQ(outcome.format, InputFormat::Binary);
+  EXPECT_EQ(outcome.status, LoadStatus::Loaded);
+  EXPECT_EQ(outcome.reader.samplesStored, 3);
+  EXPECT_EQ(Values(outcome, "GR"), (std::vector<float>{10, 20, 30}));
+
+  TempFile cut(header + block.substr(0, block.size() - 6), ".bin");
+  outcome = LoadFile(cut.Path());
+  EXPECT_EQ(outcome.status, LoadStatus::Incomplete);
+  EXPECT_EQ(outcome.reader.samplesStored, 1);
+  EXPECT_EQ(outcome.shortfall,
+            "the float block holds 18 of the 24 bytes its header describes; the values after them "
+            "are null");
+}
+
+TEST(LoadFile, FileErrorsAreReportedNotThrown) {
+  LoadOutcome outcome = LoadFile(MissingPath());
+  EXPECT_EQ(outcome.status, LoadStatus::FileError);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->cause, CFileException::fileNotFound);
+  ASSERT_NE(outcome.well, nullptr);
+
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  outcome = LoadFile(dir);
+  EXPECT_EQ(outcome.status, LoadStatus::FileError);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->message, "the path is a directory, not a file");
+
+#ifndef _WIN32
+  // A pipe is refused before anything reads it: reading it would wait for a writer for ever.
+  const TempFile near("");
+  const std::string fifo = near.Path() + ".fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  outcome = LoadFile(fifo);
+  ::unlink(fifo.c_str());
+  EXPECT_EQ(outcome.status, LoadStatus::FileError);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_NE(outcome.error->message.find("not a regular file"), std::string::npos);
+#endif
+}
+
+// Eight different files, each with its own boxes, loaded on eight threads at once give what
+// each gives alone.
+TEST(LoadFile, LoadsOnManyThreadsMatchSequentialLoads) {
+  std::vector<std::unique_ptr<TempFile>> files;
+  for (int f = 0; f < 8; ++f) {
+    std::string lines;
+    for (int i = 0; i < 200 + f; ++i) {
+      lines += std::to_string(100 + i) + " " + (i % (f + 3) == 0 ? "bad" : std::to_string(i * f));
+      lines += "\n";
+    }
+    files.push_back(std::make_unique<TempFile>(Las(200 + f + f % 2, lines)));
+  }
+  LoadOptions options;
+  options.answers = lasload::AnswerPolicy::Yes;
+  std::vector<LoadOutcome> alone, together(files.size());
+  for (const auto& file : files) alone.push_back(LoadFile(file->Path(), options));
+  std::vector<std::thread> threads;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    threads.emplace_back([&, f] { together[f] = LoadFile(files[f]->Path(), options); });
+  }
+  for (auto& t : threads) t.join();
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(together[f].status, alone[f].status);
+    EXPECT_EQ(together[f].thrown, alone[f].thrown);
+    ASSERT_EQ(together[f].boxes.size(), alone[f].boxes.size());
+    for (std::size_t b = 0; b < alone[f].boxes.size(); ++b) {
+      EXPECT_EQ(together[f].boxes[b].text, alone[f].boxes[b].text);
+    }
+    EXPECT_EQ(Values(together[f], "GR"), Values(alone[f], "GR"));
+    EXPECT_EQ(together[f].well->GetNumInfo(), alone[f].well->GetNumInfo());
+  }
+  EXPECT_GT(alone[0].boxes.size(), 10u);
+}
+
+}  // namespace
