@@ -10,29 +10,38 @@
 //   ~P    numeric items 4 onwards
 //   marker
 //
-// Lines read MNEM.UNIT VALUE:DESC; numbers are the items' float values in the stream's default
-// format (six significant digits). A well whose first four numeric items are not NULL, STRT,
-// STOP and STEP in that order (fewer than four, a file without a NULL line, a ~P section before
-// ~W) cannot be taken by position; then each of STRT, STOP, STEP and NULL is written from the
-// well's numeric item of that mnemonic when it holds one, otherwise from the well's own start,
-// stop, step or null value with no unit and no description, and the numeric items not written in
-// ~W go under ~P. Either way every numeric item the well holds is written once.
+// Lines read MNEM.UNIT VALUE:DESC; numbers are the items' float values in six significant digits
+// when those read back to the same float, else in as many as they need (AppendHeaderNumber). A well
+// whose first four numeric items are not NULL, STRT, STOP and STEP in that order (fewer than four,
+// a file without a NULL line, a ~P section before ~W) cannot be taken by position; then each of
+// STRT, STOP, STEP and NULL is written from the well's numeric item of that mnemonic when it holds
+// one, otherwise from the well's own start, stop, step or null value with no unit and no
+// description, and the numeric items not written in ~W go under ~P. Either way every numeric item
+// the well holds is written once.
 //
 // The header is assembled in a growing buffer (no length limit) and written with one write at
 // offset 0. The file is never shortened.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "reader/HuxReaderDek.h"
+#include "reader/LasTextWriter.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace {
 
 // Every header line has this shape; a curve line has an empty value.
-template <class Value>
-void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, const Value& value,
+void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, const char* value,
                const char* desc) {
   out << mnem << '.' << unit << ' ' << value << ':' << desc << "\r\n";
+}
+
+void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, float value,
+               const char* desc) {
+  std::string text;
+  AppendHeaderNumber(text, value);
+  WriteLine(out, mnem, unit, text.c_str(), desc);
 }
 
 // A numeric item is written from its float, never from a text form.

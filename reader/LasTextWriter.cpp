@@ -96,6 +96,18 @@ void AppendLasValue(std::string& out, float value) {
   out += text;
 }
 
+void AppendHeaderNumber(std::string& out, float value) {
+  char text[kTextSize];
+  const auto r = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
+  *r.ptr = '\0';
+  const bool plain = std::memchr(text, 'e', static_cast<std::size_t>(r.ptr - text)) == nullptr;
+  if (!std::isfinite(value) || (plain && ReadsBack(text, value))) {
+    out.append(text, r.ptr);
+  } else {
+    AppendLasValue(out, value);
+  }
+}
+
 void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples) {
   if (numSamples <= 0) return;
   struct Column {

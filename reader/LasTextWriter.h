@@ -31,5 +31,12 @@ class HuxDekWell;
 // Appends the text of one value as described above.
 void AppendLasValue(std::string& out, float value);
 
+// Appends a header number: the general notation with six significant digits (as "%g" gives it in
+// the C locale: 150.5, -999.25, 123.457, 250) when that text is plain and reads back to the same
+// float; otherwise the shortest plain decimal that does (102.1568, 114630.2, 3.1415927, 1000000,
+// 0.00001), so that no depth range changes on a round trip. Not-a-number and the infinities keep
+// their general text ("nan", "inf", "-inf"). The process's locale is never consulted.
+void AppendHeaderNumber(std::string& out, float value);
+
 // Writes numSamples sample lines of the well's curves to the file.
 void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "platform/CException.h"
 #include "platform/CFile.h"
 #include "reader/HuxReaderPim.h"
+#include "reader/LasTextWriter.h"
 #include "tests/reader/PimFixtures.h"
 #include "tests/support/TempFile.h"
 #include "wellmodel/HuxDekWell.h"
@@ -146,7 +149,7 @@ TEST(Save, WellsWithFewerThanFourNumericItems) {
          AddNumeric(w, "STEP", "M", 0.5f, "STEP");
        },
        "~W\r\nSTRT. -999.25:\r\nSTOP. -999.25:\r\nSTEP.M 0.5:STEP\r\nNULL. -999.25:\r\n"
-       "~C\r\n~P\r\nBHT.DEGC 1234.57:TEMPERATURE\r\n~B\r\n"},
+       "~C\r\n~P\r\nBHT.DEGC 1234.5677:TEMPERATURE\r\n~B\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,6 +241,85 @@ TEST(Save, SavedWellLoadsBackUnchanged) {
     ASSERT_NE(loaded.GetParam(mnem), nullptr);
     EXPECT_EQ(loaded.GetParam(mnem)->GetValue(), well.GetParam(mnem)->GetValue());
   }
+}
+
+TEST(Save, HeaderNumbersKeepSixDigitsOnlyWhenTheyReadBack) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {150.5f, "150.5"},
+      {-999.25f, "-999.25"},
+      {250, "250"},
+      {0.1f, "0.1"},
+      {0.5f, "0.5"},
+      {102.1568f, "102.1568"},
+      {4636.514f, "4636.514"},
+      {114630.2f, "114630.2"},
+      {123.4567f, "123.4567"},
+      {3.1415927f, "3.1415927"},
+      {1e6f, "1000000"},
+      {2.5e7f, "25000000"},
+      {1e-5f, "0.00001"},
+      {-0.000123f, "-0.000123"},
+      {std::numeric_limits<float>::infinity(), "inf"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    AppendHeaderNumber(text, c.value);
+    EXPECT_EQ(text, c.text) << c.value;
+  }
+}
+
+// Six digits would make this range 114630 to 114633: 31 samples for a block of 30.
+TEST(Save, DeepRangeReadsBackWithItsSampleCount) {
+  HuxDekWell well;
+  AddDepthItems(well, 114630.2f, 114633.1f, 0.1f);
+  std::vector<float> depths, values;
+  for (int i = 0; i < 30; ++i) {
+    depths.push_back(114630.2f + 0.1f * static_cast<float>(i));
+    values.push_back(static_cast<float>(i));
+  }
+  AddCurveOf(well, 1, "DEPT", depths, "M");
+  AddCurveOf(well, 2, "GR", values);
+  well.SetNumSamples(30);
+  TempFile file;
+  SaveInto(file, well);
+  HuxReaderPim reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  EXPECT_EQ(reader.GetNumSamples(), 30);
+  EXPECT_EQ(loaded.GetStart(), 114630.2f);
+  EXPECT_EQ(loaded.GetStop(), 114633.1f);
+  ASSERT_NE(loaded.GetCurve("GR"), nullptr);
+  EXPECT_EQ(ValuesOf(*loaded.GetCurve("GR")), values);
+}
+
+// A host may set a locale whose decimal point is a comma; the file format has none.
+TEST(Save, NumbersIgnoreTheHostsLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8")) {
+    GTEST_SKIP() << "no de_DE locale here (Debian's locales package makes one)";
+  }
+  HuxDekWell well;
+  AddDepthItems(well, 100.5f, 101.5f, 0.5f);
+  AddNumeric(well, "BHT", "DEGC", 35.5f, "");
+  AddCurveOf(well, 1, "DEPT", {100.5f, 101, 101.5f}, "M");
+  well.SetNumSamples(3);
+  TempFile file;
+  SaveInto(file, well);
+  HuxReaderPim reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_NE(file.Read().find("BHT.DEGC 35.5:"), std::string::npos);
+  EXPECT_NE(file.Read().find("STRT.M 100.5:"), std::string::npos);
+  ASSERT_NE(loaded.GetParam("STRT"), nullptr);
+  EXPECT_EQ(loaded.GetParam("STRT")->GetValue(), 100.5f);
+  EXPECT_EQ(loaded.GetNumSamples(), 3);
 }
 
 }  // namespace
