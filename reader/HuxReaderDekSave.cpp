@@ -93,7 +93,8 @@ void HuxReaderDek::Save(HuxDekWell& well) {
   CMemOutStream out;
   if (m_nNumSamples == 0) m_nNumSamples = well.GetNumSamples();
 
-  out << "~V\r\nVERS. 2.00: Ver 2.00\r\nWRAP.   NO:\r\n";
+  out << "~V\r\nVERS. 2.00: Ver 2.00\r\n"
+      << (WritesWrappedData(well) ? "WRAP.   YES:\r\n" : "WRAP.   NO:\r\n");
   out << "~W\r\n";
   const int numParams = well.GetNumParams();
   std::vector<bool> used(static_cast<std::size_t>(numParams), false);

@@ -61,7 +61,12 @@ void HuxReaderLAS::CheckSizeOfFile(int numCurves) { ReadASCIIData(numCurves); }
 // A text section that this reader reads back, rather than the float block of the binary-data
 // variant after a "~A" line, which no LAS reader could read.
 void HuxReaderLAS::WriteDataBlock(HuxDekWell& well) {
-  WriteLasTextData(m_file, well, m_nNumSamples);
+  WriteLasTextData(m_file, well, m_nNumSamples, m_bWriteWrapped);
+}
+
+bool HuxReaderLAS::WritesWrappedData(const HuxDekWell& well) {
+  m_bWriteWrapped = NeedsWrappedLasData(well, m_nNumSamples);
+  return m_bWriteWrapped;
 }
 
 float HuxReaderLAS::GetDepth(int i) const { return NarrowToFloat(m_dStart + i * m_dStep); }

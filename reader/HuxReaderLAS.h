@@ -66,6 +66,8 @@ class HuxReaderLAS : public HuxReaderDek {
  protected:
   void CheckSizeOfFile(int numCurves) override;
   void WriteDataBlock(HuxDekWell& well) override;
+  // A well whose sample lines would not fit in kMaxLinePiece characters is written wrapped.
+  bool WritesWrappedData(const HuxDekWell& well) override;
 
   // Depth of file sample i: STRT + i * STEP (as read, in double precision), as a float.
   float GetDepth(int i) const;
@@ -93,5 +95,6 @@ class HuxReaderLAS : public HuxReaderDek {
   static int SplitLine(NManyTokenSplitter& splitter, CString& line);
   static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
 
-  CString m_strLine;  // the line being parsed; one string serves every line
+  CString m_strLine;             // the line being parsed; one string serves every line
+  bool m_bWriteWrapped = false;  // the data block of the Save in progress is wrapped
 };

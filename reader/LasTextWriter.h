@@ -15,9 +15,9 @@
 //
 // A well saved this way loads back through the LAS reader with every value unchanged as long as
 // each sample line, carriage return included, fits in the 255 characters the reader takes at a
-// time. A wider well is still written one line per sample (valid LAS 2.0), but the reader then
-// takes each such line in pieces, each piece as a sample line of its own, and asks about the
-// value counts.
+// time. A wider well is written wrapped instead (the header then says WRAP YES): each sample's
+// depth alone on its line, then its other values on lines of at most 80 characters (a value
+// longer than that alone on its line), which the reader takes back whole.
 //
 // Output goes to the file at its current position in large chunks. A failed write throws
 // CFileException; what was written stays.
@@ -38,5 +38,9 @@ void AppendLasValue(std::string& out, float value);
 // their general text ("nan", "inf", "-inf"). The process's locale is never consulted.
 void AppendHeaderNumber(std::string& out, float value);
 
-// Writes numSamples sample lines of the well's curves to the file.
-void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples);
+// Whether some sample line of the well would not fit in the reader's 255 characters, so that
+// its data must be written wrapped.
+bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples);
+
+// Writes numSamples samples of the well's curves to the file, one line each or wrapped.
+void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples, bool wrapped = false);
