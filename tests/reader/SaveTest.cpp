@@ -8,9 +8,11 @@
 
 #include "platform/CException.h"
 #include "platform/CFile.h"
+#include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
 #include "reader/LasTextWriter.h"
 #include "tests/reader/PimFixtures.h"
+#include "tests/support/RecordingHandler.h"
 #include "tests/support/TempFile.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -124,6 +126,7 @@ TEST(Save, WellsWithFewerThanFourNumericItems) {
     const char* what;
     void (*fill)(HuxDekWell&);
     const char* sections;  // everything after the ~V lines
+    int samples;           // the count of the range (a well of none is written another way)
   };
   const Case cases[] = {
       {"no items: the well's own range and null",
@@ -133,7 +136,8 @@ TEST(Save, WellsWithFewerThanFourNumericItems) {
          w.SetStep(0.25f);
        },
        "~W\r\nSTRT. 100:\r\nSTOP. 101.5:\r\nSTEP. 0.25:\r\nNULL. -999.25:\r\n"
-       "~C\r\n~P\r\n~B\r\n"},
+       "~C\r\n~P\r\n~B\r\n",
+       7},
       {"a file without a NULL line",
        [](HuxDekWell& w) {
          AddNumeric(w, "STRT", "FT", 10, "START");
@@ -142,21 +146,23 @@ TEST(Save, WellsWithFewerThanFourNumericItems) {
          w.SetNull(-1);
        },
        "~W\r\nSTRT.FT 10:START\r\nSTOP.FT 20:STOP\r\nSTEP.FT 5:STEP\r\nNULL. -1:\r\n"
-       "~C\r\n~P\r\n~B\r\n"},
+       "~C\r\n~P\r\n~B\r\n",
+       3},
       {"items that are not depth items go under ~P",
        [](HuxDekWell& w) {
          AddNumeric(w, "BHT", "DEGC", 1234.5678f, "TEMPERATURE");
          AddNumeric(w, "STEP", "M", 0.5f, "STEP");
        },
        "~W\r\nSTRT. -999.25:\r\nSTOP. -999.25:\r\nSTEP.M 0.5:STEP\r\nNULL. -999.25:\r\n"
-       "~C\r\n~P\r\nBHT.DEGC 1234.5677:TEMPERATURE\r\n~B\r\n"},
+       "~C\r\n~P\r\nBHT.DEGC 1234.5677:TEMPERATURE\r\n~B\r\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HuxDekWell well;
     c.fill(well);
     TempFile file;
-    SaveInto(file, well);
+    SaveInto(file, well, c.samples);
     EXPECT_EQ(file.Read(), std::string(kVersionLines) + c.sections);
   }
 }
@@ -320,6 +326,59 @@ TEST(Save, NumbersIgnoreTheHostsLocale) {
   ASSERT_NE(loaded.GetParam("STRT"), nullptr);
   EXPECT_EQ(loaded.GetParam("STRT")->GetValue(), 100.5f);
   EXPECT_EQ(loaded.GetNumSamples(), 3);
+}
+
+// A well of no samples (a refused range, or none at all) must load back as one, not as a sample
+// the data section lacks or a range refused again, and save again the same.
+TEST(Save, WellOfNoSamplesReadsBackAsNone) {
+  const char* const sources[] = {
+      "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 0 :\nSTOP.M 10 :\nSTEP.M 0 :\n~C\nDEPT.M :\nGR. "
+      ":\n~A\n",
+      nullptr,  // a well built with no items
+  };
+  for (const char* text : sources) {
+    for (const bool binary : {true, false}) {
+      SCOPED_TRACE(binary ? "binary" : "las");
+      SCOPED_TRACE(text ? "refused range" : "no items");
+      auto make = [binary]() -> std::unique_ptr<HuxReaderDek> {
+        if (binary) return std::make_unique<HuxReaderPim>();
+        return std::make_unique<HuxReaderLAS>();
+      };
+      std::vector<std::unique_ptr<HuxDekWell>> wells;
+      wells.push_back(std::make_unique<HuxDekWell>());
+      if (text) {
+        TempFile source(text);
+        RecordingHandler quiet;
+        HuxReaderLAS reader;
+        reader.Open(source.c_str(), CFile::modeRead);
+        reader.Load(*wells.back());
+        ASSERT_EQ(quiet.Boxes().size(), 1u);
+      } else {
+        AddCurveOf(*wells.back(), 1, "DEPT", {});
+        AddCurveOf(*wells.back(), 2, "GR", {});
+      }
+      std::vector<std::string> saves;
+      for (int round = 0; round < 2; ++round) {
+        TempFile saved;
+        {
+          std::unique_ptr<HuxReaderDek> writer = make();
+          writer->Open(saved.c_str(), CFile::modeCreate | CFile::modeReadWrite);
+          writer->Save(*wells.back());
+        }
+        saves.push_back(saved.Read());
+        RecordingHandler boxes;
+        std::unique_ptr<HuxReaderDek> reader = make();
+        reader->Open(saved.c_str(), CFile::modeRead);
+        wells.push_back(std::make_unique<HuxDekWell>());
+        reader->Load(*wells.back());
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+        EXPECT_EQ(reader->GetNumSamples(), 0);
+        EXPECT_EQ(wells.back()->GetNumSamples(), 0);
+        EXPECT_EQ(wells.back()->GetNumCurves(), 2);
+      }
+      EXPECT_EQ(saves[1], saves[0]);
+    }
+  }
 }
 
 }  // namespace
