@@ -63,6 +63,14 @@ class HuxReaderLAS : public HuxReaderDek {
   // counts, with the values before it).
   int GetNumSamplesStored() const override { return m_nSamplesStored; }
 
+  // For a host that caught kStatusStopped or kStatusDataRanOut from Load: moves the samples the
+  // read stored into the well, so that each curve holds them in ascending depth order as a full
+  // load would (a descending file is turned over what was read, not over the header's count),
+  // the well's sample count is their number and its start and stop the first and last depth
+  // read (the depth column's values where it has them). The header's items stay as read.
+  // Returns the number of samples; when none was read the well is left as it is.
+  int KeepSamplesRead(HuxDekWell& well);
+
  protected:
   void CheckSizeOfFile(int numCurves) override;
   void WriteDataBlock(HuxDekWell& well) override;
