@@ -91,7 +91,8 @@ std::string DepthText(const lasload::ReaderState& reader) {
   depth += !step           ? kNotGiven
            : start || stop ? DoubleText(reader.step)
                            : withUnit(DoubleText(reader.step));
-  if (reader.flipped) depth += " (descending in the file, loaded ascending)";
+  // A missing step is the negative placeholder, which the reader takes for a descending file.
+  if (reader.flipped && step) depth += " (descending in the file, loaded ascending)";
   return depth;
 }
 
