@@ -1,94 +1,70 @@
 #include "tools/Commands.h"
 
-#include <strings.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/CException.h"
 #include "platform/CFile.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
 #include "reader/LasTextWriter.h"
-#include "tools/BoxRecorder.h"
-#include "tools/LogPlot.h"
-#include "tools/ReplaceFile.h"
-#include "tools/WellLoad.h"
-#include "tools/WellOutputs.h"
+#include "tools/Outputs.h"
+#include "tools/PlotOutput.h"
+#include "tools/WriteOutput.h"
 #include "wellmodel/HuxDekWell.h"
+#include "wellmodel/NullValue.h"
 
 namespace lasload_tool {
 
 namespace {
 
-AnswerPolicy Policy(const CommonOptions& common) {
-  if (common.answer == "yes") return AnswerPolicy::Yes;
-  if (common.answer == "no") return AnswerPolicy::No;
-  if (common.answer == "ask") return AnswerPolicy::Ask;
-  return DefaultPolicy();
+// The outcome of the load, unless writing the output failed.
+ExitCode Either(ExitCode written, lasload::LoadStatus status) {
+  return written != ExitCode::Ok ? written : ExitFor(status);
 }
 
-InputFormat Format(const CommonOptions& common, const std::string& path) {
-  if (common.format == "las") return InputFormat::Las;
-  if (common.format == "binary") return InputFormat::Binary;
-  return DetectFormat(path);
+ExitCode NotWritten(const std::string& outPath, const lasload::LoadOutcome& outcome) {
+  std::fprintf(stderr, "lasload: %s not written: the load of %s ended with status %s\n",
+               OutputName(outPath).c_str(), outcome.path.c_str(),
+               lasload::StatusName(outcome.status));
+  return ExitFor(outcome.status);
 }
 
-std::string Message(const CFileException& e) { return DescribeFileError(e).message; }
-
-// A load and the boxes it showed; the handler stays installed while the outputs are written.
-struct Session {
-  Session(const CommonOptions& common, const std::string& file, bool echo)
-      : path(file), boxes(Policy(common), echo), load(LoadWell(file, Format(common, file), well)) {
-    if (load.shortfall)
-      std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), load.shortfall->c_str());
-    // A failed open names no file; a failed read names the file itself.
-    if (load.error) {
-      const std::string& message = load.error->message;
-      if (message.rfind(path + ":", 0) == 0) {
-        std::fprintf(stderr, "lasload: %s\n", message.c_str());
-      } else {
-        std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), message.c_str());
-      }
-    }
-  }
-  LoadReport Report() const { return LoadReport{path, load, well, boxes.Boxes()}; }
-
-  std::string path;
-  BoxRecorder boxes;
-  HuxDekWell well;
-  LoadResult load;
-};
-
-// Standard output that could not be written (a full disk, a closed pipe) is a failed write.
-int FinishStdout(int status) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "lasload: cannot write standard output: %s\n",
-                 std::strerror(errno ? errno : EIO));
-    return kExitFile;
-  }
-  return status;
+// The extension of the path's last name, lower case, without its dot; empty when it has none
+// (a name that starts with its only dot has none).
+std::string Extension(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= base) return "";
+  std::string extension;
+  for (std::size_t i = dot + 1; i < path.size(); ++i)
+    extension += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
+  return extension;
 }
 
 bool EndsWithLas(const std::string& path) {
-  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".las") == 0;
+  if (path.size() < 4) return false;
+  std::string end;
+  for (std::size_t i = path.size() - 4; i < path.size(); ++i)
+    end += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
+  return end == ".las";
 }
 
 // Saves the well and returns the number of samples per curve written.
 template <class Writer>
 int SaveTo(const std::string& path, HuxDekWell& well) {
-  Inspect<Writer> writer;
+  Writer writer;
   writer.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite);
   writer.Save(well);
-  writer.FinishFile();
-  return writer.State().numSamples;
+  writer.FinishSave();
+  return writer.GetNumSamples();
 }
 
-// The number of sample lines of a saved text data section that the LAS reader, which takes at
-// most 255 characters at a time (the carriage return included), would take in pieces.
+// The number of sample lines of a saved text data section that the LAS reader would take in
+// pieces (the carriage return counts).
 int LongSampleLines(const HuxDekWell& well, int numSamples) {
   int count = 0;
   std::string line;
@@ -98,129 +74,105 @@ int LongSampleLines(const HuxDekWell& well, int numSamples) {
       const HuxDekCurve& curve = *well.GetCurveAt(c);
       const float* data = curve.GetDataPointer();
       if (c) line += ' ';
-      AppendLasValue(line, data && j < curve.GetNumSamples()
-                               ? data[j]
-                               : static_cast<float>(HuxReaderDek::kNullValue));
+      AppendLasValue(line, data && j < curve.GetNumSamples() ? data[j] : kDekNullValue);
     }
-    count += line.size() + 1 > 255;
+    count += line.size() + 1 > static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece);
   }
   return count;
 }
 
-std::string PlotTitle(const HuxDekWell& well, const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (const HuxDekParam* name = well.GetInfo("WELL")) {
-    CString value;
-    name->GetValue(value);
-    if (!value.IsEmpty()) title = std::string(value.c_str()) + "  (" + title + ")";
-  }
-  return title;
-}
-
 }  // namespace
 
-int RunInfo(const CommonOptions& common, const std::string& path) {
-  Session session(common, path, true);
-  if (session.load.status != LoadStatus::FileError) {
-    WriteInfo(stdout, session.Report(), ::isatty(STDOUT_FILENO) && !std::getenv("NO_COLOR"));
-  }
-  return FinishStdout(ExitStatus(session.load.status));
+ExitCode RunInfo(const CommonOptions& common, const std::string& path) {
+  const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
+  const bool colour = ::isatty(STDOUT_FILENO) && !std::getenv("NO_COLOR");
+  const ExitCode written = WriteOutput("-", [&](OutputTarget& out) {
+    if (outcome.status != lasload::LoadStatus::FileError) WriteInfo(out.Stream(), outcome, colour);
+  });
+  return Either(written, outcome.status);
 }
 
-int RunJson(const CommonOptions& common, const std::string& path, bool withValues) {
-  Session session(common, path, false);
-  WriteJson(stdout, session.Report(), withValues);
-  return FinishStdout(ExitStatus(session.load.status));
+ExitCode RunJson(const CommonOptions& common, const std::string& path, bool withValues) {
+  const lasload::LoadOutcome outcome = LoadForCommand(common, path, false);
+  const ExitCode written =
+      WriteOutput("-", [&](OutputTarget& out) { WriteJson(out.Stream(), outcome, withValues); });
+  return Either(written, outcome.status);
 }
 
-int RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath) {
-  Session session(common, path, true);
-  const int status = ExitStatus(session.load.status);
-  if (session.load.status == LoadStatus::FileError) return status;
-  if (outPath.empty() || outPath == "-") {
-    WriteCsv(stdout, session.well);
-    return FinishStdout(status);
-  }
-  try {
-    ReplaceFile file(outPath);
-    WriteCsv(file.Stream(), session.well);
-    file.Commit();
-  } catch (const CFileException& e) {
-    std::fprintf(stderr, "lasload: cannot write %s: %s\n", outPath.c_str(), Message(e).c_str());
-    return kExitFile;
-  }
-  return status;
+ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath) {
+  const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
+  if (outcome.status == lasload::LoadStatus::FileError) return ExitCode::File;
+  const ExitCode written = WriteOutput(outPath.empty() ? "-" : outPath,
+                                       [&](OutputTarget& out) { WriteCsv(out.Stream(), outcome); });
+  return Either(written, outcome.status);
 }
 
-int RunConvert(const CommonOptions& common, const std::string& inPath, const std::string& outPath,
-               const std::string& to) {
-  Session session(common, inPath, true);
-  if (session.load.status != LoadStatus::Loaded) {
-    std::fprintf(stderr, "lasload: %s not written: the load of %s ended with status %s\n",
-                 outPath.c_str(), inPath.c_str(), StatusName(session.load.status));
-    return ExitStatus(session.load.status);
-  }
-  const bool asLas = to.empty() ? EndsWithLas(outPath) : to == "las";
-  int written;
-  try {
-    ReplaceFile file(outPath);
-    written = asLas ? SaveTo<HuxReaderLAS>(file.TempPath(), session.well)
-                    : SaveTo<HuxReaderPim>(file.TempPath(), session.well);
-    file.Commit();
-  } catch (const CFileException& e) {
-    std::fprintf(stderr, "lasload: cannot write %s: %s\n", outPath.c_str(), Message(e).c_str());
-    return kExitFile;
-  }
+ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
+                    const std::string& outPath, const std::string& to) {
+  const lasload::LoadOutcome outcome = LoadForCommand(common, inPath, true);
+  if (outcome.status != lasload::LoadStatus::Loaded) return NotWritten(outPath, outcome);
+  HuxDekWell& well = *outcome.well;
+  // Standard output is text unless binary is asked for: it is often a terminal.
+  const bool asLas = to.empty() ? IsStandardOutput(outPath) || EndsWithLas(outPath) : to == "las";
+  int written = 0;
+  const ExitCode saved = WriteOutput(outPath, [&](OutputTarget& out) {
+    written =
+        asLas ? SaveTo<HuxReaderLAS>(out.Path(), well) : SaveTo<HuxReaderPim>(out.Path(), well);
+  });
+  if (saved != ExitCode::Ok) return saved;
   // Valid LAS, but not what the reader can take back whole: say so while the user can choose.
-  if (const int longLines = asLas ? LongSampleLines(session.well, written) : 0) {
+  if (const int longLines = asLas ? LongSampleLines(well, written) : 0) {
     std::fprintf(stderr,
-                 "lasload: warning: %d of the %d sample lines of %s are longer than the 255 "
+                 "lasload: warning: %d of the %d sample lines of %s are longer than the %d "
                  "characters the LAS reader takes at a time, and will be read back in pieces; the "
                  "binary form keeps every value\n",
-                 longLines, written, outPath.c_str());
+                 longLines, written, OutputName(outPath).c_str(), HuxReaderDek::kMaxLinePiece);
   }
-  std::printf("%s -> %s (%s, %d curves, %d samples)\n", inPath.c_str(), outPath.c_str(),
-              asLas ? "las" : "binary", session.well.GetNumCurves(), written);
-  return FinishStdout(kExitOk);
+  // The summary goes where the data does not.
+  const auto summarise = [&](std::FILE* out) {
+    std::fprintf(out, "%s -> %s (%s, %d curves, %d samples)\n", inPath.c_str(), outPath.c_str(),
+                 asLas ? "las" : "binary", well.GetNumCurves(), written);
+  };
+  if (IsStandardOutput(outPath)) {
+    summarise(stderr);
+    return ExitCode::Ok;
+  }
+  return WriteOutput("-", [&](OutputTarget& out) { summarise(out.Stream()); });
 }
 
-int RunPlot(const CommonOptions& common, const std::string& path, const std::string& outPath,
-            const std::vector<std::string>& curves, const std::string& depth) {
+ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std::string& outPath,
+                 const std::vector<std::string>& curves, const std::string& depth) {
+  const std::string extension = Extension(outPath);
+  if (!IsStandardOutput(outPath) && !extension.empty() && extension != "svg") {
+    std::fprintf(stderr,
+                 "lasload: the plot is written as SVG only: name the output .svg (or - for "
+                 "standard output), not '%s'\n",
+                 outPath.c_str());
+    return ExitCode::Usage;
+  }
   DepthWindow window;
   if (!depth.empty() && !ParseDepthWindow(depth, window)) {
     std::fprintf(stderr, "lasload: --depth wants FROM:TO (either may be left out), not '%s'\n",
                  depth.c_str());
-    return kExitUsage;
+    return ExitCode::Usage;
   }
-  Session session(common, path, true);
-  if (session.load.status != LoadStatus::Loaded) {
-    std::fprintf(stderr, "lasload: %s not written: the load of %s ended with status %s\n",
-                 outPath.c_str(), path.c_str(), StatusName(session.load.status));
-    return ExitStatus(session.load.status);
-  }
+  const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
+  if (outcome.status != lasload::LoadStatus::Loaded) return NotWritten(outPath, outcome);
+  const HuxDekWell& well = *outcome.well;
   std::string error;
-  const std::vector<const HuxDekCurve*> tracks = SelectTracks(session.well, curves, error);
+  const std::vector<const HuxDekCurve*> tracks = SelectTracks(well, curves, error);
   if (!error.empty()) {
     std::fprintf(stderr, "lasload: %s\n", error.c_str());
-    return kExitUsage;
+    return ExitCode::Usage;
   }
-  const int others = session.well.GetNumCurves() - (session.well.GetNumCurves() > 0 ? 1 : 0);
+  const int others = well.GetNumCurves() - (well.GetDepthCurve() ? 1 : 0);
   if (curves.empty() && static_cast<int>(tracks.size()) < others) {
     std::fprintf(stderr,
                  "lasload: plotting the first %zu of %d curves; choose others with --curves\n",
                  tracks.size(), others);
   }
-  try {
-    ReplaceFile file(outPath);
-    WriteLogPlot(file.Stream(), session.well, tracks, window, PlotTitle(session.well, path),
-                 session.load.reader.depthUnit);
-    file.Commit();
-  } catch (const CFileException& e) {
-    std::fprintf(stderr, "lasload: cannot write %s: %s\n", outPath.c_str(), Message(e).c_str());
-    return kExitFile;
-  }
-  return kExitOk;
+  return WriteOutput(
+      outPath, [&](OutputTarget& out) { WriteLogPlot(out.Stream(), outcome, tracks, window); });
 }
 
 }  // namespace lasload_tool

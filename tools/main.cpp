@@ -1,7 +1,9 @@
 // lasload: inspect, export, convert and plot well-log files from a shell.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace {
 
 using lasload_tool::CommonOptions;
+using lasload_tool::ExitCode;
 
 // The options every subcommand takes; they are also accepted before the subcommand's name.
 void AddCommonOptions(CLI::App& app, CommonOptions& common) {
@@ -24,7 +27,74 @@ void AddCommonOptions(CLI::App& app, CommonOptions& common) {
       ->check(CLI::IsMember({"yes", "no", "ask"}));
 }
 
-int Run(int argc, char** argv) {
+// A subcommand and what runs it: they are made together, so that none is without its run.
+struct Subcommand {
+  CLI::App* app;
+  std::function<ExitCode()> run;
+};
+
+class Subcommands {
+ public:
+  Subcommands(CLI::App& app, CommonOptions& common) : m_app(app), m_common(common) {}
+
+  CLI::App* Add(const char* name, const char* description, std::function<ExitCode()> run) {
+    CLI::App* sub = m_app.add_subcommand(name, description);
+    AddCommonOptions(*sub, m_common);
+    // What a subcommand does not know is left for Misuse to name.
+    sub->allow_extras();
+    m_list.push_back(Subcommand{sub, std::move(run)});
+    return sub;
+  }
+
+  // What was given that no subcommand or option takes, said as a usage error; empty when the
+  // command line is sound.
+  std::string Misuse() const {
+    for (const Subcommand& s : m_list) {
+      if (!s.app->parsed()) continue;
+      for (const std::string& extra : s.app->remaining()) {
+        if (extra.size() > 1 && extra[0] == '-')
+          return "unknown option '" + extra + "' for " + s.app->get_name();
+      }
+      if (!s.app->remaining().empty())
+        return "unexpected argument '" + s.app->remaining().front() + "' for " + s.app->get_name();
+    }
+    const std::vector<std::string> extras = m_app.remaining();
+    if (extras.empty()) return "";
+    const std::string& first = extras.front();
+    if (first.size() > 1 && first[0] == '-') return "unknown option '" + first + "'";
+    std::string text = "unknown subcommand '" + first + "'";
+    std::string lowered;
+    for (const char c : first)
+      lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const Subcommand& s : m_list) {
+      if (s.app->get_name() == lowered) text += " (did you mean '" + lowered + "'?)";
+    }
+    text += "; the subcommands are:";
+    for (const Subcommand& s : m_list) text += " " + s.app->get_name();
+    return text;
+  }
+
+  // Runs the subcommand given. The parser asks for exactly one; none run is a fault here.
+  ExitCode Run() const {
+    for (const Subcommand& s : m_list) {
+      if (s.app->parsed()) return s.run();
+    }
+    std::fprintf(stderr, "lasload: internal error: no subcommand to run\n");
+    return ExitCode::Failure;
+  }
+
+ private:
+  CLI::App& m_app;
+  CommonOptions& m_common;
+  std::vector<Subcommand> m_list;
+};
+
+ExitCode Usage(const std::string& misuse) {
+  std::fprintf(stderr, "lasload: %s\nRun with --help for more information.\n", misuse.c_str());
+  return ExitCode::Usage;
+}
+
+ExitCode Run(int argc, char** argv) {
   CLI::App app(
       "Inspect, export, convert and plot LAS well-log files and their binary-data variant.",
       "lasload");
@@ -42,67 +112,71 @@ int Run(int argc, char** argv) {
   std::vector<std::string> curves;
   std::string depth;
 
-  CLI::App* info =
-      app.add_subcommand("info", "A readable summary of a well: header, items, curves");
+  Subcommands subcommands(app, common);
+  CLI::App* info = subcommands.Add("info", "A readable summary of a well: header, items, curves",
+                                   [&] { return lasload_tool::RunInfo(common, file); });
   info->add_option("FILE", file, "The file to read")->required();
-  AddCommonOptions(*info, common);
 
-  CLI::App* json = app.add_subcommand("json", "The well as one JSON document on standard output");
+  CLI::App* json = subcommands.Add("json", "The well as one JSON document on standard output",
+                                   [&] { return lasload_tool::RunJson(common, file, !noValues); });
   json->add_option("FILE", file, "The file to read")->required();
   json->add_flag("--no-values", noValues, "Leave the curves' values out");
-  AddCommonOptions(*json, common);
 
-  CLI::App* csv = app.add_subcommand(
-      "csv", "The curves as a table: a header row of mnemonics, then one row per sample");
+  CLI::App* csv = subcommands.Add(
+      "csv", "The curves as a table: a header row of mnemonics, then one row per sample",
+      [&] { return lasload_tool::RunCsv(common, file, out); });
   csv->add_option("FILE", file, "The file to read")->required();
-  csv->add_option("-o,--output", out, "Write the table to this file (default: standard output)");
-  AddCommonOptions(*csv, common);
+  csv->add_option("-o,--output", out,
+                  "Write the table to this file (default, or -: standard output)");
 
-  std::string convertIn;
   CLI::App* convert =
-      app.add_subcommand("convert", "Load a file and save it as LAS or as the binary-data variant");
-  convert->add_option("IN", convertIn, "The file to read")->required();
-  convert->add_option("OUT", out, "The file to write (created or replaced)")->required();
+      subcommands.Add("convert", "Load a file and save it as LAS or as the binary-data variant",
+                      [&] { return lasload_tool::RunConvert(common, file, out, to); });
+  convert->add_option("IN", file, "The file to read")->required();
+  convert->add_option("OUT", out, "The file to write (created or replaced; -: standard output)")
+      ->required();
   convert
       ->add_option("--to", to,
-                   "Output format: las or binary (default: las for a .las name, else binary)")
+                   "Output format: las or binary (default: binary, las for a .las name or -)")
       ->check(CLI::IsMember({"las", "binary"}));
-  AddCommonOptions(*convert, common);
 
-  CLI::App* plot = app.add_subcommand("plot", "A log plot as a standalone SVG file");
+  CLI::App* plot = subcommands.Add("plot", "A log plot as a standalone SVG file", [&] {
+    return lasload_tool::RunPlot(common, file, out, curves, depth);
+  });
   plot->add_option("FILE", file, "The file to read")->required();
-  plot->add_option("-o,--output", out, "The SVG file to write")->required();
+  plot->add_option("-o,--output", out, "The SVG file to write (-: standard output)")->required();
   plot->add_option("--curves", curves,
                    "The curves to plot, by mnemonic (default: all but the depth, at most 8)")
       ->delimiter(',');
   plot->add_option("--depth", depth, "The depth window FROM:TO (either may be left out)");
-  AddCommonOptions(*plot, common);
 
+  // What no subcommand takes is kept for Misuse, which names it, instead of the parser's
+  // "A subcommand is required" or its list of arguments "not expected".
+  app.allow_extras();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return static_cast<ExitCode>(app.exit(e));
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return static_cast<ExitCode>(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return static_cast<ExitCode>(app.exit(e));
   } catch (const CLI::ParseError& e) {
+    const std::string misuse = subcommands.Misuse();
+    if (!misuse.empty()) return Usage(misuse);
     app.exit(e);
-    return lasload_tool::kExitUsage;
+    return ExitCode::Usage;
   }
-
-  if (info->parsed()) return lasload_tool::RunInfo(common, file);
-  if (json->parsed()) return lasload_tool::RunJson(common, file, !noValues);
-  if (csv->parsed()) return lasload_tool::RunCsv(common, file, out);
-  if (convert->parsed()) return lasload_tool::RunConvert(common, convertIn, out, to);
-  return lasload_tool::RunPlot(common, file, out, curves, depth);
+  const std::string misuse = subcommands.Misuse();
+  if (!misuse.empty()) return Usage(misuse);
+  return subcommands.Run();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    return Run(argc, argv);
+    return static_cast<int>(Run(argc, argv));
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "lasload: out of memory\n");
   } catch (const std::exception& e) {
@@ -110,5 +184,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::fprintf(stderr, "lasload: unexpected failure\n");
   }
-  return 1;
+  return static_cast<int>(ExitCode::Failure);
 }

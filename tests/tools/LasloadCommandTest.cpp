@@ -4,14 +4,18 @@
 #include <expat.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/TempFile.h"
@@ -30,7 +34,8 @@ struct Outcome {
 };
 
 // Runs the command with the given arguments and standard input; standard output and error are
-// collected through files, so neither can fill a pipe and block the command.
+// collected through files, so neither can fill a pipe and block the command. A command still
+// running after half a minute is killed, and its exit is then -2.
 Outcome Lasload(const std::vector<std::string>& args, const std::string& input = "") {
   TempFile in(input, ".in");
   TempFile out("", ".out");
@@ -49,8 +54,19 @@ Outcome Lasload(const std::vector<std::string>& args, const std::string& input =
   Outcome outcome;
   if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    outcome.exit = status == -1        ? -2
+                   : WIFEXITED(status) ? WEXITSTATUS(status)
+                                       : 128 + WTERMSIG(status);
   }
   posix_spawn_file_actions_destroy(&actions);
   outcome.out = out.Read();
@@ -437,4 +453,188 @@ TEST(LasloadConvert, WarnsWhenSampleLinesWillNotReadBackWhole) {
   EXPECT_NE(r.err.find("warning: 2 of the 2 sample lines"), std::string::npos) << r.err;
   TempFile narrow(Las(kGoodData));
   EXPECT_EQ(Lasload({"convert", narrow.Path(), out.Path()}).err, "");
+}
+
+namespace {
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(LasloadInfo, ShowsWhatTheHeaderGaveNotThePlaceholders) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::vector<std::string> lines;  // whole lines the output must hold
+  };
+  const std::string wellOnly = "~W\nNULL. -999.25 :\n~C\nDEPT.M :\n~A\n1000\n";
+  const Case cases[] = {
+      {"empty file", " ", {"Status     no-data-section", "Header     not read (no data section)"}},
+      {"junk", "not a log\n\x01\x02\n", {"Header     not read (no data section)"}},
+      {"no range and no version",
+       wellOnly,
+       {"Version    not given", "Depth      not given", "Samples    1"}},
+      {"no STRT line",
+       "~V\nVERS. 1.2 :\n~W\nSTOP.FT 1001 :\nSTEP.FT 0.5 :\n~C\nDEPT.M :\n~A\n1000\n",
+       {"Version    1.2", "Depth      not given to 1001, step 0.5"}},
+      {"no STOP line, nor STEP",
+       "~V\nVERS. 3.0 :\n~W\nSTRT.M 1000 :\n~C\nDEPT.M :\n~A\n1000\n",
+       {"Version    3.0", "Depth      1000 M to not given, step not given"}},
+      {"a range with no sample count",
+       Las(kGoodData, "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0 :\n"),
+       {"Depth      1000 to 1001 M, step 0", "Samples    none (the range gives no sample count)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file(c.contents);
+    const Outcome r = Lasload({"info", file.Path(), "--answer", "yes"});
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(("\n" + r.out).find("\n" + line + "\n"), std::string::npos) << line << "\nin:\n"
+                                                                            << r.out;
+    }
+    EXPECT_EQ(r.out.find("-999.25 to"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Samples    -1"), std::string::npos) << r.out;
+  }
+}
+
+TEST(LasloadInfo, AlignsColumnsByCharactersWhenValuesHoldMultibyteText) {
+  const std::string las =
+      "~V\nVERS. 2.0 :\n~W\nSTRT.M 1 :\nSTOP.M 1 :\nSTEP.M 1 :\n"
+      "WELL. K\xC3\xB6ln Br\xC3\xBC"
+      "cke : WELL\nCOMP. ACME : COMPANY\n"
+      "LOC. Z\xFCrich : LOCATION\n~C\nDEPT.M : DEPTH\nDT.\xC2\xB5sec/m : SONIC\n"
+      "~A\n1 2\n";
+  TempFile file(las);
+  const Outcome r = Lasload({"info", file.Path()});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  for (const char* line : {
+           "  MNEM  UNIT  VALUE        DESCRIPTION\n",
+           "  WELL        K\xC3\xB6ln Br\xC3\xBc"
+           "cke  WELL\n",
+           "  COMP        ACME         COMPANY\n",
+           "  LOC         Z\xC3\xBCrich       LOCATION\n",  // Latin-1 in the file, UTF-8 here
+           "  #  MNEM  UNIT    DESCRIPTION  MIN  MAX  NULLS\n",
+           "  2  DT    \xC2\xB5sec/m  SONIC        2    2    0\n",
+       }) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+  }
+}
+
+TEST(LasloadUsage, NamesTheUnknownSubcommandOrOption) {
+  TempFile las(Las(kGoodData));
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"frob", las.Path()},
+       "lasload: unknown subcommand 'frob'; the subcommands are: info json csv convert plot\n"},
+      {{"INFO", las.Path()}, "unknown subcommand 'INFO' (did you mean 'info'?)"},
+      {{"json", "--to", "las", las.Path()}, "lasload: unknown option '--to' for json\n"},
+      {{"--bogus", "info", las.Path()}, "lasload: unknown option '--bogus'\n"},
+      {{"csv", las.Path(), "more"}, "lasload: unexpected argument 'more' for csv\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    const Outcome r = Lasload(c.args);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}
+
+TEST(LasloadOutput, DashIsStandardOutputForEveryWriter) {
+  TempFile las(Las(kGoodData));
+  struct stat info;
+  ASSERT_NE(::stat("-", &info), 0) << "a file named - is in the way";
+
+  const Outcome plot = Lasload({"plot", las.Path(), "-o", "-"});
+  EXPECT_EQ(plot.exit, 0) << plot.err;
+  EXPECT_TRUE(ReadSvg(plot.out).wellFormed);
+  EXPECT_EQ(ReadSvg(plot.out).tracks, (std::vector<std::string>{"GR", "ILD"}));
+
+  const Outcome csv = Lasload({"csv", las.Path(), "-o", "-"});
+  EXPECT_EQ(csv.out.substr(0, 12), "DEPT,GR,ILD\n");
+
+  // convert writes the file itself: it comes out whole, text unless binary is asked for, and
+  // the summary goes to standard error.
+  for (const char* to : {"", "binary"}) {
+    SCOPED_TRACE(to);
+    std::vector<std::string> args = {"convert", las.Path(), "-"};
+    if (*to) args.insert(args.end(), {"--to", to});
+    const Outcome convert = Lasload(args);
+    ASSERT_EQ(convert.exit, 0) << convert.err;
+    EXPECT_NE(convert.err.find(" -> - ("), std::string::npos) << convert.err;
+    TempFile back(convert.out, *to ? ".bin" : ".las");
+    const json doc = Lasload({"json", back.Path()}).Json();
+    EXPECT_EQ(doc["format"], *to ? "binary" : "las");
+    EXPECT_EQ(doc["status"], "loaded");
+    EXPECT_EQ(Values(doc, 1), (std::vector<float>{10.5f, 20.5f, 30.5f}));
+  }
+  EXPECT_NE(::stat("-", &info), 0);
+}
+
+TEST(LasloadPlot, RefusesAnotherKindOfFileAndFindsCurvesWhateverTheirCase) {
+  TempFile las(Las(kGoodData));
+  TempFile png("", ".png");
+  ::unlink(png.c_str());
+  const Outcome refused = Lasload({"plot", las.Path(), "-o", png.Path()});
+  EXPECT_EQ(refused.exit, 2);
+  EXPECT_NE(refused.err.find("SVG only"), std::string::npos) << refused.err;
+  struct stat info;
+  EXPECT_NE(::stat(png.c_str(), &info), 0);  // nothing written under a misleading name
+
+  for (const char* suffix : {".svg", ".SVG", ""}) {
+    SCOPED_TRACE(suffix);
+    TempFile out("", suffix);
+    const Outcome r = Lasload({"plot", las.Path(), "-o", out.Path(), "--curves", "ild,gr"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ReadSvg(out.Read()).tracks, (std::vector<std::string>{"ILD", "GR"}));
+  }
+}
+
+TEST(LasloadFiles, SaysOnceWhatIsWrongWithAPathThatIsNoFile) {
+  char pattern[] = "/tmp/lasload_cmd_XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string fifo = dir + "/pipe.las";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string said;
+  };
+  const Case cases[] = {
+      {dir, "lasload: " + dir + ": the path is a directory, not a file\n"},
+      {fifo, "lasload: " + fifo + ": not a regular file"},  // no reader waits on the pipe
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const char* sub : {"info", "csv", "json"}) {
+      SCOPED_TRACE(sub);
+      const Outcome r = Lasload({sub, c.path});
+      EXPECT_EQ(r.exit, 3);
+      EXPECT_EQ(r.err.rfind(c.said, 0), 0u) << r.err;
+      EXPECT_EQ(Occurrences(r.err, "\n"), 1u) << r.err;
+    }
+  }
+  ::unlink(fifo.c_str());
+  ::rmdir(dir.c_str());
+}
+
+TEST(LasloadFiles, AWriteErrorNamesThePathOnce) {
+  TempFile las(Las(kGoodData));
+  const std::string target = MissingPath() + "/out";
+  for (const auto& args : {std::vector<std::string>{"convert", las.Path(), target + ".bin"},
+                           {"csv", las.Path(), "-o", target + ".csv"},
+                           {"plot", las.Path(), "-o", target + ".svg"}}) {
+    SCOPED_TRACE(args[0]);
+    const Outcome r = Lasload(args);
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_EQ(Occurrences(r.err, target), 1u) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + target), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": the file was not found"), std::string::npos) << r.err;
+  }
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/LogPlot.h"
-#include "tools/WellOutputs.h"
+#include "tools/Outputs.h"
+#include "tools/PlotOutput.h"
 #include "wellmodel/HuxDekWell.h"
 
 using namespace lasload_tool;
@@ -65,25 +65,39 @@ void FillWell(HuxDekWell& well) {
   AddCurve(well, 3, "R,X", "OHMM", {std::numeric_limits<float>::infinity(), 1e-7f, 3});
 }
 
-LoadResult StoppedLoad() {
-  LoadResult load;
-  load.status = LoadStatus::Stopped;
+// A load of an empty well, to be filled by the test.
+lasload::LoadOutcome EmptyLoad(const std::string& path) {
+  lasload::LoadOutcome load;
+  load.path = path;
+  load.well = std::make_unique<HuxDekWell>();
+  return load;
+}
+
+lasload::LoadOutcome StoppedLoad() {
+  lasload::LoadOutcome load = EmptyLoad("w.las");
+  FillWell(*load.well);
+  load.status = lasload::LoadStatus::Stopped;
   load.thrown = -10;
-  load.reader = ReaderState{100.2, 100, -0.1, 3, true, false, true, true, "M", 4000, 300};
+  lasload::ReaderState& reader = load.reader;
+  reader.start = 100.2;
+  reader.stop = 100;
+  reader.step = -0.1;
+  reader.numSamples = 3;
+  reader.flipped = true;
+  reader.version1 = true;
+  reader.headerLocated = true;
+  reader.depthUnit = "M";
+  reader.size = 4000;
+  reader.dataStart = 300;
+  load.boxes = {{lasload::BoxKind::Prompt, "Continue?", std::nullopt, 0x14, 7}};
   return load;
 }
 
 }  // namespace
 
 TEST(JsonOutput, HoldsTheSchemaWithShortestNumbersAndTextAsUtf8) {
-  HuxDekWell well;
-  FillWell(well);
-  const LoadResult load = StoppedLoad();
-  const std::string path = "w.las";
-  const std::vector<BoxRecord> boxes = {{"Continue?", false, "", 0x14, 7}};
-  const json doc = json::parse(Capture([&](std::FILE* out) {
-    WriteJson(out, LoadReport{path, load, well, boxes}, true);
-  }));
+  const lasload::LoadOutcome load = StoppedLoad();
+  const json doc = json::parse(Capture([&](std::FILE* out) { WriteJson(out, load, true); }));
 
   EXPECT_EQ(doc["format"], "las");
   EXPECT_EQ(doc["status"], "stopped");
@@ -118,17 +132,12 @@ TEST(JsonOutput, HoldsTheSchemaWithShortestNumbersAndTextAsUtf8) {
 }
 
 TEST(JsonOutput, LeavesValuesOutOnRequestAndReportsAFileError) {
-  HuxDekWell well;
-  AddCurve(well, 1, "DEPT", "M", {1, 2});
-  LoadResult load;
-  load.format = InputFormat::Binary;
-  load.status = LoadStatus::FileError;
-  load.error = FileError{2, 2, "the file was not found"};
-  const std::string path = "missing.bin";
-  const std::vector<BoxRecord> boxes;
-  const json doc = json::parse(Capture([&](std::FILE* out) {
-    WriteJson(out, LoadReport{path, load, well, boxes}, false);
-  }));
+  lasload::LoadOutcome load = EmptyLoad("missing.bin");
+  AddCurve(*load.well, 1, "DEPT", "M", {1, 2});
+  load.format = lasload::InputFormat::Binary;
+  load.status = lasload::LoadStatus::FileError;
+  load.error = lasload::FileError{2, 2, "the file was not found"};
+  const json doc = json::parse(Capture([&](std::FILE* out) { WriteJson(out, load, false); }));
   EXPECT_EQ(doc["format"], "binary");
   EXPECT_EQ(doc["status"], "file-error");
   EXPECT_EQ(doc["error"],
@@ -138,11 +147,12 @@ TEST(JsonOutput, LeavesValuesOutOnRequestAndReportsAFileError) {
 }
 
 TEST(CsvOutput, PutsDepthFirstQuotesNamesAndLeavesShortCurvesEmpty) {
-  HuxDekWell well;
+  lasload::LoadOutcome load = EmptyLoad("w.las");
+  HuxDekWell& well = *load.well;
   AddCurve(well, 2, "GR", "GAPI", {0.1f, 2.5f, -999.25f});
   AddCurve(well, 1, "DEPT", "M", {100, 100.5f, 101});
   AddCurve(well, 3, "R,X", "OHMM", {7});  // built before the range was known: fewer samples
-  EXPECT_EQ(Capture([&](std::FILE* out) { WriteCsv(out, well); }),
+  EXPECT_EQ(Capture([&](std::FILE* out) { WriteCsv(out, load); }),
             "DEPT,GR,\"R,X\"\n"
             "100,0.1,7\n"
             "100.5,2.5,\n"
@@ -257,8 +267,11 @@ int CountSubpaths(const std::string& d) {
 }  // namespace
 
 TEST(PlotOutput, IsWellFormedSvgWithATrackPerCurveAndGapsAtNulls) {
-  HuxDekWell well;
+  lasload::LoadOutcome load = EmptyLoad("/data/w1.las");
+  HuxDekWell& well = *load.well;
   well.SetNull(-999.25f);
+  well.AddParameter(std::make_unique<HuxDekParam>("WELL", "", "W-1 & co", ""));
+  load.reader.depthUnit = "M";
   AddCurve(well, 1, "DEPT", "M", {10, 11, 12, 13, 14, 15});
   AddCurve(well, 2, "GR", "GAPI", {50, 60, -999.25f, 70, 80, 90});
   AddCurve(well, 3, "ILD", "OHMM", {0.5f, 5, 50, 500, 5000, 2});
@@ -266,8 +279,8 @@ TEST(PlotOutput, IsWellFormedSvgWithATrackPerCurveAndGapsAtNulls) {
   std::string error;
   const auto tracks = SelectTracks(well, {"GR", "ILD", "R&D<1>"}, error);
   ASSERT_EQ(error, "");
-  const SvgFacts svg = ParseSvg(Capture(
-      [&](std::FILE* out) { WriteLogPlot(out, well, tracks, DepthWindow{}, "W-1 & co", "M"); }));
+  const SvgFacts svg =
+      ParseSvg(Capture([&](std::FILE* out) { WriteLogPlot(out, load, tracks, DepthWindow{}); }));
   EXPECT_EQ(svg.root, "svg");
   EXPECT_EQ(svg.trackMnems, (std::vector<std::string>{"GR", "ILD", "R&D<1>"}));
   ASSERT_EQ(svg.paths.size(), 3u);
@@ -276,7 +289,7 @@ TEST(PlotOutput, IsWellFormedSvgWithATrackPerCurveAndGapsAtNulls) {
   const auto has = [&](const std::string& t) {
     return std::find(svg.texts.begin(), svg.texts.end(), t) != svg.texts.end();
   };
-  EXPECT_TRUE(has("W-1 & co"));
+  EXPECT_TRUE(has("W-1 & co  (w1.las)"));
   EXPECT_TRUE(has("\xC2\xB5s"));
   EXPECT_TRUE(has("log"));  // ILD spans four decades
   EXPECT_TRUE(has("0.1"));
@@ -293,4 +306,18 @@ TEST(PlotOutput, ChoosesTracks) {
   EXPECT_STREQ(all.front()->GetMnem(), "C2");
   EXPECT_TRUE(SelectTracks(well, {"C3", "NOPE"}, error).empty());
   EXPECT_NE(error.find("'NOPE'"), std::string::npos);
+
+  // A name differing in case alone finds its curve when no other is as near.
+  AddCurve(well, 12, "Gr", "", {1});
+  AddCurve(well, 13, "GR", "", {1});
+  AddCurve(well, 14, "RHOB", "", {1});
+  error.clear();
+  const auto named = SelectTracks(well, {"rhob", "GR", "c5"}, error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(named.size(), 3u);
+  EXPECT_STREQ(named[0]->GetMnem(), "RHOB");
+  EXPECT_STREQ(named[1]->GetMnem(), "GR");  // the exact match before the others
+  EXPECT_STREQ(named[2]->GetMnem(), "C5");
+  EXPECT_TRUE(SelectTracks(well, {"gr"}, error).empty());  // Gr or GR: not for the tool to guess
+  EXPECT_NE(error.find("Gr GR"), std::string::npos) << error;
 }

@@ -1,31 +1,16 @@
-#include "tools/BoxRecorder.h"
+#include "tools/BoxAnswerer.h"
 
 #include <unistd.h>
 
 #include <cctype>
+
+#include "host/LoadFile.h"
 
 namespace lasload_tool {
 
 namespace {
 
 bool IsQuestion(unsigned int style) { return (style & MB_TYPEMASK) != MB_OK; }
-
-// The answer that consents to go on. Retry is never chosen: an unattended retry could loop.
-int AffirmativeAnswer(unsigned int style) {
-  switch (style & MB_TYPEMASK) {
-    case MB_OK:
-      return IDOK;
-    case MB_OKCANCEL:
-      return IDOK;
-    case MB_ABORTRETRYIGNORE:
-      return IDIGNORE;
-    case MB_YESNOCANCEL:
-    case MB_YESNO:
-      return IDYES;
-    default:
-      return DefaultAnswer(style);
-  }
-}
 
 const char* AnswerName(int answer) {
   switch (answer) {
@@ -67,26 +52,12 @@ std::string Lowered(const std::string& text) {
 
 }  // namespace
 
-const char* BoxKind(unsigned int style) {
-  if (IsQuestion(style)) return "prompt";
-  const unsigned int icon = style & MB_ICONMASK;
-  return icon == MB_ICONERROR || icon == MB_ICONWARNING ? "error" : "notice";
-}
-
 AnswerPolicy DefaultPolicy() {
   return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO) ? AnswerPolicy::Ask : AnswerPolicy::No;
 }
 
-BoxRecorder::BoxRecorder(AnswerPolicy policy, bool echo, std::FILE* in, std::FILE* err)
-    : m_policy(policy), m_echo(echo), m_in(in), m_err(err) {
-  m_previous =
-      SetMessageBoxHandler([this](const CMessageBoxRequest& request) { return Answer(request); });
-}
-
-BoxRecorder::~BoxRecorder() { SetMessageBoxHandler(std::move(m_previous)); }
-
-int BoxRecorder::Answer(const CMessageBoxRequest& request) {
-  const char* kind = BoxKind(request.style);
+int BoxAnswerer::operator()(const CMessageBoxRequest& request) const {
+  const char* kind = lasload::BoxKindName(lasload::KindOfBox(request.style));
   const char* caption = request.caption;
   int answer;
   if (!IsQuestion(request.style)) {
@@ -97,7 +68,7 @@ int BoxRecorder::Answer(const CMessageBoxRequest& request) {
   } else if (m_policy == AnswerPolicy::Ask) {
     answer = Ask(request, kind);
   } else {
-    answer = m_policy == AnswerPolicy::Yes ? AffirmativeAnswer(request.style)
+    answer = m_policy == AnswerPolicy::Yes ? lasload::ConsentAnswer(request.style)
                                            : DefaultAnswer(request.style);
     if (m_echo) {
       std::fprintf(m_err, "%s: %s%s%s [%s]\n", kind, caption ? caption : "", caption ? ": " : "",
@@ -105,12 +76,10 @@ int BoxRecorder::Answer(const CMessageBoxRequest& request) {
     }
   }
   std::fflush(m_err);
-  m_boxes.push_back(
-      BoxRecord{request.text, caption != nullptr, caption ? caption : "", request.style, answer});
   return answer;
 }
 
-int BoxRecorder::Ask(const CMessageBoxRequest& request, const char* kind) {
+int BoxAnswerer::Ask(const CMessageBoxRequest& request, const char* kind) const {
   const char* caption = request.caption;
   std::fprintf(m_err, "%s: %s%s%s [y/n] ", kind, caption ? caption : "", caption ? ": " : "",
                request.text);
@@ -118,7 +87,7 @@ int BoxRecorder::Ask(const CMessageBoxRequest& request, const char* kind) {
   std::string line;
   while (ReadAnswerLine(m_in, line)) {
     const std::string word = Lowered(line);
-    if (word == "y" || word == "yes") return AffirmativeAnswer(request.style);
+    if (word == "y" || word == "yes") return lasload::ConsentAnswer(request.style);
     if (word == "n" || word == "no") return DefaultAnswer(request.style);
     std::fprintf(m_err, "please answer y or n: ");
     std::fflush(m_err);

@@ -1,5 +1,5 @@
-// The command's message-box handler: answers by policy, echo by kind, and the file replacement
-// that convert, csv -o and plot write through.
+// The command's answerer of message boxes: answers by policy, echo by kind; and the file
+// replacement that convert, csv -o and plot write through.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempFile.h"
-#include "tools/BoxRecorder.h"
+#include "tools/BoxAnswerer.h"
 #include "tools/ReplaceFile.h"
 
 using namespace lasload_tool;
@@ -43,52 +43,44 @@ struct Streams {
 
 }  // namespace
 
-TEST(BoxRecorder, AnswersByPolicyAndEchoesEachBoxByKind) {
+TEST(BoxAnswerer, AnswersByPolicyAndEchoesEachBoxByKind) {
   struct Case {
     AnswerPolicy policy;
+    bool echo;
     unsigned int style;
+    const char* caption;
     const char* input;  // what the user types under Ask
     int answer;
-    const char* echo;
+    const char* shown;  // what standard error gets
   };
   const Case cases[] = {
-      {AnswerPolicy::No, MB_YESNO | MB_ICONERROR, "", IDNO, "prompt: Go on? [no]\n"},
-      {AnswerPolicy::Yes, MB_YESNO | MB_ICONERROR, "", IDYES, "prompt: Go on? [yes]\n"},
-      {AnswerPolicy::Yes, MB_RETRYCANCEL, "", IDCANCEL,
+      {AnswerPolicy::No, true, MB_YESNO | MB_ICONERROR, nullptr, "", IDNO, "prompt: Go on? [no]\n"},
+      {AnswerPolicy::Yes, true, MB_YESNO | MB_ICONERROR, nullptr, "", IDYES,
+       "prompt: Go on? [yes]\n"},
+      {AnswerPolicy::Yes, true, MB_RETRYCANCEL, nullptr, "", IDCANCEL,
        "prompt: Go on? [cancel]\n"},  // never retry
-      {AnswerPolicy::Ask, MB_YESNO, "maybe\n Y \n", IDYES,
+      {AnswerPolicy::Ask, true, MB_YESNO, nullptr, "maybe\n Y \n", IDYES,
        "prompt: Go on? [y/n] please answer y or n: "},
-      {AnswerPolicy::Ask, MB_YESNO, "n\n", IDNO, "prompt: Go on? [y/n] "},
-      {AnswerPolicy::Ask, MB_YESNO, "", IDNO, "prompt: Go on? [y/n] (end of input: no)\n"},
-      {AnswerPolicy::Ask, MB_OK | MB_ICONERROR, "", IDOK, "error: Go on?\n"},  // nothing to ask
-      {AnswerPolicy::Yes, MB_OK, "", IDOK, "notice: Go on?\n"},
+      {AnswerPolicy::Ask, true, MB_YESNO, nullptr, "n\n", IDNO, "prompt: Go on? [y/n] "},
+      {AnswerPolicy::Ask, true, MB_YESNO, nullptr, "", IDNO,
+       "prompt: Go on? [y/n] (end of input: no)\n"},
+      {AnswerPolicy::Ask, true, MB_OK | MB_ICONERROR, nullptr, "", IDOK,
+       "error: Go on?\n"},  // nothing to ask
+      {AnswerPolicy::Yes, true, MB_OK | MB_ICONWARNING, "Reader Error", "", IDOK,
+       "error: Reader Error: Go on?\n"},
+      {AnswerPolicy::Yes, true, MB_OK, nullptr, "", IDOK, "notice: Go on?\n"},
+      // Echo off: quiet, but a question that must be asked is put all the same.
+      {AnswerPolicy::Yes, false, MB_YESNO, nullptr, "", IDYES, ""},
+      {AnswerPolicy::No, false, MB_OK | MB_ICONERROR, nullptr, "", IDOK, ""},
+      {AnswerPolicy::Ask, false, MB_YESNO, nullptr, "y\n", IDYES, "prompt: Go on? [y/n] "},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.echo));
+    SCOPED_TRACE(std::string(c.shown) + (c.echo ? "" : " (no echo)"));
     Streams streams(c.input);
-    BoxRecorder boxes(c.policy, true, streams.in, streams.err);
-    EXPECT_EQ(AfxMessageBox("Go on?", c.style), c.answer);
-    EXPECT_EQ(streams.Err(), c.echo);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].answer, c.answer);
-    EXPECT_EQ(boxes.Boxes()[0].style, c.style);
+    const BoxAnswerer answerer(c.policy, c.echo, streams.in, streams.err);
+    EXPECT_EQ(answerer(CMessageBoxRequest{"Go on?", c.caption, c.style, false}), c.answer);
+    EXPECT_EQ(streams.Err(), c.shown);
   }
-}
-
-TEST(BoxRecorder, RecordsCaptionsQuietlyWhenEchoIsOffAndUninstallsItself) {
-  Streams streams("");
-  {
-    BoxRecorder boxes(AnswerPolicy::No, false, streams.in, streams.err);
-    CWnd window;
-    window.MessageBox("text", "Reader Error", MB_OK | MB_ICONWARNING);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Boxes()[0].hasCaption);
-    EXPECT_EQ(boxes.Boxes()[0].caption, "Reader Error");
-    EXPECT_STREQ(BoxKind(boxes.Boxes()[0].style), "error");
-  }
-  EXPECT_EQ(streams.Err(), "");
-  // The unattended default is back once the recorder is gone.
-  EXPECT_EQ(AfxMessageBox("after", MB_YESNO), IDNO);
 }
 
 namespace {

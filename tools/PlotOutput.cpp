@@ -1,12 +1,13 @@
-#include "tools/LogPlot.h"
+#include "tools/PlotOutput.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/CString.h"
+#include "tools/Outputs.h"
 #include "tools/TextOut.h"
-#include "tools/WellOutputs.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace lasload_tool {
@@ -85,10 +86,7 @@ std::string Upper(const char* text) {
 // A null depth is NaN, and its sample is not drawn.
 std::vector<double> SampleDepths(const HuxDekWell& well, int count) {
   std::vector<double> depths(static_cast<std::size_t>(std::max(count, 0)), std::nan(""));
-  const HuxDekCurve* depthCurve = nullptr;
-  for (int i = 0; i < well.GetNumCurves(); ++i) {
-    if (well.GetCurveAt(i)->GetIndex() == 1) depthCurve = well.GetCurveAt(i);
-  }
+  const HuxDekCurve* depthCurve = well.GetDepthCurve();
   const float* data = depthCurve ? depthCurve->GetDataPointer() : nullptr;
   for (int i = 0; i < count; ++i) {
     if (data && i < depthCurve->GetNumSamples()) {
@@ -98,6 +96,40 @@ std::vector<double> SampleDepths(const HuxDekWell& well, int count) {
     }
   }
   return depths;
+}
+
+// The plot's title: the well's name when it has one, and the file's name.
+std::string PlotTitle(const HuxDekWell& well, const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (const HuxDekParam* name = well.GetInfo("WELL")) {
+    CString value;
+    name->GetValue(value);
+    if (!value.IsEmpty()) title = std::string(value.c_str()) + "  (" + title + ")";
+  }
+  return title;
+}
+
+// The curve a name on the command line means: the one of that mnemonic, else the only one whose
+// mnemonic differs from it in case alone. Null, with error set, when there is none or no one.
+const HuxDekCurve* FindCurve(const HuxDekWell& well, const std::string& name, std::string& error) {
+  if (const HuxDekCurve* exact = well.GetCurve(name.c_str())) return exact;
+  std::vector<const HuxDekCurve*> alike;
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    if (Upper(well.GetCurveAt(i)->GetMnem()) == Upper(name.c_str()))
+      alike.push_back(well.GetCurveAt(i));
+  }
+  if (alike.size() == 1) return alike.front();
+  if (alike.empty()) {
+    error = "no curve named '" + name + "'; the curves are:";
+    for (int i = 0; i < well.GetNumCurves(); ++i)
+      error += std::string(" ") + well.GetCurveAt(i)->GetMnem();
+  } else {
+    error = "'" + name + "' could be any of the curves";
+    for (const HuxDekCurve* curve : alike) error += std::string(" ") + curve->GetMnem();
+    error += "; give the mnemonic with its case";
+  }
+  return nullptr;
 }
 
 class Svg {
@@ -272,27 +304,25 @@ std::vector<const HuxDekCurve*> SelectTracks(const HuxDekWell& well,
                                              std::string& error) {
   std::vector<const HuxDekCurve*> tracks;
   if (names.empty()) {
+    const HuxDekCurve* depth = well.GetDepthCurve();
     for (int i = 0; i < well.GetNumCurves() && tracks.size() < kDefaultTracks; ++i) {
-      if (well.GetCurveAt(i)->GetIndex() != 1) tracks.push_back(well.GetCurveAt(i));
+      if (well.GetCurveAt(i) != depth) tracks.push_back(well.GetCurveAt(i));
     }
     return tracks;
   }
   for (const std::string& name : names) {
-    const HuxDekCurve* curve = well.GetCurve(name.c_str());
-    if (!curve) {
-      error = "no curve named '" + name + "'; the curves are:";
-      for (int i = 0; i < well.GetNumCurves(); ++i)
-        error += std::string(" ") + well.GetCurveAt(i)->GetMnem();
-      return {};
-    }
+    const HuxDekCurve* curve = FindCurve(well, name, error);
+    if (!curve) return {};
     tracks.push_back(curve);
   }
   return tracks;
 }
 
-void WriteLogPlot(std::FILE* out, const HuxDekWell& well,
-                  const std::vector<const HuxDekCurve*>& tracks, const DepthWindow& window,
-                  const std::string& title, const std::string& depthUnit) {
+void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,
+                  const std::vector<const HuxDekCurve*>& tracks, const DepthWindow& window) {
+  const HuxDekWell& well = *outcome.well;
+  const std::string title = PlotTitle(well, outcome.path);
+  const std::string& depthUnit = outcome.reader.depthUnit;
   int count = well.GetNumSamples();
   for (const HuxDekCurve* curve : tracks) count = std::max(count, curve->GetNumSamples());
   const std::vector<double> depths = SampleDepths(well, count);

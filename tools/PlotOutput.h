@@ -4,7 +4,7 @@
 // unit or its mnemonic a usual resistivity name), all its values are positive and they span more
 // than three decades; every other curve a linear scale with rounded ends.
 //
-// Depths come from the depth curve (column 1) when the well has one with values, else from the
+// Depths come from the well's depth curve when the well has one with values, else from the
 // well's start and step. Curves with more samples than the plot has pixel rows are drawn from
 // each row's minimum and maximum, so spikes stay visible and the file stays small.
 #pragma once
@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/LoadFile.h"
 
 class HuxDekCurve;
 class HuxDekWell;
@@ -45,13 +47,16 @@ struct DepthWindow {
 bool ParseDepthWindow(const std::string& text, DepthWindow& window);
 
 // The tracks to draw: the named curves in the order named, or (no names) every curve but the
-// depth, at most eight. An unknown name sets error and gives no tracks.
+// depth, at most eight. A name matches its mnemonic exactly, else the one mnemonic that differs
+// from it in case alone. A name that matches none, or several that way, sets error and gives no
+// tracks.
 std::vector<const HuxDekCurve*> SelectTracks(const HuxDekWell& well,
                                              const std::vector<std::string>& names,
                                              std::string& error);
 
-void WriteLogPlot(std::FILE* out, const HuxDekWell& well,
-                  const std::vector<const HuxDekCurve*>& tracks, const DepthWindow& window,
-                  const std::string& title, const std::string& depthUnit);
+// The plot of a load's well, titled with the well's name and the file's, its depths in the unit
+// the reader read.
+void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,
+                  const std::vector<const HuxDekCurve*>& tracks, const DepthWindow& window);
 
 }  // namespace lasload_tool

@@ -1,0 +1,46 @@
+#include "tools/CommandLoad.h"
+
+#include <cstdio>
+
+#include "tools/BoxAnswerer.h"
+
+namespace lasload_tool {
+
+namespace {
+
+AnswerPolicy Policy(const CommonOptions& common) {
+  if (common.answer == "yes") return AnswerPolicy::Yes;
+  if (common.answer == "no") return AnswerPolicy::No;
+  if (common.answer == "ask") return AnswerPolicy::Ask;
+  return DefaultPolicy();
+}
+
+lasload::InputFormat Format(const CommonOptions& common) {
+  if (common.format == "las") return lasload::InputFormat::Las;
+  if (common.format == "binary") return lasload::InputFormat::Binary;
+  return lasload::InputFormat::Auto;
+}
+
+}  // namespace
+
+lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::string& path,
+                                    bool echo) {
+  lasload::LoadOptions options;
+  options.format = Format(common);
+  options.answerer = BoxAnswerer(Policy(common), echo);
+  lasload::LoadOutcome outcome = lasload::LoadFile(path, options);
+  if (outcome.shortfall)
+    std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), outcome.shortfall->c_str());
+  // A failed open names no file; a failed read names the file itself.
+  if (outcome.error) {
+    const std::string& message = outcome.error->message;
+    if (message.rfind(path + ":", 0) == 0) {
+      std::fprintf(stderr, "lasload: %s\n", message.c_str());
+    } else {
+      std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), message.c_str());
+    }
+  }
+  return outcome;
+}
+
+}  // namespace lasload_tool

@@ -1,0 +1,37 @@
+// The command's text outputs of a load: the readable summary (info), the JSON document (json)
+// and the comma-separated table (csv), one file each; the plot is in PlotOutput.h. Each writes to
+// a stdio stream and reports nothing itself: the caller checks the stream for write errors.
+//
+// A curve value counts as null when it equals the well's null value, the format's null
+// kDekNullValue (a file may declare another null but the reader fills what it lacks with that
+// one), or is NaN.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "host/LoadFile.h"
+
+class HuxDekCurve;
+class HuxDekWell;
+
+namespace lasload_tool {
+
+// The figures info and json show for a curve.
+struct CurveStats {
+  int nulls = 0;
+  int values = 0;  // non-null values
+  float min = 0;
+  float max = 0;
+};
+
+bool IsNullValue(float value, float wellNull);
+// The figures of every curve, in the well's order.
+std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well);
+
+void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour);
+void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withValues);
+// The depth curve first, then the others in the well's order.
+void WriteCsv(std::FILE* out, const lasload::LoadOutcome& outcome);
+
+}  // namespace lasload_tool
