@@ -1,6 +1,10 @@
 #include "reader/HuxReaderDek.h"
 
+#include <limits>
+
 #include "platform/CException.h"
+#include "util/ErrorBoxes.h"
+#include "util/NumericText.h"
 
 HuxReaderDek::HuxReaderDek() { ClearStuff(); }
 
@@ -36,14 +40,141 @@ void HuxReaderDek::FinishSave() {
 }
 
 int HuxReaderDek::ReadLine(CMemInStream* stream, CString& line) {
+  return ReadLine(stream, line, kMaxLinePiece);
+}
+
+int HuxReaderDek::ReadLine(CMemInStream* stream, CString& line, std::size_t maxPiece) {
   if (stream->eof()) return 0;
-  constexpr std::size_t kMaxPiece = kMaxLinePiece;
+  const std::size_t kMaxPiece = maxPiece;
   const char* text = nullptr;  // the piece, inside the stream's bytes: copied once, into line
   const std::size_t n = stream->getline(text, kMaxPiece);
   // A line feed right after a full piece ends that line: it is not an empty line of its own.
   if (n == kMaxPiece && !stream->eof() && stream->peek() == '\n') stream->get();
   line.Assign(text, n);
   return n ? 1 : 0;
+}
+
+int HuxReaderDek::ParseLine(CDekLine* record, const char* text, bool lastColon) {
+  ParseLine(record, text);
+  if (!lastColon) return 0;
+  // The value ran to the first colon: take it on to the last one the description holds.
+  const std::size_t colon = record->m_strDesc.str().rfind(':');
+  if (colon == std::string::npos) return 0;
+  CString& value = record->m_strValue;
+  CString& desc = record->m_strDesc;
+  // The value and the description as the line held them between its colons.
+  CString full = value;
+  full.str() += " :";  // a stand-in for what the trims took; redone below from the text
+  (void)full;
+  const char* firstColon = std::strchr(text, ':');
+  const char* lastColonAt = std::strrchr(text, ':');
+  if (!firstColon || firstColon == lastColonAt) return 0;
+  // The text between the unit's blank and the last colon: the value cut from the line again.
+  const char* dot = std::strchr(text, '.');
+  const char* blank = dot ? std::strpbrk(dot + 1, " \t") : nullptr;
+  if (!blank || blank > firstColon) return 0;
+  value.Assign(blank + 1, static_cast<std::size_t>(lastColonAt - blank - 1));
+  Trim(value);
+  desc = lastColonAt + 1;
+  Trim(desc);
+  return 1;
+}
+
+std::size_t HuxReaderDek::LinePiece() const {
+  return m_settings.longLines ? std::numeric_limits<std::size_t>::max() / 2
+                              : static_cast<std::size_t>(kMaxLinePiece);
+}
+
+int HuxReaderDek::ParseNumber(double& value, const char* text) {
+  if (!m_settings.exponents) return ParseDouble(value, text);
+  const int kind = ParseDoubleWithExponent(value, text);
+  if (kind == 2) ++m_departures.exponents;
+  return kind != 0;
+}
+
+int HuxReaderDek::ReadSettingsLine(CMemInStream* stream, CString& line) {
+  for (;;) {
+    if (!ReadLine(stream, line, LinePiece())) {
+      // An empty line before the end: skipped under blankLines, else it ends the text.
+      if (m_settings.blankLines && !stream->eof()) {
+        ++m_departures.blankLines;
+        continue;
+      }
+      return 0;
+    }
+    if (line.GetLength() > kMaxLinePiece) ++m_departures.longLines;
+    return 1;
+  }
+}
+
+void HuxReaderDek::TellDepartures() {
+  const Departures& d = m_departures;
+  const auto tell = [](const CString& text) {
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION, 0);
+  };
+  CString text;
+  if (d.utf16) tell("The file is UTF-16 text; it was read as the text it holds.");
+  if (d.byteOrderMark) tell("The file begins with a UTF-8 byte-order mark; it was skipped.");
+  if (d.longLines) {
+    text.Format("%d lines longer than %d characters were read whole.", d.longLines,
+                kMaxLinePiece);
+    tell(text);
+  }
+  if (d.lastColon) {
+    text.Format("%d header lines hold more than one colon; their descriptions start after the "
+                "last one.",
+                d.lastColon);
+    tell(text);
+  }
+  if (d.blankLines) {
+    text.Format("%d empty lines were skipped.", d.blankLines);
+    tell(text);
+  }
+  if (d.dataComments) {
+    text.Format("%d comment lines in the data section were skipped.", d.dataComments);
+    tell(text);
+  }
+  if (d.exponents) {
+    text.Format("%d numbers with an exponent were read.", d.exponents);
+    tell(text);
+  }
+  if (d.headerOnly) tell("The file has no data section; its header was loaded without samples.");
+  if (d.samplesFound >= 0) {
+    if (m_dStep == 0 && m_settings.irregularStep) {
+      text.Format("STEP is 0, an irregular index: the %d samples the data section holds were "
+                  "read.",
+                  d.samplesFound);
+      tell(text);
+    } else if (!d.headerCountUsable) {
+      text.Format("STRT, STOP and STEP give no usable sample count; the %d samples the data "
+                  "section holds were read.",
+                  d.samplesFound);
+      tell(text);
+    } else if (d.headerCount != d.samplesFound) {
+      text.Format("The data section holds %d samples where STRT, STOP and STEP give %d; the "
+                  "samples it holds were read.",
+                  d.samplesFound, d.headerCount);
+      tell(text);
+    }
+  }
+  if (d.nonNumbers) {
+    text.Format("%d data lines held text where numbers were expected; those values are null "
+                "(the first at depth %f).",
+                d.nonNumbers, d.firstNonNumberDepth);
+    tell(text);
+  }
+  if (d.fewerValues) {
+    text.Format("%d data lines held fewer values than there are curves; the missing values are "
+                "null.",
+                d.fewerValues);
+    tell(text);
+  }
+  if (d.moreValues) {
+    text.Format("%d data lines held more values than there are curves; the extra values were "
+                "dropped.",
+                d.moreValues);
+    tell(text);
+  }
 }
 
 void HuxReaderDek::ParseLine(CDekLine* record, const char* text) {

@@ -29,6 +29,7 @@
 #include "platform/CString.h"
 #include "reader/CDekLine.h"
 #include "reader/HuxFileReader.h"
+#include "reader/ReadSettings.h"
 #include "util/NumericText.h"
 #include "wellmodel/NullValue.h"
 
@@ -89,6 +90,10 @@ class HuxReaderDek : public HuxFileReader {
   // The number of samples the data reader stored values of in the last Load, counted from the
   // first sample of the file: every sample of a complete load, fewer when it stopped.
   virtual int GetNumSamplesStored() const { return 0; }
+  // The reading profile of the next Open and Load (the default is the design's behaviour).
+  void SetReadSettings(const ReadSettings& settings) { m_settings = settings; }
+  const ReadSettings& GetReadSettings() const { return m_settings; }
+
   // Puts what Save wrote on disk and closes the file, throwing CFileException when that fails,
   // so that a host learns of a failed write before it uses the file.
   void FinishSave();
@@ -124,6 +129,41 @@ class HuxReaderDek : public HuxFileReader {
   // returns 1 when the line read is not empty; see reader/HuxReaderDek.cpp for the exact rule.
   static int ReadLine(CMemInStream* stream, CString& line);
   static void ParseLine(CDekLine* record, const char* text);
+  // ReadLine with pieces of at most maxPiece characters.
+  static int ReadLine(CMemInStream* stream, CString& line, std::size_t maxPiece);
+  // ParseLine, the value ending at the last colon of the line instead of the first when
+  // lastColon is set; returns 1 when that made a difference.
+  static int ParseLine(CDekLine* record, const char* text, bool lastColon);
+
+  // What the reading settings departed from while reading the file, told at the end of Load.
+  struct Departures {
+    int longLines = 0;     // lines longer than kMaxLinePiece read whole
+    int lastColon = 0;     // item lines whose value ran to a later colon
+    int blankLines = 0;    // empty or blank lines skipped
+    int dataComments = 0;  // '#' lines of the data section skipped
+    int exponents = 0;     // numbers read with an exponent
+    int nonNumbers = 0;    // data lines with a value that is not a number (made null)
+    double firstNonNumberDepth = 0;
+    int fewerValues = 0;  // data lines with fewer values than curves
+    int moreValues = 0;   // data lines with more values than curves
+    bool byteOrderMark = false;
+    bool utf16 = false;
+    bool headerOnly = false;  // no data section: the header was loaded alone
+    int headerCount = 0;      // the count STRT, STOP and STEP give (count from data)
+    bool headerCountUsable = false;
+    int samplesFound = -1;  // counted from the data section; -1 when not
+  };
+  // The line limit and the number reader of the settings in force.
+  std::size_t LinePiece() const;
+  int ParseNumber(double& value, const char* text);
+  // The next header or data line under the settings (long lines whole, blank lines skipped).
+  int ReadSettingsLine(CMemInStream* stream, CString& line);
+  // Called by Load after CheckSizeOfFile when the sample count came from the data section: the
+  // concrete reader gives the well and its curves the count it found. The base does nothing.
+  virtual void AdoptSamplesFound(HuxDekWell& well) { (void)well; }
+  // Whether this reader can count the samples of its data section (the LAS reader can).
+  virtual bool CanCountSamples() const { return false; }
+  void TellDepartures();
 
   // Header loading. A sample count the data section could not hold (or a step of 0, or a step
   // against the range) is told to the user once; m_nNumSamples is then -1, the well and every
@@ -153,10 +193,16 @@ class HuxReaderDek : public HuxFileReader {
   int m_bFlipped;                     // STEP is negative
   int m_bWrapped;                     // ~V says WRAP YES
   int m_bVersion1;                    // ~V gives a version beginning "1."
+  ReadSettings m_settings;
+  Departures m_departures;
+  bool m_bCountFromData = false;  // this load's sample count comes from the data section
+  char m_chDelimiter = ' ';       // the data delimiter (~V DLM under delimiterItem)
 
  private:
   // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this
   // load. Names are only ever added, so the search resumes there instead of from _1 (a header
   // of thousands of equal names would otherwise take minutes). Cleared at the start of Load.
   std::map<std::string, int> m_nextCurveSuffix;
+
+  void WalkHeader(HuxDekWell& well, const char* text, std::uint64_t dataBytes, bool headerOnly);
 };

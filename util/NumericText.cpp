@@ -99,6 +99,38 @@ int ParseDouble(double& value, const char* text) {
   return 1;
 }
 
+int ParseDoubleWithExponent(double& value, const char* text) {
+  if (ParseDouble(value, text)) return 1;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const number = p;
+  int digits = 0;
+  for (; DigitOf(*p) <= 9; ++p) ++digits;
+  if (*p == '.') {
+    for (++p; DigitOf(*p) <= 9; ++p) ++digits;
+  }
+  if (digits == 0 || (*p != 'e' && *p != 'E')) return 0;
+  ++p;
+  if (*p == '+' || *p == '-') ++p;
+  if (DigitOf(*p) > 9) return 0;
+  while (DigitOf(*p) <= 9) ++p;
+  if (*p != '\0') return 0;
+  double v = 0.0;
+  const std::from_chars_result r = std::from_chars(number, p, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the double range an infinity, below it a zero, as the C library gives them.
+    const char* e = number;
+    while (*e != 'e' && *e != 'E') ++e;
+    v = e[1] == '-' ? 0.0 : HUGE_VAL;
+  } else if (r.ec != std::errc() || r.ptr != p) {
+    return 0;
+  }
+  value = negative && v != 0.0 ? -v : v;
+  return 2;
+}
+
 int ParseFloat(float& value, const char* text) {
   double d = 0.0;
   if (!ParseDouble(d, text)) return 0;

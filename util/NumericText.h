@@ -22,6 +22,11 @@ float NarrowToFloat(double d);
 
 int ParseDouble(double& value, const char* text);
 int ParseFloat(float& value, const char* text);
+// ParseDouble, and beyond it decimals with an exponent (1.5E+03, -2.1e-4, 7e2: a sign, digits
+// with at most one point and at least one digit, then e or E, a sign and digits), converted
+// exactly rounded. Returns 1 for a plain decimal (the value ParseDouble gives), 2 for one with an
+// exponent, 0 otherwise, when the output is left untouched. Never consults the locale.
+int ParseDoubleWithExponent(double& value, const char* text);
 
 int RoundFloat(float x);
 int CountSamples(float start, float stop, float step);
