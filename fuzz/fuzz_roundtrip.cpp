@@ -10,14 +10,14 @@
 //   - the first load returned, with a sample count above 0 that every curve holds (curves made
 //     before the ~W section ends have none, and the writer writes the well's count for all);
 //   - the first numeric items named STRT, STOP and STEP (those the loader makes at the end of
-//     ~W) survive the six significant digits the writer gives them in a form the parser accepts
-//     (no exponent), and give the first load's sample count;
+//     ~W) are finite (the writer gives every finite float a text that reads back to it, however
+//     deep or long the range) and give the first load's sample count;
 //   - no text of the well holds the writer's marker (the header would end there), and no text
 //     item named STRT, STOP or STEP has a value that reads back as a number (the writer puts
 //     text items in ~W, where the loader would take it as the depth range; a value holding a
 //     colon reads back as its part before the colon);
-//   - no line of the saved header or text data is longer than the 255 characters the loader
-//     takes at a time.
+//   - no line of the saved header is longer than the 255 characters the loader takes at a time
+//     (the text data never is: a wide well is written wrapped).
 // Values compare bit for bit through the float block; through the text section a not-a-number
 // or an infinity comes back as -999.25 and -0 as 0, as the text writer documents.
 #include <cmath>
@@ -72,14 +72,6 @@ bool NamesHold(const Item& item, const char* marker) {
          HasText(item.GetDesc(), marker);
 }
 
-// A depth the writer gives six significant digits, read back as the loader reads it.
-bool SurvivesSixDigits(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  float back = 0.0f;
-  return ParseFloat(back, text) && std::memcmp(&back, &value, sizeof value) == 0;
-}
-
 // Whether a text item's value, written before the colon of its line, is read back as a number:
 // the loader's value ends at the first colon, so a value holding one (a version 1.x file puts the
 // description in the value) reads back as its part before it.
@@ -113,7 +105,7 @@ bool CanGiveBack(const HuxDekWell& well, const char* marker) {
   const HuxDekParam* depth[3] = {FirstNumeric(well, "STRT"), FirstNumeric(well, "STOP"),
                                  FirstNumeric(well, "STEP")};
   for (const HuxDekParam* item : depth) {
-    if (!item || !SurvivesSixDigits(item->GetValue())) return false;
+    if (!item || !std::isfinite(item->GetValue())) return false;
   }
   if (CountSamples(depth[0]->GetValue(), depth[1]->GetValue(), depth[2]->GetValue()) != n) {
     return false;
@@ -211,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The marker is in no text of the well, so its first occurrence is the writer's marker line.
   const std::size_t header = bytes.find(marker);
   FUZZ_CHECK(header != std::string::npos, "the saved file has no marker line");
-  if (!LinesFit(bytes, writePim ? header : bytes.size())) return 0;
+  if (!LinesFit(bytes, header)) return 0;
+  if (!writePim) FUZZ_CHECK(LinesFit(bytes, bytes.size()), "a saved data line is too long to read");
 
   HuxDekWell second;
   {

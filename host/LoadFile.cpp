@@ -75,7 +75,7 @@ void CheckFloatBlock(const HuxReaderPim& reader, LoadOutcome& outcome) {
 }
 
 template <class Reader>
-void LoadWith(const std::string& path, LoadOutcome& outcome) {
+void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& outcome) {
   Reader reader;
   try {
     reader.Open(path.c_str(), CFile::modeRead);
@@ -97,6 +97,9 @@ void LoadWith(const std::string& path, LoadOutcome& outcome) {
     outcome.thrown = status;
     outcome.status =
         status == HuxReaderLAS::kStatusDataRanOut ? LoadStatus::Incomplete : LoadStatus::Stopped;
+    if constexpr (std::is_same_v<Reader, HuxReaderLAS>) {
+      if (options.keepSamplesRead) reader.KeepSamplesRead(*outcome.well);
+    }
   }
   outcome.reader = StateOf(reader);
 }
@@ -152,9 +155,9 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
     return answer;
   });
   if (outcome.format == InputFormat::Binary) {
-    LoadWith<HuxReaderPim>(path, outcome);
+    LoadWith<HuxReaderPim>(path, options, outcome);
   } else {
-    LoadWith<HuxReaderLAS>(path, outcome);
+    LoadWith<HuxReaderLAS>(path, options, outcome);
   }
   return outcome;
 }

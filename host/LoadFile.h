@@ -90,6 +90,9 @@ struct LoadOptions {
   // When set, asked every box in turn (informing boxes too) instead of the policy; returns the
   // button code (IDOK, IDYES, ...). It runs on the loading thread.
   std::function<int(const CMessageBoxRequest&)> answerer;
+  // After a LAS load that stopped (-10 or -11), the samples read go into the well
+  // (HuxReaderLAS::KeepSamplesRead); false leaves the well as Load leaves it, every value null.
+  bool keepSamplesRead = true;
 };
 
 struct LoadOutcome {
@@ -101,7 +104,7 @@ struct LoadOutcome {
   std::optional<std::string> shortfall;  // a binary float block shorter than its header says
   std::vector<BoxRecord> boxes;
   ReaderState reader;
-  std::unique_ptr<HuxDekWell> well;  // never null
+  std::unique_ptr<HuxDekWell> well;  // never null; after a stop, the samples read (see options)
 };
 
 LoadOutcome LoadFile(const std::string& path, const LoadOptions& options = {});

@@ -98,6 +98,12 @@ class HuxReaderDek : public HuxFileReader {
   virtual void CheckSizeOfFile(int numCurves) = 0;
   // Writes the data section after Save has written the header.
   virtual void WriteDataBlock(HuxDekWell& well) = 0;
+  // Asked by Save before it writes the header, once the sample count is set: whether the data
+  // section will be written wrapped, so that the header says WRAP YES.
+  virtual bool WritesWrappedData(const HuxDekWell& well) {
+    (void)well;
+    return false;
+  }
 
   void ClearStuff();
 

@@ -2,6 +2,7 @@
 // data section over to the concrete reader.
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -175,7 +176,10 @@ void HuxReaderDek::ResolveWellParams(HuxDekWell& well) {
     CDekLine depthLine;
     depthLine.m_strMnem = item.mnem;
     depthLine.m_strUnit = m_strDepthUnit;
-    depthLine.m_strValue.Format("%.4f", item.value);
+    // Four decimals as "%.4f" gives them in the C locale, whatever locale the host has set.
+    char text[512];
+    const auto r = std::to_chars(text, text + sizeof text, item.value, std::chars_format::fixed, 4);
+    depthLine.m_strValue.Assign(text, static_cast<std::size_t>(r.ptr - text));
     (well.*item.set)(NarrowToFloat(item.value));
     AddFloatParameter(well, depthLine);
   }

@@ -10,38 +10,78 @@
 //   ~P    numeric items 4 onwards
 //   marker
 //
-// Lines read MNEM.UNIT VALUE:DESC; numbers are the items' float values in the stream's default
-// format (six significant digits). A well whose first four numeric items are not NULL, STRT,
-// STOP and STEP in that order (fewer than four, a file without a NULL line, a ~P section before
-// ~W) cannot be taken by position; then each of STRT, STOP, STEP and NULL is written from the
-// well's numeric item of that mnemonic when it holds one, otherwise from the well's own start,
-// stop, step or null value with no unit and no description, and the numeric items not written in
-// ~W go under ~P. Either way every numeric item the well holds is written once.
+// Lines read MNEM.UNIT VALUE:DESC; numbers are the items' float values in six significant digits
+// when those read back to the same float, else in as many as they need (AppendHeaderNumber). A well
+// whose first four numeric items are not NULL, STRT, STOP and STEP in that order (fewer than four,
+// a file without a NULL line, a ~P section before ~W) cannot be taken by position; then each of
+// STRT, STOP, STEP and NULL is written from the well's numeric item of that mnemonic when it holds
+// one, otherwise from the well's own start, stop, step or null value with no unit and no
+// description, and the numeric items not written in ~W go under ~P. Either way every numeric item
+// the well holds is written once.
 //
 // The header is assembled in a growing buffer (no length limit) and written with one write at
 // offset 0. The file is never shortened.
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "reader/HuxReaderDek.h"
+#include "reader/LasTextWriter.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace {
 
 // Every header line has this shape; a curve line has an empty value.
-template <class Value>
-void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, const Value& value,
+void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, const char* value,
                const char* desc) {
   out << mnem << '.' << unit << ' ' << value << ':' << desc << "\r\n";
 }
 
+void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, float value,
+               const char* desc) {
+  std::string text;
+  AppendHeaderNumber(text, value);
+  WriteLine(out, mnem, unit, text.c_str(), desc);
+}
+
+// The STOP and STEP written for a well of no samples: a range that reads back as 0 samples
+// without a word (STOP one step beyond STRT against a negative STEP), where the well's own range
+// would read back as one sample or be refused. Saved and loaded again, it is written the same.
+struct EmptyRange {
+  bool active = false;
+  float stop = 0;
+  float step = 0;
+
+  EmptyRange() = default;
+  EmptyRange(const HuxDekWell& well, int numSamples) {
+    if (numSamples > 0) return;
+    const HuxDekParam* strtItem = well.GetParam("STRT");
+    const HuxDekParam* stepItem = well.GetParam("STEP");
+    const float start = strtItem ? strtItem->GetValue() : well.GetStart();
+    float size = std::fabs(stepItem ? stepItem->GetValue() : well.GetStep());
+    if (!std::isfinite(size) || size == 0 || !std::isfinite(start + size)) size = 1;
+    active = std::isfinite(start);
+    this->stop = start + size;
+    this->step = -size;
+  }
+  float Value(const char* mnem, float value) const {
+    if (!active) return value;
+    if (std::strcmp(mnem, "STOP") == 0) return stop;
+    if (std::strcmp(mnem, "STEP") == 0) return step;
+    return value;
+  }
+};
+
 // A numeric item is written from its float, never from a text form.
-void WriteItemLine(CMemOutStream& out, const HuxDekParam& item) {
-  WriteLine(out, item.GetMnem(), item.GetUnit(), item.GetValue(), item.GetDesc());
+void WriteItemLine(CMemOutStream& out, const HuxDekParam& item, const EmptyRange& empty) {
+  WriteLine(out, item.GetMnem(), item.GetUnit(), empty.Value(item.GetMnem(), item.GetValue()),
+            item.GetDesc());
 }
 
 // The ~W numeric lines of a well that holds fewer than four numeric items; marks the items used.
-void WriteDepthLinesByName(CMemOutStream& out, const HuxDekWell& well, std::vector<bool>& used) {
+void WriteDepthLinesByName(CMemOutStream& out, const HuxDekWell& well, std::vector<bool>& used,
+                           const EmptyRange& empty) {
   struct Fallback {
     const char* mnem;
     float value;
@@ -60,9 +100,9 @@ void WriteDepthLinesByName(CMemOutStream& out, const HuxDekWell& well, std::vect
     }
     if (found >= 0) {
       used[static_cast<std::size_t>(found)] = true;
-      WriteItemLine(out, *well.GetParamAt(found));
+      WriteItemLine(out, *well.GetParamAt(found), empty);
     } else {
-      WriteLine(out, line.mnem, "", line.value, "");
+      WriteLine(out, line.mnem, "", empty.Value(line.mnem, line.value), "");
     }
   }
 }
@@ -84,19 +124,21 @@ void HuxReaderDek::Save(HuxDekWell& well) {
   CMemOutStream out;
   if (m_nNumSamples == 0) m_nNumSamples = well.GetNumSamples();
 
-  out << "~V\r\nVERS. 2.00: Ver 2.00\r\nWRAP.   NO:\r\n";
+  out << "~V\r\nVERS. 2.00: Ver 2.00\r\n"
+      << (WritesWrappedData(well) ? "WRAP.   YES:\r\n" : "WRAP.   NO:\r\n");
   out << "~W\r\n";
   const int numParams = well.GetNumParams();
   std::vector<bool> used(static_cast<std::size_t>(numParams), false);
+  const EmptyRange empty(well, m_nNumSamples);
   // By position only when they are those items: any other item there would be written as a
   // depth.
   if (DepthItemsInLoaderOrder(well)) {
     for (const int i : {1, 2, 3, 0}) {
       used[static_cast<std::size_t>(i)] = true;
-      WriteItemLine(out, *well.GetParamAt(i));
+      WriteItemLine(out, *well.GetParamAt(i), empty);
     }
   } else {
-    WriteDepthLinesByName(out, well, used);
+    WriteDepthLinesByName(out, well, used, empty);
   }
   CString text;
   for (int i = 0; i < well.GetNumInfo(); ++i) {
@@ -111,7 +153,7 @@ void HuxReaderDek::Save(HuxDekWell& well) {
   }
   out << "~P\r\n";
   for (int i = 0; i < numParams; ++i) {
-    if (!used[static_cast<std::size_t>(i)]) WriteItemLine(out, *well.GetParamAt(i));
+    if (!used[static_cast<std::size_t>(i)]) WriteItemLine(out, *well.GetParamAt(i), EmptyRange());
   }
   out << m_strEndOfHeader << "\r\n";
 

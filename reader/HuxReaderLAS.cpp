@@ -1,6 +1,7 @@
 #include "reader/HuxReaderLAS.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 
@@ -9,6 +10,7 @@
 #include "reader/LasTextWriter.h"
 #include "util/ErrorBoxes.h"
 #include "wellmodel/HuxDekCurve.h"
+#include "wellmodel/HuxDekWell.h"
 
 namespace {
 
@@ -61,7 +63,12 @@ void HuxReaderLAS::CheckSizeOfFile(int numCurves) { ReadASCIIData(numCurves); }
 // A text section that this reader reads back, rather than the float block of the binary-data
 // variant after a "~A" line, which no LAS reader could read.
 void HuxReaderLAS::WriteDataBlock(HuxDekWell& well) {
-  WriteLasTextData(m_file, well, m_nNumSamples);
+  WriteLasTextData(m_file, well, m_nNumSamples, m_bWriteWrapped);
+}
+
+bool HuxReaderLAS::WritesWrappedData(const HuxDekWell& well) {
+  m_bWriteWrapped = NeedsWrappedLasData(well, m_nNumSamples);
+  return m_bWriteWrapped;
 }
 
 float HuxReaderLAS::GetDepth(int i) const { return NarrowToFloat(m_dStart + i * m_dStep); }
@@ -142,6 +149,34 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   }  // the bytes of the data section are released here, before the flip
   if (status != kGoOn) throw status;
   if (m_bFlipped) FlipCurves(numCurves, n);
+}
+
+int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
+  const int n = m_nSamplesStored;
+  if (n <= 0 || static_cast<std::size_t>(n) >= m_nBufferSize) return 0;
+  const std::size_t count = static_cast<std::size_t>(n);
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    HuxDekCurve& curve = *well.GetCurveAt(i);
+    curve.ResetValues(n);
+    const int column = curve.GetIndex() - 1;
+    if (column < 0 || column >= m_nNumCurves) continue;
+    const float* source = m_pCurveData[static_cast<std::size_t>(column)].get();
+    float* target = curve.GetDataPointer();
+    std::copy(source, source + count, target);
+    if (m_bFlipped) std::reverse(target, target + count);
+  }
+  // The depths of the first and last sample of the file that were read.
+  auto depthOf = [this](int sample) {
+    const float value =
+        m_nNumCurves > 0 ? m_pCurveData[0][static_cast<std::size_t>(sample)] : kDekNullValue;
+    return value != kDekNullValue && std::isfinite(value) ? value : GetDepth(sample);
+  };
+  const float first = depthOf(0);
+  const float last = depthOf(n - 1);
+  well.SetNumSamples(n);
+  well.SetStart(std::min(first, last));
+  well.SetStop(std::max(first, last));
+  return n;
 }
 
 void HuxReaderLAS::FlipCurves(int numCurves, int numSamples) {

@@ -63,9 +63,19 @@ class HuxReaderLAS : public HuxReaderDek {
   // counts, with the values before it).
   int GetNumSamplesStored() const override { return m_nSamplesStored; }
 
+  // For a host that caught kStatusStopped or kStatusDataRanOut from Load: moves the samples the
+  // read stored into the well, so that each curve holds them in ascending depth order as a full
+  // load would (a descending file is turned over what was read, not over the header's count),
+  // the well's sample count is their number and its start and stop the first and last depth
+  // read (the depth column's values where it has them). The header's items stay as read.
+  // Returns the number of samples; when none was read the well is left as it is.
+  int KeepSamplesRead(HuxDekWell& well);
+
  protected:
   void CheckSizeOfFile(int numCurves) override;
   void WriteDataBlock(HuxDekWell& well) override;
+  // A well whose sample lines would not fit in kMaxLinePiece characters is written wrapped.
+  bool WritesWrappedData(const HuxDekWell& well) override;
 
   // Depth of file sample i: STRT + i * STEP (as read, in double precision), as a float.
   float GetDepth(int i) const;
@@ -93,5 +103,6 @@ class HuxReaderLAS : public HuxReaderDek {
   static int SplitLine(NManyTokenSplitter& splitter, CString& line);
   static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
 
-  CString m_strLine;  // the line being parsed; one string serves every line
+  CString m_strLine;             // the line being parsed; one string serves every line
+  bool m_bWriteWrapped = false;  // the data block of the Save in progress is wrapped
 };

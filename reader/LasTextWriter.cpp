@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CFile.h"
+#include "reader/HuxReaderDek.h"
 #include "util/NumericText.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -96,25 +97,90 @@ void AppendLasValue(std::string& out, float value) {
   out += text;
 }
 
-void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples) {
-  if (numSamples <= 0) return;
-  struct Column {
-    const float* data;
-    int held;
-  };
+void AppendHeaderNumber(std::string& out, float value) {
+  char text[kTextSize];
+  const auto r = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
+  *r.ptr = '\0';
+  const bool plain = std::memchr(text, 'e', static_cast<std::size_t>(r.ptr - text)) == nullptr;
+  if (!std::isfinite(value) || (plain && ReadsBack(text, value))) {
+    out.append(text, r.ptr);
+  } else {
+    AppendLasValue(out, value);
+  }
+}
+
+namespace {
+
+struct Column {
+  const float* data;
+  int held;
+};
+
+std::vector<Column> ColumnsOf(const HuxDekWell& well) {
   std::vector<Column> columns;
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     const HuxDekCurve* curve = well.GetCurveAt(i);
     const float* data = curve->GetDataPointer();
     columns.push_back({data, data ? curve->GetNumSamples() : 0});
   }
+  return columns;
+}
+
+float ValueAt(const Column& column, int j) {
+  return j < column.held ? column.data[j] : kDekNullValue;
+}
+
+}  // namespace
+
+bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples) {
+  const std::vector<Column> columns = ColumnsOf(well);
+  // No value is longer than kTextSize: a narrow well cannot reach the limit.
+  if (columns.size() * kTextSize < static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) {
+    return false;
+  }
+  std::string line;
+  for (int j = 0; j < numSamples; ++j) {
+    line.clear();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (c) line += ' ';
+      AppendLasValue(line, ValueAt(columns[c], j));
+    }
+    // The reader's limit counts the carriage return.
+    if (line.size() + 1 > static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) return true;
+  }
+  return false;
+}
+
+void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples, bool wrapped) {
+  if (numSamples <= 0) return;
+  const std::vector<Column> columns = ColumnsOf(well);
+  constexpr std::size_t kWrappedWidth = 80;
 
   std::string buffer;
+  std::string value;
   buffer.reserve(kChunk + 4096);
   for (int j = 0; j < numSamples; ++j) {
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (c) buffer += ' ';
-      AppendLasValue(buffer, j < columns[c].held ? columns[c].data[j] : kDekNullValue);
+    if (!wrapped) {
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (c) buffer += ' ';
+        AppendLasValue(buffer, ValueAt(columns[c], j));
+      }
+    } else if (!columns.empty()) {
+      AppendLasValue(buffer, ValueAt(columns[0], j));
+      std::size_t width = 0;  // of the value line being filled
+      for (std::size_t c = 1; c < columns.size(); ++c) {
+        value.clear();
+        AppendLasValue(value, ValueAt(columns[c], j));
+        if (width == 0 || width + 1 + value.size() > kWrappedWidth) {
+          buffer += "\r\n";
+          width = 0;
+        } else {
+          buffer += ' ';
+          ++width;
+        }
+        buffer += value;
+        width += value.size();
+      }
     }
     buffer += "\r\n";
     if (buffer.size() >= kChunk) {

@@ -15,9 +15,9 @@
 //
 // A well saved this way loads back through the LAS reader with every value unchanged as long as
 // each sample line, carriage return included, fits in the 255 characters the reader takes at a
-// time. A wider well is still written one line per sample (valid LAS 2.0), but the reader then
-// takes each such line in pieces, each piece as a sample line of its own, and asks about the
-// value counts.
+// time. A wider well is written wrapped instead (the header then says WRAP YES): each sample's
+// depth alone on its line, then its other values on lines of at most 80 characters (a value
+// longer than that alone on its line), which the reader takes back whole.
 //
 // Output goes to the file at its current position in large chunks. A failed write throws
 // CFileException; what was written stays.
@@ -31,5 +31,16 @@ class HuxDekWell;
 // Appends the text of one value as described above.
 void AppendLasValue(std::string& out, float value);
 
-// Writes numSamples sample lines of the well's curves to the file.
-void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples);
+// Appends a header number: the general notation with six significant digits (as "%g" gives it in
+// the C locale: 150.5, -999.25, 123.457, 250) when that text is plain and reads back to the same
+// float; otherwise the shortest plain decimal that does (102.1568, 114630.2, 3.1415927, 1000000,
+// 0.00001), so that no depth range changes on a round trip. Not-a-number and the infinities keep
+// their general text ("nan", "inf", "-inf"). The process's locale is never consulted.
+void AppendHeaderNumber(std::string& out, float value);
+
+// Whether some sample line of the well would not fit in the reader's 255 characters, so that
+// its data must be written wrapped.
+bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples);
+
+// Writes numSamples samples of the well's curves to the file, one line each or wrapped.
+void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples, bool wrapped = false);

@@ -8,12 +8,18 @@
 HuxDekCurve::HuxDekCurve(HuxDekWell& well, int numSamples, int index, const char* mnem,
                          const char* unit, const char* value, const char* desc)
     : m_well(well),
-      m_nNumSamples(numSamples > 0 ? numSamples : 0),
+      m_nNumSamples(0),
       m_nIndex(index),
       m_strMnem(mnem),
       m_strUnit(unit),
       m_strValue(value),
       m_strDesc(desc) {
+  ResetValues(numSamples);
+}
+
+void HuxDekCurve::ResetValues(int numSamples) {
+  m_pData.reset();
+  m_nNumSamples = numSamples > 0 ? numSamples : 0;
   if (m_nNumSamples > 0) {
     const std::size_t n = static_cast<std::size_t>(m_nNumSamples);
     m_pData.reset(new float[n]);

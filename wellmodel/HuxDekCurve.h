@@ -32,6 +32,9 @@ class HuxDekCurve : public CObject {
   float* GetDataPointer() { return m_pData.get(); }
   const float* GetDataPointer() const { return m_pData.get(); }
   HuxDekWell& GetWell() const { return m_well; }
+  // Gives the curve a new value array of numSamples values, each the null value (none for 0 or
+  // less); the old values are released.
+  void ResetValues(int numSamples);
 
  private:
   HuxDekWell& m_well;

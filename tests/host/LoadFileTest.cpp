@@ -74,7 +74,7 @@ TEST(LoadFile, OutcomeOfEachWayALoadEnds) {
        HuxReaderLAS::kStatusDataRanOut,
        4,
        2,
-       {X, X, X, X},
+       {1, 2},
        {K::Error}},
       {"declined a short line",
        Las(3, "100 1\n101\n102 3\n"),
@@ -83,7 +83,7 @@ TEST(LoadFile, OutcomeOfEachWayALoadEnds) {
        HuxReaderLAS::kStatusStopped,
        3,
        1,
-       {X, X, X},
+       {1},
        {K::Prompt}},
       {"consented to a short line",
        Las(3, "100 1\n101\n102 3\n"),
@@ -130,6 +130,29 @@ TEST(LoadFile, OutcomeOfEachWayALoadEnds) {
     for (const auto& box : outcome.boxes) kinds.push_back(box.kind);
     EXPECT_EQ(kinds, row.boxes);
   }
+}
+
+// After a stop the well holds what was read, ascending, with its range; or, on request, what the
+// reader leaves: every value null.
+TEST(LoadFile, SamplesReadAreKeptUnlessAskedNotTo) {
+  constexpr float X = kDekNullValue;
+  TempFile file(Las(5, "100 1 \n99 2\n98 3 4\n", -1));  // descending, stops at the third line
+  LoadOptions options;
+  LoadOutcome outcome = LoadFile(file.Path(), options);
+  EXPECT_EQ(outcome.status, LoadStatus::Stopped);
+  EXPECT_EQ(outcome.reader.samplesStored, 2);
+  EXPECT_EQ(Values(outcome, "DEPT"), (std::vector<float>{99, 100}));
+  EXPECT_EQ(Values(outcome, "GR"), (std::vector<float>{2, 1}));
+  EXPECT_EQ(outcome.well->GetNumSamples(), 2);
+  EXPECT_EQ(outcome.well->GetStart(), 99);
+  EXPECT_EQ(outcome.well->GetStop(), 100);
+  ASSERT_NE(outcome.well->GetParam("STRT"), nullptr);
+  EXPECT_EQ(outcome.well->GetParam("STRT")->GetValue(), 96);  // the header's items as read
+
+  options.keepSamplesRead = false;
+  outcome = LoadFile(file.Path(), options);
+  EXPECT_EQ(Values(outcome, "GR"), (std::vector<float>{X, X, X, X, X}));
+  EXPECT_EQ(outcome.well->GetNumSamples(), 5);
 }
 
 TEST(LoadFile, ReaderStateAndAnswersAreRecorded) {

@@ -210,4 +210,50 @@ TEST(LasTextWriter, WellSavedAsLasLoadsBackUnchanged) {
   }
 }
 
+// A line the reader would take in pieces is written wrapped, which it takes back whole.
+TEST(LasTextWriter, WideWellIsSavedWrappedAndLoadsBackUnchanged) {
+  constexpr int kCurves = 40, kSamples = 50;
+  std::mt19937 random(5);
+  HuxDekWell well;
+  well.AddParameter(std::make_unique<HuxDekParam>("NULL", "", -999.25f, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STRT", "M", 10.0f, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STOP", "M", 10.0f + (kSamples - 1), ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STEP", "M", 1.0f, ""));
+  for (int c = 1; c <= kCurves; ++c) {
+    std::vector<float> values;
+    for (int j = 0; j < kSamples; ++j) {
+      const float v = FromBits(random());
+      values.push_back(c == 1 ? 10.0f + j : std::isfinite(v) ? v : 1.5f);
+    }
+    AddCurveOf(well, c, ("C" + std::to_string(c)).c_str(), values);
+  }
+  well.SetNumSamples(kSamples);
+  ASSERT_TRUE(NeedsWrappedLasData(well, kSamples));
+  TempFile file;
+  {
+    HuxReaderLAS writer;
+    writer.Open(file.c_str(), CFile::modeReadWrite);
+    writer.Save(well);
+  }
+  const std::string text = file.Read();
+  EXPECT_NE(text.find("WRAP.   YES:\r\n"), std::string::npos);
+  std::istringstream lines(text.substr(text.find("~A\r\n") + 4));
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "10\r");
+  while (std::getline(lines, line)) EXPECT_LE(line.size(), 81u) << line;
+
+  RecordingHandler boxes;
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+  ASSERT_EQ(loaded.GetNumCurves(), kCurves);
+  for (int i = 0; i < kCurves; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(i)), ValuesOf(*well.GetCurveAt(i)));
+  }
+}
+
 }  // namespace

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/CException.h"
 #include "platform/CFile.h"
+#include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
+#include "reader/LasTextWriter.h"
 #include "tests/reader/PimFixtures.h"
+#include "tests/support/RecordingHandler.h"
 #include "tests/support/TempFile.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -121,6 +126,7 @@ TEST(Save, WellsWithFewerThanFourNumericItems) {
     const char* what;
     void (*fill)(HuxDekWell&);
     const char* sections;  // everything after the ~V lines
+    int samples;           // the count of the range (a well of none is written another way)
   };
   const Case cases[] = {
       {"no items: the well's own range and null",
@@ -130,7 +136,8 @@ TEST(Save, WellsWithFewerThanFourNumericItems) {
          w.SetStep(0.25f);
        },
        "~W\r\nSTRT. 100:\r\nSTOP. 101.5:\r\nSTEP. 0.25:\r\nNULL. -999.25:\r\n"
-       "~C\r\n~P\r\n~B\r\n"},
+       "~C\r\n~P\r\n~B\r\n",
+       7},
       {"a file without a NULL line",
        [](HuxDekWell& w) {
          AddNumeric(w, "STRT", "FT", 10, "START");
@@ -139,21 +146,23 @@ TEST(Save, WellsWithFewerThanFourNumericItems) {
          w.SetNull(-1);
        },
        "~W\r\nSTRT.FT 10:START\r\nSTOP.FT 20:STOP\r\nSTEP.FT 5:STEP\r\nNULL. -1:\r\n"
-       "~C\r\n~P\r\n~B\r\n"},
+       "~C\r\n~P\r\n~B\r\n",
+       3},
       {"items that are not depth items go under ~P",
        [](HuxDekWell& w) {
          AddNumeric(w, "BHT", "DEGC", 1234.5678f, "TEMPERATURE");
          AddNumeric(w, "STEP", "M", 0.5f, "STEP");
        },
        "~W\r\nSTRT. -999.25:\r\nSTOP. -999.25:\r\nSTEP.M 0.5:STEP\r\nNULL. -999.25:\r\n"
-       "~C\r\n~P\r\nBHT.DEGC 1234.57:TEMPERATURE\r\n~B\r\n"},
+       "~C\r\n~P\r\nBHT.DEGC 1234.5677:TEMPERATURE\r\n~B\r\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HuxDekWell well;
     c.fill(well);
     TempFile file;
-    SaveInto(file, well);
+    SaveInto(file, well, c.samples);
     EXPECT_EQ(file.Read(), std::string(kVersionLines) + c.sections);
   }
 }
@@ -237,6 +246,138 @@ TEST(Save, SavedWellLoadsBackUnchanged) {
     SCOPED_TRACE(mnem);
     ASSERT_NE(loaded.GetParam(mnem), nullptr);
     EXPECT_EQ(loaded.GetParam(mnem)->GetValue(), well.GetParam(mnem)->GetValue());
+  }
+}
+
+TEST(Save, HeaderNumbersKeepSixDigitsOnlyWhenTheyReadBack) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {150.5f, "150.5"},
+      {-999.25f, "-999.25"},
+      {250, "250"},
+      {0.1f, "0.1"},
+      {0.5f, "0.5"},
+      {102.1568f, "102.1568"},
+      {4636.514f, "4636.514"},
+      {114630.2f, "114630.2"},
+      {123.4567f, "123.4567"},
+      {3.1415927f, "3.1415927"},
+      {1e6f, "1000000"},
+      {2.5e7f, "25000000"},
+      {1e-5f, "0.00001"},
+      {-0.000123f, "-0.000123"},
+      {std::numeric_limits<float>::infinity(), "inf"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    AppendHeaderNumber(text, c.value);
+    EXPECT_EQ(text, c.text) << c.value;
+  }
+}
+
+// Six digits would make this range 114630 to 114633: 31 samples for a block of 30.
+TEST(Save, DeepRangeReadsBackWithItsSampleCount) {
+  HuxDekWell well;
+  AddDepthItems(well, 114630.2f, 114633.1f, 0.1f);
+  std::vector<float> depths, values;
+  for (int i = 0; i < 30; ++i) {
+    depths.push_back(114630.2f + 0.1f * static_cast<float>(i));
+    values.push_back(static_cast<float>(i));
+  }
+  AddCurveOf(well, 1, "DEPT", depths, "M");
+  AddCurveOf(well, 2, "GR", values);
+  well.SetNumSamples(30);
+  TempFile file;
+  SaveInto(file, well);
+  HuxReaderPim reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  EXPECT_EQ(reader.GetNumSamples(), 30);
+  EXPECT_EQ(loaded.GetStart(), 114630.2f);
+  EXPECT_EQ(loaded.GetStop(), 114633.1f);
+  ASSERT_NE(loaded.GetCurve("GR"), nullptr);
+  EXPECT_EQ(ValuesOf(*loaded.GetCurve("GR")), values);
+}
+
+// A host may set a locale whose decimal point is a comma; the file format has none.
+TEST(Save, NumbersIgnoreTheHostsLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8")) {
+    GTEST_SKIP() << "no de_DE locale here (Debian's locales package makes one)";
+  }
+  HuxDekWell well;
+  AddDepthItems(well, 100.5f, 101.5f, 0.5f);
+  AddNumeric(well, "BHT", "DEGC", 35.5f, "");
+  AddCurveOf(well, 1, "DEPT", {100.5f, 101, 101.5f}, "M");
+  well.SetNumSamples(3);
+  TempFile file;
+  SaveInto(file, well);
+  HuxReaderPim reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_NE(file.Read().find("BHT.DEGC 35.5:"), std::string::npos);
+  EXPECT_NE(file.Read().find("STRT.M 100.5:"), std::string::npos);
+  ASSERT_NE(loaded.GetParam("STRT"), nullptr);
+  EXPECT_EQ(loaded.GetParam("STRT")->GetValue(), 100.5f);
+  EXPECT_EQ(loaded.GetNumSamples(), 3);
+}
+
+// A well of no samples (a refused range, or none at all) must load back as one, not as a sample
+// the data section lacks or a range refused again, and save again the same.
+TEST(Save, WellOfNoSamplesReadsBackAsNone) {
+  const char* const sources[] = {
+      "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 0 :\nSTOP.M 10 :\nSTEP.M 0 :\n~C\nDEPT.M :\nGR. "
+      ":\n~A\n",
+      nullptr,  // a well built with no items
+  };
+  for (const char* text : sources) {
+    for (const bool binary : {true, false}) {
+      SCOPED_TRACE(binary ? "binary" : "las");
+      SCOPED_TRACE(text ? "refused range" : "no items");
+      auto make = [binary]() -> std::unique_ptr<HuxReaderDek> {
+        if (binary) return std::make_unique<HuxReaderPim>();
+        return std::make_unique<HuxReaderLAS>();
+      };
+      std::vector<std::unique_ptr<HuxDekWell>> wells;
+      wells.push_back(std::make_unique<HuxDekWell>());
+      if (text) {
+        TempFile source(text);
+        RecordingHandler quiet;
+        HuxReaderLAS reader;
+        reader.Open(source.c_str(), CFile::modeRead);
+        reader.Load(*wells.back());
+        ASSERT_EQ(quiet.Boxes().size(), 1u);
+      } else {
+        AddCurveOf(*wells.back(), 1, "DEPT", {});
+        AddCurveOf(*wells.back(), 2, "GR", {});
+      }
+      std::vector<std::string> saves;
+      for (int round = 0; round < 2; ++round) {
+        TempFile saved;
+        {
+          std::unique_ptr<HuxReaderDek> writer = make();
+          writer->Open(saved.c_str(), CFile::modeCreate | CFile::modeReadWrite);
+          writer->Save(*wells.back());
+        }
+        saves.push_back(saved.Read());
+        RecordingHandler boxes;
+        std::unique_ptr<HuxReaderDek> reader = make();
+        reader->Open(saved.c_str(), CFile::modeRead);
+        wells.push_back(std::make_unique<HuxDekWell>());
+        reader->Load(*wells.back());
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+        EXPECT_EQ(reader->GetNumSamples(), 0);
+        EXPECT_EQ(wells.back()->GetNumSamples(), 0);
+        EXPECT_EQ(wells.back()->GetNumCurves(), 2);
+      }
+      EXPECT_EQ(saves[1], saves[0]);
+    }
   }
 }
 
