@@ -29,6 +29,7 @@
 #include "platform/CString.h"
 #include "reader/CDekLine.h"
 #include "reader/HuxFileReader.h"
+#include "reader/ReadSettings.h"
 #include "util/NumericText.h"
 #include "wellmodel/NullValue.h"
 
@@ -89,6 +90,10 @@ class HuxReaderDek : public HuxFileReader {
   // The number of samples the data reader stored values of in the last Load, counted from the
   // first sample of the file: every sample of a complete load, fewer when it stopped.
   virtual int GetNumSamplesStored() const { return 0; }
+  // The reading profile of the next Open and Load (the default is the design's behaviour).
+  void SetReadSettings(const ReadSettings& settings) { m_settings = settings; }
+  const ReadSettings& GetReadSettings() const { return m_settings; }
+
   // Puts what Save wrote on disk and closes the file, throwing CFileException when that fails,
   // so that a host learns of a failed write before it uses the file.
   void FinishSave();
@@ -153,6 +158,7 @@ class HuxReaderDek : public HuxFileReader {
   int m_bFlipped;                     // STEP is negative
   int m_bWrapped;                     // ~V says WRAP YES
   int m_bVersion1;                    // ~V gives a version beginning "1."
+  ReadSettings m_settings;
 
  private:
   // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this

@@ -1,0 +1,53 @@
+// ReadSettings: how a reader takes what real files get wrong or what the 2014 update of LAS 2.0
+// allows. Every setting is off by default, which is the readers' own behaviour exactly; a host
+// sets them on a reader before Open and Load (HuxReaderDek::SetReadSettings), one by one or from
+// a profile:
+//
+//   design    every setting off
+//   standard  longLines, irregularStep, lastColon
+//   lenient   standard, and every other setting
+//
+// Each departure a setting makes while reading a file is told once per kind at the end of the
+// load, in an informing box (MB_OK | MB_ICONINFORMATION) that gives the count.
+#pragma once
+
+#include <string>
+
+struct ReadSettings {
+  // Unwrapped lines of any length, in the header and in the data section: no 255-character
+  // pieces.
+  bool longLines = false;
+  // A STEP of 0 is an irregular index: the sample count is what the data section holds.
+  bool irregularStep = false;
+  // An item's description starts after the last colon of its line, not the first.
+  bool lastColon = false;
+  // The sample count is what the data section holds, whatever STRT, STOP and STEP give (or
+  // when they give nothing usable); the well's start and stop are the first and last depth read.
+  bool countFromData = false;
+  // A file without a data section still has its header loaded (items and curves, no samples).
+  bool headerWithoutData = false;
+  // Data lines that start with '#' are skipped.
+  bool dataComments = false;
+  // Empty lines, and lines of blanks, are skipped in the header and in the data section.
+  bool blankLines = false;
+  // Numbers with an exponent (1.5E+03, 2.1e-4) are numbers, in the data and in header values.
+  bool exponents = false;
+  // A UTF-8 byte-order mark is skipped; a UTF-16 file with its mark is read as the text it holds.
+  bool byteOrderMarks = false;
+  // The ~V item DLM (SPACE, TAB, COMMA) chooses the data delimiter.
+  bool delimiterItem = false;
+  // In unwrapped data, a value that is not a number is null, a line with fewer values than
+  // curves leaves the others null and one with more drops the extra ones, without asking.
+  bool forgivingValues = false;
+
+  static ReadSettings Design() { return ReadSettings(); }
+  static ReadSettings Standard();
+  static ReadSettings Lenient();
+  // The profile of that name ("design", "standard", "lenient"); false for any other name.
+  static bool FromName(const std::string& name, ReadSettings& settings);
+  // The profile these settings are, or "custom".
+  const char* ProfileName() const;
+
+  bool operator==(const ReadSettings& other) const;
+  bool operator!=(const ReadSettings& other) const { return !(*this == other); }
+};
