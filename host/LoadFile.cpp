@@ -77,6 +77,7 @@ void CheckFloatBlock(const HuxReaderPim& reader, LoadOutcome& outcome) {
 template <class Reader>
 void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& outcome) {
   Reader reader;
+  reader.SetReadSettings(options.settings);
   try {
     reader.Open(path.c_str(), CFile::modeRead);
     reader.Load(*outcome.well);
@@ -130,6 +131,7 @@ int ConsentAnswer(unsigned int style) {
 LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
   LoadOutcome outcome;
   outcome.path = path;
+  outcome.settings = options.settings;
   outcome.well = std::make_unique<HuxDekWell>();
   if (std::optional<FileError> refused = RefuseNonFile(path)) {
     outcome.format = options.format == InputFormat::Binary ? InputFormat::Binary : InputFormat::Las;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "reader/ReadSettings.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace lasload {
@@ -93,11 +94,14 @@ struct LoadOptions {
   // After a LAS load that stopped (-10 or -11), the samples read go into the well
   // (HuxReaderLAS::KeepSamplesRead); false leaves the well as Load leaves it, every value null.
   bool keepSamplesRead = true;
+  // The reading profile (ReadSettings::FromName gives "design", "standard", "lenient").
+  ReadSettings settings;
 };
 
 struct LoadOutcome {
   std::string path;
   InputFormat format = InputFormat::Las;  // the reader used: Las or Binary
+  ReadSettings settings;                  // the profile the file was read with
   LoadStatus status = LoadStatus::Loaded;
   std::optional<int> thrown;             // the LAS reader's status when it stopped (-10 or -11)
   std::optional<FileError> error;        // with FileError

@@ -55,7 +55,8 @@ class StdoutTarget : public OutputTarget {
     if (!m_scratch) {
       std::error_code ec;
       const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-      m_scratch = std::make_unique<ReplaceFile>(((ec ? "." : dir.string()) + "/lasload-output"));
+      m_scratch = std::make_unique<ReplaceFile>(
+          ((ec ? std::filesystem::path(".") : dir) / "lasload-output").string());
     }
     return m_scratch->TempPath();
   }

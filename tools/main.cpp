@@ -39,11 +39,19 @@ class Subcommands {
 
   CLI::App* Add(const char* name, const char* description, std::function<ExitCode()> run) {
     CLI::App* sub = m_app.add_subcommand(name, description);
-    AddCommonOptions(*sub, m_common);
-    // What a subcommand does not know is left for Misuse to name.
-    sub->allow_extras();
     m_list.push_back(Subcommand{sub, std::move(run)});
     return sub;
+  }
+
+  // Once every subcommand has its own options: the common ones after them (as help lists them),
+  // and what no subcommand or option takes kept for Misuse, which names it, instead of the
+  // parser's "A subcommand is required" or its list of arguments "not expected".
+  void Finish() {
+    for (const Subcommand& s : m_list) {
+      AddCommonOptions(*s.app, m_common);
+      s.app->allow_extras();
+    }
+    m_app.allow_extras();
   }
 
   // What was given that no subcommand or option takes, said as a usage error; empty when the
@@ -150,9 +158,7 @@ ExitCode Run(int argc, char** argv) {
       ->delimiter(',');
   plot->add_option("--depth", depth, "The depth window FROM:TO (either may be left out)");
 
-  // What no subcommand takes is kept for Misuse, which names it, instead of the parser's
-  // "A subcommand is required" or its list of arguments "not expected".
-  app.allow_extras();
+  subcommands.Finish();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
