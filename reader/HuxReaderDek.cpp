@@ -1,8 +1,10 @@
 #include "reader/HuxReaderDek.h"
 
+#include <cstring>
 #include <limits>
 
 #include "platform/CException.h"
+#include "platform/MessageBox.h"
 #include "util/ErrorBoxes.h"
 #include "util/NumericText.h"
 
@@ -57,26 +59,17 @@ int HuxReaderDek::ReadLine(CMemInStream* stream, CString& line, std::size_t maxP
 int HuxReaderDek::ParseLine(CDekLine* record, const char* text, bool lastColon) {
   ParseLine(record, text);
   if (!lastColon) return 0;
-  // The value ran to the first colon: take it on to the last one the description holds.
-  const std::size_t colon = record->m_strDesc.str().rfind(':');
-  if (colon == std::string::npos) return 0;
-  CString& value = record->m_strValue;
-  CString& desc = record->m_strDesc;
-  // The value and the description as the line held them between its colons.
-  CString full = value;
-  full.str() += " :";  // a stand-in for what the trims took; redone below from the text
-  (void)full;
-  const char* firstColon = std::strchr(text, ':');
-  const char* lastColonAt = std::strrchr(text, ':');
-  if (!firstColon || firstColon == lastColonAt) return 0;
-  // The text between the unit's blank and the last colon: the value cut from the line again.
+  const char* first = std::strchr(text, ':');
+  const char* last = std::strrchr(text, ':');
+  if (!first || first == last) return 0;
+  // The value ran from the blank after the unit to the first colon: take it on to the last.
   const char* dot = std::strchr(text, '.');
   const char* blank = dot ? std::strpbrk(dot + 1, " \t") : nullptr;
-  if (!blank || blank > firstColon) return 0;
-  value.Assign(blank + 1, static_cast<std::size_t>(lastColonAt - blank - 1));
-  Trim(value);
-  desc = lastColonAt + 1;
-  Trim(desc);
+  if (!blank || blank > first) return 0;
+  record->m_strValue.Assign(blank + 1, static_cast<std::size_t>(last - blank - 1));
+  Trim(record->m_strValue);
+  record->m_strDesc = last + 1;
+  Trim(record->m_strDesc);
   return 1;
 }
 
@@ -109,21 +102,19 @@ int HuxReaderDek::ReadSettingsLine(CMemInStream* stream, CString& line) {
 
 void HuxReaderDek::TellDepartures() {
   const Departures& d = m_departures;
-  const auto tell = [](const CString& text) {
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION, 0);
-  };
+  const auto tell = [](const CString& text) { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION, 0); };
   CString text;
   if (d.utf16) tell("The file is UTF-16 text; it was read as the text it holds.");
   if (d.byteOrderMark) tell("The file begins with a UTF-8 byte-order mark; it was skipped.");
   if (d.longLines) {
-    text.Format("%d lines longer than %d characters were read whole.", d.longLines,
-                kMaxLinePiece);
+    text.Format("%d lines longer than %d characters were read whole.", d.longLines, kMaxLinePiece);
     tell(text);
   }
   if (d.lastColon) {
-    text.Format("%d header lines hold more than one colon; their descriptions start after the "
-                "last one.",
-                d.lastColon);
+    text.Format(
+        "%d header lines hold more than one colon; their descriptions start after the "
+        "last one.",
+        d.lastColon);
     tell(text);
   }
   if (d.blankLines) {
@@ -141,38 +132,44 @@ void HuxReaderDek::TellDepartures() {
   if (d.headerOnly) tell("The file has no data section; its header was loaded without samples.");
   if (d.samplesFound >= 0) {
     if (m_dStep == 0 && m_settings.irregularStep) {
-      text.Format("STEP is 0, an irregular index: the %d samples the data section holds were "
-                  "read.",
-                  d.samplesFound);
+      text.Format(
+          "STEP is 0, an irregular index: the %d samples the data section holds were "
+          "read.",
+          d.samplesFound);
       tell(text);
     } else if (!d.headerCountUsable) {
-      text.Format("STRT, STOP and STEP give no usable sample count; the %d samples the data "
-                  "section holds were read.",
-                  d.samplesFound);
+      text.Format(
+          "STRT, STOP and STEP give no usable sample count; the %d samples the data "
+          "section holds were read.",
+          d.samplesFound);
       tell(text);
     } else if (d.headerCount != d.samplesFound) {
-      text.Format("The data section holds %d samples where STRT, STOP and STEP give %d; the "
-                  "samples it holds were read.",
-                  d.samplesFound, d.headerCount);
+      text.Format(
+          "The data section holds %d samples where STRT, STOP and STEP give %d; the "
+          "samples it holds were read.",
+          d.samplesFound, d.headerCount);
       tell(text);
     }
   }
   if (d.nonNumbers) {
-    text.Format("%d data lines held text where numbers were expected; those values are null "
-                "(the first at depth %f).",
-                d.nonNumbers, d.firstNonNumberDepth);
+    text.Format(
+        "%d data lines held text where numbers were expected; those values are null "
+        "(the first at depth %f).",
+        d.nonNumbers, d.firstNonNumberDepth);
     tell(text);
   }
   if (d.fewerValues) {
-    text.Format("%d data lines held fewer values than there are curves; the missing values are "
-                "null.",
-                d.fewerValues);
+    text.Format(
+        "%d data lines held fewer values than there are curves; the missing values are "
+        "null.",
+        d.fewerValues);
     tell(text);
   }
   if (d.moreValues) {
-    text.Format("%d data lines held more values than there are curves; the extra values were "
-                "dropped.",
-                d.moreValues);
+    text.Format(
+        "%d data lines held more values than there are curves; the extra values were "
+        "dropped.",
+        d.moreValues);
     tell(text);
   }
 }

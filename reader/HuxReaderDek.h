@@ -204,5 +204,14 @@ class HuxReaderDek : public HuxFileReader {
   // of thousands of equal names would otherwise take minutes). Cleared at the start of Load.
   std::map<std::string, int> m_nextCurveSuffix;
 
+  // Loads the header text into the well (the main walk reads m_pStream, which the caller has
+  // set over text): items, curves, the range and the sample count (none, and no guard on it,
+  // for a header without data).
   void WalkHeader(HuxDekWell& well, const char* text, std::uint64_t dataBytes, bool headerOnly);
+  // Under headerWithoutData: the whole file taken as the header of a file with no data section.
+  void LoadHeaderWithoutData(HuxDekWell& well);
+  // Past a UTF-8 byte-order mark, under byteOrderMarks.
+  const char* SkipByteOrderMark(const char* text);
+
+  int m_nCurveLines = 0;  // the ~C lines of the last header walked
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "reader/HuxReaderDek.h"
@@ -44,22 +45,89 @@ bool SampleCountFits(int count, int curves, std::uint64_t dataBytes) {
 }  // namespace
 
 void HuxReaderDek::Load(HuxDekWell& well) {
+  m_nextCurveSuffix.clear();
+  m_departures = Departures();
+  m_bCountFromData = false;
+  m_chDelimiter = ' ';
+
+  SetupHeader();
+  if (!m_pHeader) {
+    // The locator has told the user why there is no header. There is then no data start either:
+    // the well is left untouched and the concrete reader is not called, unless the settings ask
+    // for the header of such a file.
+    if (m_settings.headerWithoutData) LoadHeaderWithoutData(well);
+    return;
+  }
+  const std::uint64_t dataBytes = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
+  const char* text = SkipByteOrderMark(m_pHeader.get());
+  CMemInStream stream(text);
+  m_pStream = &stream;
+  struct ClearOnExit {
+    CMemInStream*& stream;
+    ~ClearOnExit() { stream = nullptr; }
+  } clearStream{m_pStream};
+  WalkHeader(well, text, dataBytes, false);
+
+  try {
+    CheckSizeOfFile(m_nCurveLines);
+    if (m_bCountFromData) AdoptSamplesFound(well);
+  } catch (int) {
+    TellDepartures();
+    throw;
+  }
+  // Asked on every pass: every curve of the well is filled, those it held before this load too.
+  for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
+  TellDepartures();
+}
+
+const char* HuxReaderDek::SkipByteOrderMark(const char* text) {
+  if (m_settings.byteOrderMarks && std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) {
+    m_departures.byteOrderMark = true;
+    return text + 3;
+  }
+  return text;
+}
+
+void HuxReaderDek::LoadHeaderWithoutData(HuxDekWell& well) {
+  const std::uint64_t length = m_ulSize;
+  if (length >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
+  const std::size_t size = static_cast<std::size_t>(length);
+  std::unique_ptr<char[]> text(new char[size + 1]);
+  m_file.SeekToBegin();
+  text[m_file.Read(text.get(), size)] = '\0';
+  // A marker line, if the file has one without its newline, ends the header.
+  if (char* marker = std::strstr(text.get(), m_strEndOfHeader)) *marker = '\0';
+  const char* start = SkipByteOrderMark(text.get());
+  CMemInStream stream(start);
+  m_pStream = &stream;
+  struct ClearOnExit {
+    CMemInStream*& stream;
+    ~ClearOnExit() { stream = nullptr; }
+  } clearStream{m_pStream};
+  WalkHeader(well, start, 0, true);
+  // Items and curves, no samples.
+  m_nNumSamples = 0;
+  well.SetNumSamples(0);
+  for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->ResetValues(0);
+  m_departures.headerOnly = true;
+  TellDepartures();
+}
+
+void HuxReaderDek::WalkHeader(HuxDekWell& well, const char* text, std::uint64_t dataBytes,
+                              bool headerOnly) {
   CString line;
   CDekLine record;
   int counter = 1;
-  m_nextCurveSuffix.clear();
-
-  SetupHeader();
-  // The locator has told the user why there is no header. There is then no data start either:
-  // the well is left untouched and the concrete reader is not called.
-  if (!m_pHeader) return;
 
   // The one way header lines are classed, used to count the curve lines ahead of the load and
   // then to load: onSection(letter of the section being left) for a section line, onItem(letter
-  // of the current section) for an item line, which is left in line.
-  const auto walk = [&line](CMemInStream* stream, auto&& onSection, auto&& onItem) {
+  // of the current section) for an item line, which is left in line. The departures are counted
+  // on the second walk only.
+  const auto walk = [this, &line](CMemInStream* stream, bool count, auto&& onSection,
+                                  auto&& onItem) {
+    const Departures before = m_departures;
     char section = '\0';
-    while (ReadLine(stream, line)) {
+    while (ReadSettingsLine(stream, line)) {
       Trim(line);
       if (line.GetLength() < 2 || line[0] == '#') continue;
       if (line[0] == '~') {
@@ -69,38 +137,39 @@ void HuxReaderDek::Load(HuxDekWell& well) {
       }
       onItem(section);
     }
+    if (!count) m_departures = before;
   };
 
   // The sample count is fixed at the end of ~W, usually before the curves are read; the guard
   // on it needs the number of curves the data section must hold.
   int curveLines = 0;
   {
-    CMemInStream ahead(m_pHeader.get());
+    CMemInStream ahead(text);
     walk(
-        &ahead, [](char) {},
+        &ahead, false, [](char) {},
         [&curveLines](char section) {
           if (IsSection(section, 'C')) ++curveLines;
         });
   }
-  const std::uint64_t dataBytes = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
-
-  CMemInStream stream(m_pHeader.get());
-  m_pStream = &stream;
-  struct ClearOnExit {
-    CMemInStream*& stream;
-    ~ClearOnExit() { stream = nullptr; }
-  } clearStream{m_pStream};
 
   // Once refused, the count stays refused for this load, even if a later ~W gives another: the
   // user has been told that no samples will be read.
   bool countRefused = false;
   walk(
-      m_pStream,
+      m_pStream, true,
       [&](char leaving) {
         if (!IsSection(leaving, 'W')) return;
         ResolveWellParams(well);
         SetupStepValues();
-        if (!countRefused && !SampleCountFits(m_nNumSamples, curveLines, dataBytes)) {
+        if (headerOnly) return;
+        // The count the data section holds, when the settings take it from there.
+        if (CanCountSamples() &&
+            (m_settings.countFromData || (m_settings.irregularStep && m_dStep == 0))) {
+          m_departures.headerCount = m_nNumSamples;
+          m_departures.headerCountUsable = SampleCountFits(m_nNumSamples, curveLines, dataBytes);
+          m_bCountFromData = true;
+          m_nNumSamples = 0;  // until the data reader has counted them
+        } else if (!countRefused && !SampleCountFits(m_nNumSamples, curveLines, dataBytes)) {
           countRefused = true;
           ShowErrorBox(
               "The start, stop, and step values (%f, %f, %f) do not give a number of samples "
@@ -112,7 +181,7 @@ void HuxReaderDek::Load(HuxDekWell& well) {
         well.SetNumSamples(std::max(m_nNumSamples, 0));
       },
       [&](char section) {
-        ParseLine(&record, line);
+        if (ParseLine(&record, line, m_settings.lastColon)) ++m_departures.lastColon;
         if (IsSection(section, 'C')) {
           AddCurve(well, record, counter);
           ++counter;
@@ -124,10 +193,7 @@ void HuxReaderDek::Load(HuxDekWell& well) {
           SetWellData(well, record);
         }
       });
-
-  CheckSizeOfFile(counter - 1);
-  // Asked on every pass: every curve of the well is filled, those it held before this load too.
-  for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
+  m_nCurveLines = counter - 1;
 }
 
 void HuxReaderDek::SetWellData(HuxDekWell& well, CDekLine& record) {
@@ -142,7 +208,7 @@ void HuxReaderDek::SetWellData(HuxDekWell& well, CDekLine& record) {
   if (depth) {
     // Their items are made when the section ends, from the resolved range. The depth unit is
     // the STRT line's, number or not.
-    ParseDouble(*depth, record.m_strValue);
+    ParseNumber(*depth, record.m_strValue);
     if (depth == &m_dStart) m_strDepthUnit = record.m_strUnit;
   } else if (record.m_strMnem == "NULL") {
     // A NULL value that is not a number becomes a text item and leaves the well's null value.
@@ -199,6 +265,10 @@ void HuxReaderDek::GatherVersionInfo(CDekLine& record) {
     if (StartsWithVersion1(version)) m_bVersion1 = 1;
   } else if (record.m_strMnem == "WRAP") {
     if (record.m_strValue == "YES") m_bWrapped = 1;
+  } else if (record.m_strMnem == "DLM" && m_settings.delimiterItem) {
+    if (record.m_strValue == "TAB") m_chDelimiter = '\t';
+    if (record.m_strValue == "COMMA") m_chDelimiter = ',';
+    if (record.m_strValue == "SPACE") m_chDelimiter = ' ';
   }
 }
 
@@ -211,11 +281,12 @@ void HuxReaderDek::AddStringParameter(HuxDekWell& well, CDekLine& record) {
 }
 
 float HuxReaderDek::AddFloatParameter(HuxDekWell& well, CDekLine& record) {
-  float value = 0.0f;
-  if (!ParseFloat(value, record.m_strValue)) {
+  double number = 0.0;
+  if (!ParseNumber(number, record.m_strValue)) {
     AddStringParameter(well, record);
     return std::numeric_limits<float>::quiet_NaN();
   }
+  const float value = NarrowToFloat(number);
   well.AddParameter(std::make_unique<HuxDekParam>(
       record.m_strMnem.c_str(), record.m_strUnit.c_str(), value, record.m_strDesc.c_str()));
   return value;

@@ -1,14 +1,18 @@
 #include "reader/HuxReaderLAS.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
 #include "reader/LasTextWriter.h"
 #include "util/ErrorBoxes.h"
+#include "util/NumericText.h"
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -111,8 +115,8 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   const std::uint64_t position = m_file.GetPosition();
   const std::uint64_t dataSize = m_ulSize > position ? m_ulSize - position : 0;
 
-  const int n = m_nNumSamples;
-  AllocateBuffers(numCurves, n);
+  int n = m_nNumSamples;
+  if (!m_bCountFromData) AllocateBuffers(numCurves, n);
   m_pSample = std::make_unique<HuxDekSample>(numCurves);
   if (n < 0) return;  // the header's range gave no usable count; the user has been told
 
@@ -126,9 +130,20 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     if (m_file.Read(bytes.get(), size) < size) {
       throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
     }
+    if (m_bCountFromData) {
+      // Every sample takes at least one line: the buffers hold as many samples as there are.
+      n = CountLines(bytes.get(), size);
+      AllocateBuffers(numCurves, n);
+    }
     CMemInStream stream(bytes.get(), size);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    for (; i < n; ++i) {
       status = ProcessSample(stream, i, numCurves);
+      // The section's end is the end of the samples when they are counted from it.
+      if (status == kNoLine && m_bCountFromData && stream.eof()) {
+        status = kGoOn;
+        break;
+      }
       if (status == kNoLine) {
         if (stream.eof()) {
           ShowErrorBox(
@@ -137,18 +152,143 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
               n, i);
         } else {
           ShowErrorBox("Error reading the data portion of the file at depth: %f",
-                       static_cast<double>(GetDepth(i)));
+                       static_cast<double>(MessageDepth(i)));
         }
       }
       if (status != kGoOn) break;
     }
-    if (status == kGoOn && ReadLine(&stream, m_strLine) &&
-        m_strLine.GetLength() > kExtraSampleMinLength) {
+    if (m_bCountFromData) {
+      m_departures.samplesFound = i;
+    } else if (status == kGoOn && ReadLine(&stream, m_strLine) &&
+               m_strLine.GetLength() > kExtraSampleMinLength) {
       ShowErrorBox("There is an extra sample in this LAS file!");
     }
   }  // the bytes of the data section are released here, before the flip
   if (status != kGoOn) throw status;
-  if (m_bFlipped) FlipCurves(numCurves, n);
+  // Samples counted from the section are turned over what was found (AdoptSamplesFound).
+  if (m_bFlipped && !m_bCountFromData) FlipCurves(numCurves, n);
+}
+
+int HuxReaderLAS::CountLines(const char* bytes, std::size_t size) {
+  std::size_t lines = 1;
+  const char* const end = bytes + size;
+  for (const char* p = bytes;
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+       ++p) {
+    ++lines;
+  }
+  return static_cast<int>(std::min<std::size_t>(lines, static_cast<std::size_t>(INT_MAX) - 1));
+}
+
+void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
+  const int n = std::max(m_departures.samplesFound, 0);
+  m_nNumSamples = n;
+  if (n > 0 && m_nNumCurves > 0) {
+    const float first = m_pCurveData[0][0];
+    const float last = m_pCurveData[0][static_cast<std::size_t>(n - 1)];
+    // An irregular index runs the way its depths run.
+    if (m_dStep == 0 && first > last) m_bFlipped = 1;
+    if (m_bFlipped) FlipCurves(m_nNumCurves, n);
+    if (std::isfinite(first) && std::isfinite(last) && first != kDekNullValue &&
+        last != kDekNullValue) {
+      well.SetStart(std::min(first, last));
+      well.SetStop(std::max(first, last));
+    }
+  }
+  well.SetNumSamples(n);
+  for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->ResetValues(n);
+}
+
+float HuxReaderLAS::MessageDepth(int sample) const {
+  // An irregular index has no depth to compute: the one the sample gives.
+  if (m_bCountFromData && m_dStep == 0) return m_fSampleDepth;
+  return GetDepth(sample);
+}
+
+void HuxReaderLAS::NoteSampleDepth(const char* token) {
+  if (!(m_bCountFromData && m_dStep == 0)) return;
+  double depth = 0;
+  m_fSampleDepth = ParseDoubleWithExponent(depth, token) ? NarrowToFloat(depth) : kDekNullValue;
+}
+
+int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
+  // Wrapped lines keep the limit: the standard's lines of any length are unwrapped ones.
+  const std::size_t piece = m_bWrapped ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
+  for (;;) {
+    if (!ReadLine(&stream, m_strLine, piece)) {
+      if (m_settings.blankLines && !stream.eof()) {
+        ++m_departures.blankLines;
+        continue;
+      }
+      return 0;
+    }
+    if (m_strLine.GetLength() > kMaxLinePiece) ++m_departures.longLines;
+    if (m_settings.dataComments || m_settings.blankLines) {
+      const char* p = m_strLine.c_str();
+      while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+      if (m_settings.dataComments && *p == '#') {
+        ++m_departures.dataComments;
+        continue;
+      }
+      if (m_settings.blankLines && *p == '\0') {
+        ++m_departures.blankLines;
+        continue;
+      }
+    }
+    return 1;
+  }
+}
+
+int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line) {
+  if (m_chDelimiter != ',') return SplitLine(splitter, line);
+  // Blanks around the commas go, so that each field is a number alone; an empty field stays.
+  Trim(line);
+  std::string& text = line.str();
+  std::size_t out = 0;
+  for (std::size_t in = 0; in < text.size(); ++in) {
+    const char c = text[in];
+    if (c == ' ' || c == '\t') {
+      std::size_t next = in;
+      while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+      const bool nearComma =
+          (out > 0 && text[out - 1] == ',') || (next < text.size() && text[next] == ',');
+      if (nearComma) {
+        in = next - 1;
+        continue;
+      }
+    }
+    text[out++] = c;
+  }
+  text.resize(out);
+  splitter.SetText(line.c_str(), static_cast<std::size_t>(line.GetLength()));
+  splitter.SetDelimiter(',', 0);
+  splitter.Split();
+  return splitter.GetCount();
+}
+
+bool HuxReaderLAS::ConvertValues(int sample) {
+  const int tokens = std::min(m_pSample->GetNumTokens(), m_nNumCurves);
+  const std::size_t entry = static_cast<std::size_t>(sample);
+  bool bad = false;
+  for (int t = 0; t < tokens; ++t) {
+    double value = 0;
+    const char* token = m_pSample->GetTokenAt(t);
+    if (ParseNumber(value, token)) {
+      m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
+      continue;
+    }
+    if (!m_settings.forgivingValues) {
+      // As the design asks: the values before it are kept, the user says whether to go on.
+      if (t) m_nSamplesStored = sample + 1;
+      return QueryForContinue(kNotANumber, token, MessageDepth(sample), m_nNumCurves, 0) != 0;
+    }
+    m_pCurveData[static_cast<std::size_t>(t)][entry] = kDekNullValue;
+    bad = true;
+  }
+  if (bad && m_departures.nonNumbers++ == 0)
+    m_departures.firstNonNumberDepth = MessageDepth(sample);
+  if (tokens) m_nSamplesStored = sample + 1;
+  return true;
 }
 
 int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
@@ -192,7 +332,9 @@ void HuxReaderLAS::FlipCurves(int numCurves, int numSamples) {
 int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves) {
   int status = m_bWrapped ? ParseWrappedSample(stream, sample, numCurves)
                           : ParseSample(stream, sample, numCurves);
-  if (status == kGoOn) {
+  if (status == kGoOn && (m_settings.exponents || m_settings.forgivingValues)) {
+    if (!ConvertValues(sample)) status = kStop;
+  } else if (status == kGoOn) {
     if (m_pSample->ConvertTokens() != 0 &&
         !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), GetDepth(sample), numCurves, 0)) {
       status = kStop;
@@ -215,16 +357,25 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
 }
 
 int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
-  if (!ReadLine(&stream, m_strLine)) return kNoLine;
+  if (!ReadDataLine(stream)) return kNoLine;
   NManyTokenSplitter splitter;
-  int count = SplitLine(splitter, m_strLine);
+  int count = SplitDataLine(splitter, m_strLine);
+  if (count > 0) NoteSampleDepth(splitter.GetTokenText(0));
   int status = kGoOn;
-  if (count < numCurves &&
-      !QueryForContinue(kTooFew, nullptr, GetDepth(sample), numCurves, count)) {
-    status = kStop;
+  const bool ask = !m_settings.forgivingValues;
+  if (count < numCurves) {
+    if (!ask) {
+      ++m_departures.fewerValues;
+    } else if (!QueryForContinue(kTooFew, nullptr, MessageDepth(sample), numCurves, count)) {
+      status = kStop;
+    }
   }
   if (count > numCurves) {
-    if (!QueryForContinue(kTooMany, nullptr, GetDepth(sample), numCurves, count)) status = kStop;
+    if (!ask) {
+      ++m_departures.moreValues;
+    } else if (!QueryForContinue(kTooMany, nullptr, MessageDepth(sample), numCurves, count)) {
+      status = kStop;
+    }
     count = numCurves;
   }
   m_pSample->AddTokens(splitter, 0, count);
@@ -232,32 +383,33 @@ int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
 }
 
 int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCurves) {
-  if (!ReadLine(&stream, m_strLine)) return kNoLine;
+  if (!ReadDataLine(stream)) return kNoLine;
   {
     NManyTokenSplitter splitter;
-    if (SplitLine(splitter, m_strLine) != 1) {
+    if (SplitDataLine(splitter, m_strLine) != 1) {
       // When the sample before had too few values, its reading took this sample's depth line
       // as one of its own, so the line read here holds values: the sample before is to blame.
       ShowErrorBox(
           "There was a problem reading the depth line of a wrapped sample in the ~A section. "
           "There are probably too few values for the sample at depth %f",
-          static_cast<double>(GetDepth(sample - 1)));
+          static_cast<double>(MessageDepth(sample - 1)));
       return kStop;
     }
+    NoteSampleDepth(splitter.GetTokenText(0));
     m_pSample->AddTokens(splitter, 0, 1);
   }
   int count = 1;
   while (count < numCurves) {
-    if (!ReadLine(&stream, m_strLine)) return kNoLine;
+    if (!ReadDataLine(stream)) return kNoLine;
     NManyTokenSplitter splitter;
-    const int found = SplitLine(splitter, m_strLine);
+    const int found = SplitDataLine(splitter, m_strLine);
     count += found;
     if (count > numCurves) {
       ShowErrorBox(
           "There were problems reading a wrapped sample in the ~A section There may be more "
           "values in this sample than expected, or the previous sample may have too few "
           "values.  Expected %d values, found %d at depth %f.",
-          numCurves, count, static_cast<double>(GetDepth(sample)));
+          numCurves, count, static_cast<double>(MessageDepth(sample)));
       return kStop;
     }
     m_pSample->AddTokens(splitter, 0, found);

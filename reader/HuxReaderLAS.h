@@ -76,6 +76,10 @@ class HuxReaderLAS : public HuxReaderDek {
   void WriteDataBlock(HuxDekWell& well) override;
   // A well whose sample lines would not fit in kMaxLinePiece characters is written wrapped.
   bool WritesWrappedData(const HuxDekWell& well) override;
+  bool CanCountSamples() const override { return true; }
+  // The samples counted from the data section go to the well: its count, its curves' arrays,
+  // its start and stop from the first and last depth read; the buffers in ascending order.
+  void AdoptSamplesFound(HuxDekWell& well) override;
 
   // Depth of file sample i: STRT + i * STEP (as read, in double precision), as a float.
   float GetDepth(int i) const;
@@ -101,8 +105,19 @@ class HuxReaderLAS : public HuxReaderDek {
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
   static int SplitLine(NManyTokenSplitter& splitter, CString& line);
+  // The reading settings' parts of the sample read: the next data line (skipping what they
+  // skip), its split at the data delimiter, the conversion of the sample's tokens into the
+  // buffers (false when the user declined to go on), the depth a message names, and the line
+  // count that bounds the samples counted from the section.
+  int ReadDataLine(CMemInStream& stream);
+  int SplitDataLine(NManyTokenSplitter& splitter, CString& line);
+  bool ConvertValues(int sample);
+  float MessageDepth(int sample) const;
+  void NoteSampleDepth(const char* token);
+  static int CountLines(const char* bytes, std::size_t size);
   static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
 
   CString m_strLine;             // the line being parsed; one string serves every line
   bool m_bWriteWrapped = false;  // the data block of the Save in progress is wrapped
+  float m_fSampleDepth = 0;      // the depth the current sample gives (an irregular index)
 };
