@@ -1,7 +1,13 @@
 #include "reader/HuxReaderDek.h"
 
+#include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <new>
+#include <random>
+#include <string>
+#include <system_error>
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
@@ -12,7 +18,17 @@ HuxReaderDek::HuxReaderDek() { ClearStuff(); }
 
 // The header text goes first; the members then go in reverse order: the marker, the file
 // (closing it) and the depth unit.
-HuxReaderDek::~HuxReaderDek() { m_pHeader.reset(); }
+HuxReaderDek::~HuxReaderDek() {
+  m_pHeader.reset();
+  if (!m_strScratchPath.IsEmpty()) {
+    try {
+      m_file.Close();
+    } catch (const CFileException&) {
+    }
+    std::error_code ec;
+    std::filesystem::remove(m_strScratchPath.c_str(), ec);
+  }
+}
 
 void HuxReaderDek::ClearStuff() {
   m_pHeader.reset();  // only the constructor calls this: there is nothing to release yet
@@ -30,10 +46,112 @@ void HuxReaderDek::ClearStuff() {
 void HuxReaderDek::Open(const char* path, unsigned int mode) {
   CFileException error(CFileException::none, -1);
   if (!m_file.Open(path, mode, &error)) throw CFileException(error.m_cause, error.m_lOsError);
+  if (m_settings.byteOrderMarks && (mode & 0xF) == CFile::modeRead) OpenUtf16AsText();
   m_ulSize = m_file.GetLength();
   const unsigned int access = mode & 0xF;
   if (access == 0 || access == 2) m_nMode = 16;
   if (access == 1 || access == 2) m_nMode |= 1;
+}
+
+namespace {
+
+// The byte order of a UTF-16 file: by its mark, or by a first character of the header ('~' or
+// '#') with a zero byte beside it. 0 for any other file.
+int Utf16Order(const unsigned char* b, std::size_t n) {
+  if (n < 2) return 0;
+  if (b[0] == 0xFF && b[1] == 0xFE) return 'L';
+  if (b[0] == 0xFE && b[1] == 0xFF) return 'B';
+  if (b[0] == 0 && (b[1] == '~' || b[1] == '#')) return 'b';
+  if (b[1] == 0 && (b[0] == '~' || b[0] == '#')) return 'l';
+  return 0;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const unsigned char* b, std::size_t n, bool big) {
+  std::string out;
+  out.reserve(n / 2);
+  auto unit = [b, big](std::size_t i) -> std::uint32_t {
+    return big ? (std::uint32_t{b[i]} << 8) | b[i + 1] : (std::uint32_t{b[i + 1]} << 8) | b[i];
+  };
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    std::uint32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < n) {
+      const std::uint32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      } else {
+        c = 0xFFFD;
+      }
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+}  // namespace
+
+void HuxReaderDek::OpenUtf16AsText() {
+  unsigned char head[2] = {0, 0};
+  const std::size_t got = m_file.Read(head, sizeof head);
+  m_file.SeekToBegin();
+  const int order = Utf16Order(head, got);
+  if (!order) return;
+  const std::uint64_t length = m_file.GetLength();
+  if (length >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  bytes.resize(m_file.Read(bytes.data(), bytes.size()));
+  const std::size_t skip = order == 'L' || order == 'B' ? 2 : 0;
+  const std::string text = Utf16ToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()) + skip,
+                                       bytes.size() - skip, order == 'B' || order == 'b');
+  // The readers read from their file: the text goes to a scratch file of its own, which is gone
+  // once the reader is (at once on POSIX, where an open file may be removed).
+  const CString original = m_file.GetFilePath();
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  static std::atomic<unsigned> s_counter{0};
+  const std::string unique = std::to_string(std::random_device()()) + "-" +
+                             std::to_string(std::random_device()()) + "-" +
+                             std::to_string(s_counter++);
+  const std::string name = (dir / ("lasload-utf16-" + unique + ".las")).string();
+  {
+    CFile scratch(name.c_str(), CFile::modeCreate | CFile::modeWrite);
+    scratch.Write(text.data(), text.size());
+    scratch.Close();
+  }
+  CFileException error(CFileException::none, -1);
+  CFile decoded;
+  if (!decoded.Open(name.c_str(), CFile::modeRead, &error)) {
+    std::filesystem::remove(name, ec);
+    throw CFileException(error.m_cause, error.m_lOsError, original);
+  }
+  m_file = std::move(decoded);
+#ifdef _WIN32
+  m_strScratchPath = name.c_str();
+#else
+  std::filesystem::remove(name, ec);
+#endif
+  m_bDecodedUtf16 = true;
 }
 
 void HuxReaderDek::FinishSave() {

@@ -164,6 +164,8 @@ class HuxReaderDek : public HuxFileReader {
   // Whether this reader can count the samples of its data section (the LAS reader can).
   virtual bool CanCountSamples() const { return false; }
   void TellDepartures();
+  // Under byteOrderMarks, a UTF-16 file opened for reading is replaced by its text as UTF-8.
+  void OpenUtf16AsText();
 
   // Header loading. A sample count the data section could not hold (or a step of 0, or a step
   // against the range) is told to the user once; m_nNumSamples is then -1, the well and every
@@ -213,5 +215,7 @@ class HuxReaderDek : public HuxFileReader {
   // Past a UTF-8 byte-order mark, under byteOrderMarks.
   const char* SkipByteOrderMark(const char* text);
 
-  int m_nCurveLines = 0;  // the ~C lines of the last header walked
+  int m_nCurveLines = 0;         // the ~C lines of the last header walked
+  CString m_strScratchPath;      // the decoded text of a UTF-16 file, removed with the reader
+  bool m_bDecodedUtf16 = false;  // the file was UTF-16 and is read as its text
 };

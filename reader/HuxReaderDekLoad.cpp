@@ -47,6 +47,7 @@ bool SampleCountFits(int count, int curves, std::uint64_t dataBytes) {
 void HuxReaderDek::Load(HuxDekWell& well) {
   m_nextCurveSuffix.clear();
   m_departures = Departures();
+  m_departures.utf16 = m_bDecodedUtf16;
   m_bCountFromData = false;
   m_chDelimiter = ' ';
 

@@ -158,7 +158,7 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       if (status != kGoOn) break;
     }
     if (m_bCountFromData) {
-      m_departures.samplesFound = i;
+      if (status == kGoOn) m_departures.samplesFound = i;
     } else if (status == kGoOn && ReadLine(&stream, m_strLine) &&
                m_strLine.GetLength() > kExtraSampleMinLength) {
       ShowErrorBox("There is an extra sample in this LAS file!");
