@@ -197,8 +197,10 @@ class HuxReaderDek : public HuxFileReader {
   int m_bVersion1;                    // ~V gives a version beginning "1."
   ReadSettings m_settings;
   Departures m_departures;
-  bool m_bCountFromData = false;  // this load's sample count comes from the data section
-  char m_chDelimiter = ' ';       // the data delimiter (~V DLM under delimiterItem)
+  bool m_bCountFromData = false;      // this load's sample count comes from the data section
+  char m_chDelimiter = ' ';           // the data delimiter (~V DLM under delimiterItem)
+  bool m_bDirectionFromData = false;  // counted samples run the way their depths run
+  int m_nRangeGiven = 0;              // STRT (1), STOP (2), STEP (4) given as numbers in this load
 
  private:
   // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this

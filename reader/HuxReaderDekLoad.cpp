@@ -49,6 +49,8 @@ void HuxReaderDek::Load(HuxDekWell& well) {
   m_departures = Departures();
   m_departures.utf16 = m_bDecodedUtf16;
   m_bCountFromData = false;
+  m_bDirectionFromData = false;
+  m_nRangeGiven = 0;
   m_chDelimiter = ' ';
 
   SetupHeader();
@@ -167,8 +169,14 @@ void HuxReaderDek::WalkHeader(HuxDekWell& well, const char* text, std::uint64_t 
         if (CanCountSamples() &&
             (m_settings.countFromData || (m_settings.irregularStep && m_dStep == 0))) {
           m_departures.headerCount = m_nNumSamples;
-          m_departures.headerCountUsable = SampleCountFits(m_nNumSamples, curveLines, dataBytes);
+          m_departures.headerCountUsable =
+              m_nRangeGiven == 7 && SampleCountFits(m_nNumSamples, curveLines, dataBytes);
           m_bCountFromData = true;
+          // Without a range, or with an irregular index, the depths read give the direction.
+          if (m_dStep == 0 || m_nRangeGiven != 7) {
+            m_bDirectionFromData = true;
+            m_bFlipped = 0;
+          }
           m_nNumSamples = 0;  // until the data reader has counted them
         } else if (!countRefused && !SampleCountFits(m_nNumSamples, curveLines, dataBytes)) {
           countRefused = true;
@@ -209,7 +217,8 @@ void HuxReaderDek::SetWellData(HuxDekWell& well, CDekLine& record) {
   if (depth) {
     // Their items are made when the section ends, from the resolved range. The depth unit is
     // the STRT line's, number or not.
-    ParseNumber(*depth, record.m_strValue);
+    if (ParseNumber(*depth, record.m_strValue))
+      m_nRangeGiven |= depth == &m_dStart ? 1 : depth == &m_dStop ? 2 : 4;
     if (depth == &m_dStart) m_strDepthUnit = record.m_strUnit;
   } else if (record.m_strMnem == "NULL") {
     // A NULL value that is not a number becomes a text item and leaves the well's null value.

@@ -186,13 +186,16 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
   if (n > 0 && m_nNumCurves > 0) {
     const float first = m_pCurveData[0][0];
     const float last = m_pCurveData[0][static_cast<std::size_t>(n - 1)];
-    // An irregular index runs the way its depths run.
-    if (m_dStep == 0 && first > last) m_bFlipped = 1;
+    // An irregular index, or one with no range, runs the way its depths run.
+    if (m_bDirectionFromData && first > last) m_bFlipped = 1;
     if (m_bFlipped) FlipCurves(m_nNumCurves, n);
     if (std::isfinite(first) && std::isfinite(last) && first != kDekNullValue &&
         last != kDekNullValue) {
       well.SetStart(std::min(first, last));
       well.SetStop(std::max(first, last));
+      // A step the header did not give: the mean one of the depths read.
+      if (!(m_nRangeGiven & 4) && n > 1)
+        well.SetStep(std::fabs(last - first) / static_cast<float>(n - 1));
     }
   }
   well.SetNumSamples(n);
