@@ -58,12 +58,29 @@ ReaderInput SplitReaderInput(const std::uint8_t* data, std::size_t size) {
   return input;
 }
 
+ReadSettings ProfileOf(std::uint8_t flags) {
+  switch ((flags >> 2) & 3u) {
+    case 0:
+      return ReadSettings::Design();
+    case 1:
+      return ReadSettings::Standard();
+    default:
+      return ReadSettings::Lenient();
+  }
+}
+
 ScriptedAnswers::ScriptedAnswers(std::uint32_t mask) : m_mask(mask) {
   m_previous = SetMessageBoxHandler([this](const CMessageBoxRequest& box) -> int {
     FUZZ_CHECK(box.text != nullptr, "a box without text");
     ++m_nBoxes;
-    m_strLast = box.text;
     const unsigned type = box.style & MB_TYPEMASK;
+    // A reading profile's notices come at the end of a load, after the box that explains a stop:
+    // they inform, and are never that box.
+    if ((box.style & MB_ICONMASK) == MB_ICONINFORMATION) {
+      FUZZ_CHECK(type == MB_OK, "a notice that asks");
+      return IDOK;
+    }
+    m_strLast = box.text;
     m_bLastPrompt = type == MB_YESNO;
     if (!m_bLastPrompt) {
       FUZZ_CHECK(type == MB_OK, "a box that is neither OK nor Yes/No");

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/MessageBox.h"
+#include "reader/ReadSettings.h"
 
 namespace fuzz {
 
@@ -30,6 +31,10 @@ struct ReaderInput {
   const std::uint8_t* file = nullptr;
   std::size_t fileSize = 0;
 };
+
+// The reading settings that bits 2 and 3 of the flags choose: 0 design, 1 standard, 2 or 3
+// lenient.
+ReadSettings ProfileOf(std::uint8_t flags);
 
 // Splits a reader input into its options and the file's bytes.
 ReaderInput SplitReaderInput(const std::uint8_t* data, std::size_t size);
@@ -46,7 +51,8 @@ class ScriptedAnswers {
   int Prompts() const { return m_nPrompts; }
   int Declined() const { return m_nDeclined; }
   int Boxes() const { return m_nBoxes; }
-  // The text of the last box shown, and whether it was a Yes/No prompt.
+  // The text of the last box shown (a reading profile's notices aside), and whether it was a
+  // Yes/No prompt.
   const std::string& LastText() const { return m_strLast; }
   bool LastWasPrompt() const { return m_bLastPrompt; }
   // Clears the counts and the last box; the answers go on with the next bit of the mask.

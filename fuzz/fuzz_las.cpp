@@ -2,7 +2,8 @@
 //
 // Input: the reader input of FuzzSupport.h. Flags: bit 0 loads a second time through the same
 // reader; bit 1 makes that second load fill the first load's well again (its curves are then
-// filled a second time, those of the first load included), else a new well.
+// filled a second time, those of the first load included), else a new well; bits 2 and 3 the
+// reading profile (FuzzSupport.h: ProfileOf).
 //
 // Besides the sanitizers' findings, a load must end in one of its documented ways, and say why
 // when it stops:
@@ -81,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::ScriptedAnswers answers(input.answers);
 
   HuxReaderLAS reader;
+  reader.SetReadSettings(fuzz::ProfileOf(input.flags));
   reader.Open(path.c_str(), CFile::modeRead);
   HuxDekWell well;
   LoadAndCheck(reader, well, answers);

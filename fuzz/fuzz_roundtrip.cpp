@@ -4,7 +4,8 @@
 // Input: the reader input of FuzzSupport.h. Flags: bit 0 reads the input through HuxReaderPim
 // (else HuxReaderLAS, answering its prompts from the mask); bit 1 saves through HuxReaderPim
 // (else HuxReaderLAS, which writes a text data section) and reads the saved file back through
-// a new reader of the same kind, answering No to any prompt.
+// a new reader of the same kind, answering No to any prompt, once under each reading profile;
+// bits 2 and 3 choose the profile of the first load (FuzzSupport.h: ProfileOf).
 //
 // The property holds for a well that the writer can give back, and is checked only for one:
 //   - the first load returned, with a sample count above 0 that every curve holds (curves made
@@ -79,7 +80,8 @@ bool ReadsBackAsNumber(const CString& value) {
   CString before = value.str().substr(0, value.str().find(':')).c_str();
   Trim(before);
   double number = 0.0;
-  return ParseDouble(number, before) != 0;
+  // Under the lenient profile a value with an exponent is a number too.
+  return ParseDoubleWithExponent(number, before) != 0;
 }
 
 bool IsNamed(const HuxDekParam* item, const char* mnem) {
@@ -187,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = fuzz::WriteScratch(0, input.file, input.fileSize);
     fuzz::ScriptedAnswers answers(input.answers);
     std::unique_ptr<HuxReaderDek> reader = MakeReader(readPim);
+    reader->SetReadSettings(fuzz::ProfileOf(input.flags));
     reader->Open(path.c_str(), CFile::modeRead);
     if (!Load(*reader, first)) return 0;
   }
@@ -206,14 +209,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!LinesFit(bytes, header)) return 0;
   if (!writePim) FUZZ_CHECK(LinesFit(bytes, bytes.size()), "a saved data line is too long to read");
 
-  HuxDekWell second;
-  {
-    fuzz::ScriptedAnswers answers(0);
-    std::unique_ptr<HuxReaderDek> reader = MakeReader(writePim);
-    reader->Open(saved.c_str(), CFile::modeRead);
-    FUZZ_CHECK(Load(*reader, second), "the saved file does not load");
+  for (const ReadSettings& settings :
+       {ReadSettings::Design(), ReadSettings::Standard(), ReadSettings::Lenient()}) {
+    HuxDekWell second;
+    {
+      fuzz::ScriptedAnswers answers(0);
+      std::unique_ptr<HuxReaderDek> reader = MakeReader(writePim);
+      reader->SetReadSettings(settings);
+      reader->Open(saved.c_str(), CFile::modeRead);
+      FUZZ_CHECK(Load(*reader, second), "the saved file does not load");
+    }
+    fuzz::CheckWell(second);
+    CompareWells(first, second, !writePim);
   }
-  fuzz::CheckWell(second);
-  CompareWells(first, second, !writePim);
   return 0;
 }

@@ -65,6 +65,10 @@ class HuxReaderDek : public HuxFileReader {
   // Fills one curve's values once the header is loaded.
   virtual int ReadIntoCRawCurve(HuxDekCurve& curve) = 0;
 
+  // Values a sample count may claim beyond one byte of data each: 8 Mi values, 32 MiB per copy
+  // of the samples (the data reader's buffers and the curves hold one copy each).
+  static constexpr std::uint64_t kSpareValues = std::uint64_t{1} << 23;
+
   // The longest piece of a line that ReadLine takes in one call; a longer line is read in pieces.
   static constexpr int kMaxLinePiece = 255;
 

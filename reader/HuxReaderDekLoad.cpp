@@ -25,10 +25,6 @@ bool IsSection(char letter, char upper) { return letter == upper || letter == up
 
 int StartsWithVersion1(const CString& text) { return std::strncmp(text, "1.", 2) == 0 ? 1 : 0; }
 
-// Values the count may claim beyond one byte of data each: 8 Mi values, 32 MiB per copy of the
-// samples (the data reader's buffers and the curves hold one copy each).
-constexpr std::uint64_t kSpareValues = std::uint64_t{1} << 23;
-
 // Whether a sample count can be taken at its word. A file often holds fewer samples than its
 // header claims; it still loads what it has and the data reader then says how many it found,
 // so a count is refused only when its buffers could not come from this file: more values than
@@ -39,7 +35,7 @@ bool SampleCountFits(int count, int curves, std::uint64_t dataBytes) {
   if (count < 0 || count == INT_MAX) return false;
   const std::uint64_t values =
       static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(std::max(curves, 1));
-  return values <= dataBytes + kSpareValues;
+  return values <= dataBytes + HuxReaderDek::kSpareValues;
 }
 
 }  // namespace
@@ -164,7 +160,12 @@ void HuxReaderDek::WalkHeader(HuxDekWell& well, const char* text, std::uint64_t 
         if (!IsSection(leaving, 'W')) return;
         ResolveWellParams(well);
         SetupStepValues();
-        if (headerOnly) return;
+        if (headerOnly) {
+          // Items and curves, no samples: the curves are made without values.
+          m_nNumSamples = 0;
+          well.SetNumSamples(0);
+          return;
+        }
         // The count the data section holds, when the settings take it from there.
         if (CanCountSamples() &&
             (m_settings.countFromData || (m_settings.irregularStep && m_dStep == 0))) {

@@ -133,6 +133,18 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     if (m_bCountFromData) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
       n = CountLines(bytes.get(), size);
+      // As for a count the header gives: buffers this file could not fill are refused.
+      const std::uint64_t values =
+          static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(std::max(numCurves, 1));
+      if (values > size + kSpareValues) {
+        ShowErrorBox(
+            "The %d lines of the data section would give more values than this file could hold "
+            "for %d curves. No samples were read.",
+            n, numCurves);
+        m_nNumSamples = -1;
+        AllocateBuffers(numCurves, 0);
+        return;
+      }
       AllocateBuffers(numCurves, n);
     }
     CMemInStream stream(bytes.get(), size);
@@ -182,7 +194,8 @@ int HuxReaderLAS::CountLines(const char* bytes, std::size_t size) {
 
 void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
   const int n = std::max(m_departures.samplesFound, 0);
-  m_nNumSamples = n;
+  // A count refused keeps its mark: no samples, and the host learns the data were not read.
+  if (m_nNumSamples >= 0) m_nNumSamples = n;
   if (n > 0 && m_nNumCurves > 0) {
     const float first = m_pCurveData[0][0];
     const float last = m_pCurveData[0][static_cast<std::size_t>(n - 1)];

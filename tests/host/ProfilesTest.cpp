@@ -219,6 +219,24 @@ TEST(Profiles, WrappedSampleThatCannotBeReadStillStops) {
   EXPECT_EQ(outcome.thrown, HuxReaderLAS::kStatusStopped);
 }
 
+// Counted from the section, as when the header gives the count, no more values than the file
+// could fill are taken: thousands of curves over short lines would otherwise take gigabytes.
+TEST(Profiles, CountFromTheSectionIsGuarded) {
+  std::string curves;
+  for (int c = 0; c < 3000; ++c) curves += "C" + std::to_string(c) + ". :\n";
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "1\n";
+  const std::string text = "~V\nVERS. 2.0 :\n~W\n" + kRange + "~C\n" + curves + "~A\n" + lines;
+  const LoadOutcome outcome = Load(text, "lenient");
+  EXPECT_EQ(outcome.status, LoadStatus::Incomplete);
+  EXPECT_EQ(outcome.reader.numSamples, -1);
+  EXPECT_EQ(outcome.well->GetNumSamples(), 0);
+  ASSERT_FALSE(outcome.boxes.empty());
+  EXPECT_EQ(outcome.boxes[0].text,
+            "The 3001 lines of the data section would give more values than this file could hold "
+            "for 3000 curves. No samples were read.");
+}
+
 TEST(Profiles, NamesAndPresets) {
   ReadSettings settings;
   EXPECT_STREQ(settings.ProfileName(), "design");
