@@ -28,6 +28,8 @@ lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::stri
   lasload::LoadOptions options;
   options.format = Format(common);
   options.answerer = BoxAnswerer(Policy(common), echo);
+  // The parser takes only the profiles' names; another would read as designed.
+  if (!ReadSettings::FromName(common.profile, options.settings)) options.settings = {};
   lasload::LoadOutcome outcome = lasload::LoadFile(path, options);
   if (outcome.shortfall)
     std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), outcome.shortfall->c_str());

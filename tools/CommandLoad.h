@@ -9,8 +9,9 @@
 namespace lasload_tool {
 
 struct CommonOptions {
-  std::string format = "auto";  // las, binary or auto
-  std::string answer;           // yes, no, ask; empty for the default policy
+  std::string format = "auto";     // las, binary or auto
+  std::string answer;              // yes, no, ask; empty for the default policy
+  std::string profile = "design";  // a reading profile's name (ReadSettings::FromName)
 };
 
 // Loads the file, echoing each message box on standard error unless echo is off (questions that

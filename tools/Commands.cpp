@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "platform/CFile.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
-#include "reader/LasTextWriter.h"
 #include "tools/Outputs.h"
 #include "tools/PlotOutput.h"
 #include "tools/WriteOutput.h"
@@ -63,22 +66,78 @@ int SaveTo(const std::string& path, HuxDekWell& well) {
   return writer.GetNumSamples();
 }
 
-// The number of sample lines of a saved text data section that the LAS reader would take in
-// pieces (the carriage return counts).
-int LongSampleLines(const HuxDekWell& well, int numSamples) {
-  int count = 0;
-  std::string line;
-  for (int j = 0; j < numSamples; ++j) {
-    line.clear();
-    for (int c = 0; c < well.GetNumCurves(); ++c) {
-      const HuxDekCurve& curve = *well.GetCurveAt(c);
-      const float* data = curve.GetDataPointer();
-      if (c) line += ' ';
-      AppendLasValue(line, data && j < curve.GetNumSamples() ? data[j] : kDekNullValue);
-    }
-    count += line.size() + 1 > static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece);
+// A stopped load's well keeps the header's STRT and STOP as read, which give more samples than it
+// holds: saved as it is, it would read back short, and in the binary form with its values out of
+// place. The copy to save ends its range at the samples read, on the header's grid where the
+// header gives one (the count read back comes from that grid), else at the depths read.
+std::unique_ptr<HuxDekWell> WellOfSamplesRead(const lasload::LoadOutcome& outcome) {
+  const HuxDekWell& well = *outcome.well;
+  const int n = well.GetNumSamples();
+  const lasload::ReaderState& reader = outcome.reader;
+  float start = well.GetStart();
+  float stop = well.GetStop();
+  const double first = reader.start;
+  const double last = reader.start + (n - 1) * reader.step;
+  const bool onGrid = reader.start != static_cast<double>(kDekNullValue) &&
+                      reader.step != static_cast<double>(kDekNullValue) && std::isfinite(last);
+  if (onGrid) {
+    start = static_cast<float>(std::min(first, last));
+    stop = static_cast<float>(std::max(first, last));
   }
-  return count;
+  auto copy = std::make_unique<HuxDekWell>();
+  bool strtDone = false;
+  bool stopDone = false;
+  for (int i = 0; i < well.GetNumParams(); ++i) {
+    const HuxDekParam& item = *well.GetParamAt(i);
+    float value = item.GetValue();
+    // The first of each is the one the writer takes for the range.
+    if (!strtDone && std::strcmp(item.GetMnem(), "STRT") == 0) {
+      value = start;
+      strtDone = true;
+    } else if (!stopDone && std::strcmp(item.GetMnem(), "STOP") == 0) {
+      value = stop;
+      stopDone = true;
+    }
+    copy->AddParameter(
+        std::make_unique<HuxDekParam>(item.GetMnem(), item.GetUnit(), value, item.GetDesc()));
+  }
+  CString text;
+  for (int i = 0; i < well.GetNumInfo(); ++i) {
+    const HuxDekParam& item = *well.GetInfoAt(i);
+    item.GetValue(text);
+    copy->AddParameter(std::make_unique<HuxDekParam>(item.GetMnem(), item.GetUnit(), text.c_str(),
+                                                     item.GetDesc()));
+  }
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const HuxDekCurve& curve = *well.GetCurveAt(i);
+    auto kept =
+        std::make_unique<HuxDekCurve>(*copy, n, curve.GetIndex(), curve.GetMnem(), curve.GetUnit(),
+                                      curve.GetValueText(), curve.GetDesc());
+    const float* data = curve.GetDataPointer();
+    const int count = std::min(n, curve.GetNumSamples());
+    if (data && kept->GetDataPointer()) std::copy(data, data + count, kept->GetDataPointer());
+    copy->AddCurve(std::move(kept));
+  }
+  copy->SetStart(start);
+  copy->SetStop(stop);
+  copy->SetStep(well.GetStep());
+  copy->SetNull(well.GetNull());
+  copy->SetNumSamples(n);
+  return copy;
+}
+
+// Whether convert and plot have samples to write: all of a load's, or those a stopped load read
+// (a stop before the first leaves the header's nulls alone, which are no data).
+bool HasSamples(const lasload::LoadOutcome& outcome) {
+  switch (outcome.status) {
+    case lasload::LoadStatus::Loaded:
+      return true;
+    case lasload::LoadStatus::Stopped:
+    case lasload::LoadStatus::Incomplete:
+      return outcome.reader.samplesStored > 0;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -110,8 +169,13 @@ ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std:
 ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
                     const std::string& outPath, const std::string& to) {
   const lasload::LoadOutcome outcome = LoadForCommand(common, inPath, true);
-  if (outcome.status != lasload::LoadStatus::Loaded) return NotWritten(outPath, outcome);
-  HuxDekWell& well = *outcome.well;
+  if (!HasSamples(outcome)) return NotWritten(outPath, outcome);
+  // A stop that kept fewer samples than the header gives is saved with a range that holds them.
+  std::unique_ptr<HuxDekWell> partial;
+  if (outcome.status != lasload::LoadStatus::Loaded &&
+      outcome.well->GetNumSamples() < outcome.reader.numSamples)
+    partial = WellOfSamplesRead(outcome);
+  HuxDekWell& well = partial ? *partial : *outcome.well;
   // Standard output is text unless binary is asked for: it is often a terminal.
   const bool asLas = to.empty() ? IsStandardOutput(outPath) || EndsWithLas(outPath) : to == "las";
   int written = 0;
@@ -120,13 +184,21 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
         asLas ? SaveTo<HuxReaderLAS>(out.Path(), well) : SaveTo<HuxReaderPim>(out.Path(), well);
   });
   if (saved != ExitCode::Ok) return saved;
-  // Valid LAS, but not what the reader can take back whole: say so while the user can choose.
-  if (const int longLines = asLas ? LongSampleLines(well, written) : 0) {
-    std::fprintf(stderr,
-                 "lasload: warning: %d of the %d sample lines of %s are longer than the %d "
-                 "characters the LAS reader takes at a time, and will be read back in pieces; the "
-                 "binary form keeps every value\n",
-                 longLines, written, OutputName(outPath).c_str(), HuxReaderDek::kMaxLinePiece);
+  // The output reads back as a whole well, though it holds part of one: say so.
+  if (outcome.status != lasload::LoadStatus::Loaded) {
+    const std::string name = OutputName(outPath);
+    const int promised = outcome.reader.numSamples;
+    if (written < promised) {
+      std::fprintf(stderr,
+                   "lasload: warning: %s holds only the %d sample%s read of the %d the header "
+                   "gives\n",
+                   name.c_str(), written, written == 1 ? "" : "s", promised);
+    } else {
+      std::fprintf(stderr,
+                   "lasload: warning: %s holds the %d samples the header gives, but the load "
+                   "ended with status %s: the values it did not reach are null\n",
+                   name.c_str(), written, lasload::StatusName(outcome.status));
+    }
   }
   // The summary goes where the data does not.
   const auto summarise = [&](std::FILE* out) {
@@ -135,9 +207,10 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
   };
   if (IsStandardOutput(outPath)) {
     summarise(stderr);
-    return ExitCode::Ok;
+    return ExitFor(outcome.status);
   }
-  return WriteOutput("-", [&](OutputTarget& out) { summarise(out.Stream()); });
+  return Either(WriteOutput("-", [&](OutputTarget& out) { summarise(out.Stream()); }),
+                outcome.status);
 }
 
 ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std::string& outPath,
@@ -157,7 +230,7 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
     return ExitCode::Usage;
   }
   const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
-  if (outcome.status != lasload::LoadStatus::Loaded) return NotWritten(outPath, outcome);
+  if (!HasSamples(outcome)) return NotWritten(outPath, outcome);
   const HuxDekWell& well = *outcome.well;
   std::string error;
   const std::vector<const HuxDekCurve*> tracks = SelectTracks(well, curves, error);
@@ -171,8 +244,10 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
                  "lasload: plotting the first %zu of %d curves; choose others with --curves\n",
                  tracks.size(), others);
   }
-  return WriteOutput(
-      outPath, [&](OutputTarget& out) { WriteLogPlot(out.Stream(), outcome, tracks, window); });
+  return Either(
+      WriteOutput(outPath,
+                  [&](OutputTarget& out) { WriteLogPlot(out.Stream(), outcome, tracks, window); }),
+      outcome.status);
 }
 
 }  // namespace lasload_tool

@@ -1,4 +1,4 @@
-// The per-curve figures shared by info and json.
+// The figures shared by info and json.
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +10,11 @@ namespace lasload_tool {
 
 bool IsNullValue(float value, float wellNull) {
   return std::isnan(value) || value == wellNull || value == kDekNullValue;
+}
+
+int SamplesRead(const lasload::LoadOutcome& outcome) {
+  return outcome.status == lasload::LoadStatus::Loaded ? outcome.reader.numSamples
+                                                       : outcome.reader.samplesStored;
 }
 
 std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well) {

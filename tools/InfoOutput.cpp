@@ -108,10 +108,13 @@ void WriteHeaderFields(std::FILE* out, const lasload::LoadOutcome& outcome, bool
   WriteField(out, "Wrap", reader.wrapped ? "YES" : "NO", colour);
   WriteField(out, "Depth", DepthText(reader), colour);
   WriteField(out, "Null", FloatText(outcome.well->GetNull()), colour);
-  WriteField(out, "Samples",
-             reader.numSamples < 0 ? "none (the range gives no sample count)"
-                                   : std::to_string(reader.numSamples),
-             colour);
+  std::string samples = std::to_string(reader.numSamples);
+  if (reader.numSamples < 0) {
+    samples = "none (the range gives no sample count)";
+  } else if (SamplesRead(outcome) != reader.numSamples) {
+    samples = std::to_string(SamplesRead(outcome)) + " of " + samples + " read";
+  }
+  WriteField(out, "Samples", samples, colour);
 }
 
 }  // namespace
@@ -120,6 +123,9 @@ void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour)
   const HuxDekWell& well = *outcome.well;
   WriteField(out, "File", outcome.path, colour);
   WriteField(out, "Format", lasload::FormatName(outcome.format), colour);
+  // The profile the reader was designed to read with goes without saying.
+  if (outcome.settings != ReadSettings::Design())
+    WriteField(out, "Profile", outcome.settings.ProfileName(), colour);
   std::string status = lasload::StatusName(outcome.status);
   if (outcome.error) status += ": " + outcome.error->message;
   if (outcome.shortfall) status += ": " + *outcome.shortfall;

@@ -28,7 +28,8 @@ void WriteItem(JsonWriter& json, const HuxDekParam& item, bool numeric) {
   json.EndObject();
 }
 
-void WriteReader(JsonWriter& json, const lasload::ReaderState& reader) {
+void WriteReader(JsonWriter& json, const lasload::LoadOutcome& outcome) {
+  const lasload::ReaderState& reader = outcome.reader;
   json.BeginObject();
   json.Key("start");
   json.Double(reader.start);
@@ -38,6 +39,8 @@ void WriteReader(JsonWriter& json, const lasload::ReaderState& reader) {
   json.Double(reader.step);
   json.Key("num_samples");
   json.Int(reader.numSamples);
+  json.Key("samples_read");
+  json.Int(SamplesRead(outcome));
   json.Key("flipped");
   json.Bool(reader.flipped);
   json.Key("wrapped");
@@ -149,6 +152,8 @@ void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withVal
   json.Text(outcome.path.c_str());
   json.Key("format");
   json.String(lasload::FormatName(outcome.format));
+  json.Key("profile");
+  json.String(outcome.settings.ProfileName());
   json.Key("status");
   json.String(lasload::StatusName(outcome.status));
   json.Key("thrown");
@@ -179,7 +184,7 @@ void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withVal
   for (const lasload::BoxRecord& box : outcome.boxes) WriteBox(json, box);
   json.EndArray();
   json.Key("reader");
-  WriteReader(json, outcome.reader);
+  WriteReader(json, outcome);
   json.Key("well");
   WriteWell(json, *outcome.well, withValues);
   json.EndObject();

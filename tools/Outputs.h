@@ -26,6 +26,10 @@ struct CurveStats {
 };
 
 bool IsNullValue(float value, float wellNull);
+// The samples the load read: after a complete load, every one the header gives (the reader counts
+// only samples that got a value, and an accepted line of non-numbers gives none); else those the
+// reader stored.
+int SamplesRead(const lasload::LoadOutcome& outcome);
 // The figures of every curve, in the well's order.
 std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well);
 

@@ -25,6 +25,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& common) {
                  "How to answer the reader's questions: yes, no, or ask on the terminal "
                  "(default: ask when standard input and standard error are terminals, else no)")
       ->check(CLI::IsMember({"yes", "no", "ask"}));
+  app.add_option("--profile", common.profile,
+                 "How much of what real files get wrong to take: design (the reader as designed), "
+                 "standard, or lenient (default: design)")
+      ->check(CLI::IsMember({"design", "standard", "lenient"}));
 }
 
 // A subcommand and what runs it: they are made together, so that none is without its run.

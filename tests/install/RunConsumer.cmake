@@ -39,8 +39,8 @@ run("consumer build" ${CMAKE_COMMAND} --build ${WORK_DIR} --config ${CONFIG})
 # The consumer is the README's example: it prints the depth and GR of the file it is given and
 # exits 0 when the file loaded, 2 when part of its data was read, 1 when none could be. The full
 # file's middle sample is a non-number, so its value is null only when the reader's question was
-# answered yes; the short file's data end a sample early, which leaves the LAS reader's curves
-# without values (the names are printed, no sample); the missing file is never written.
+# answered yes; the short file's data end a sample early, so the well holds the two samples read
+# (printed as they are); the missing file is never written.
 set(header [=[~V
 VERS.   2.0 :
 WRAP.   NO  :
@@ -85,6 +85,6 @@ if(NOT programs)
 endif()
 foreach(program IN LISTS programs)
   expect(${program} ${SCRATCH_FILE} 0 "DEPT GR\n1000 81.5\n1000.5 -999.25\n1001 82.5\n")
-  expect(${program} ${short_file} 2 "DEPT GR\n")
+  expect(${program} ${short_file} 2 "DEPT GR\n1000 81.5\n1000.5 -999.25\n")
   expect(${program} ${missing_file} 1 "")
 endforeach()

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -106,12 +107,13 @@ TEST(LasloadJson, ReportsTheReaderAndTheWellWhereverTheOptionsStand) {
     EXPECT_EQ(r.err, "");
     const json doc = r.Json();
     EXPECT_EQ(doc["format"], "las");
+    EXPECT_EQ(doc["profile"], "design");
     EXPECT_EQ(doc["status"], "loaded");
     EXPECT_TRUE(doc["thrown"].is_null());
     EXPECT_TRUE(doc["error"].is_null());
     EXPECT_EQ(doc["messages"], json::array());
     json reader = json::parse(R"({"start":1000,"stop":1001,"step":0.5,"num_samples":3,
-        "flipped":false,"wrapped":false,"version1":false,"depth_unit":"M","header_located":true})");
+        "samples_read":3,"flipped":false,"wrapped":false,"version1":false,"depth_unit":"M","header_located":true})");
     reader["size"] = Las(kGoodData).size();
     reader["data_start"] = Las("").size();  // the byte after the "~A" line
     EXPECT_EQ(doc["reader"], reader);
@@ -141,23 +143,26 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
     const char* status;
     json thrown;
     const char* firstMessage;  // null: no message
+    std::vector<float> kept;   // GR's values after a stop
   };
   const Case cases[] = {
-      {"missing file", "", {}, 3, "file-error", nullptr, nullptr},
+      {"missing file", "", {}, 3, "file-error", nullptr, nullptr, {}},
       {"no data section",
        "~V\nVERS. 2.0 :\n~W\nSTRT.M 1 :\n",
        {},
        4,
        "no-data-section",
        nullptr,
-       "Couldn't find a '~A' section."},
+       "Couldn't find a '~A' section.",
+       {}},
       {"binary reader on a LAS file",
        Las(kGoodData),
        {"--format", "binary"},
        4,
        "no-data-section",
        nullptr,
-       "Couldn't find a '~B' section."},
+       "Couldn't find a '~B' section.",
+       {}},
       {"short line declined",
        Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"),
        {"--answer", "no"},
@@ -165,14 +170,16 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
        "stopped",
        -10,
        "Error: there were not enough curve values in the ~A section to match the ~C definitions. "
-       "Expected 3 values, found 2 at depth 1000.500000. Continue?"},
+       "Expected 3 values, found 2 at depth 1000.500000. Continue?",
+       {10.5f}},
       {"short line accepted",
        Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"),
        {"--answer", "yes"},
        0,
        "loaded",
        nullptr,
-       "Error: there were not enough"},
+       "Error: there were not enough",
+       {}},
       {"data ran out",
        Las("1000 10.5 1.25\n1000.5 20.5 2\n"),
        {},
@@ -180,7 +187,8 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
        "incomplete",
        -11,
        "There are not enough samples in this file to match the start, stop, and step values.  "
-       "Expected:3 samples, only found 2 samples."},
+       "Expected:3 samples, only found 2 samples.",
+       {10.5f, 20.5f}},
       // A step of 0 gives no sample count: the reader reads nothing, which is no load.
       {"step of zero",
        Las(kGoodData, "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0 :\n"),
@@ -188,7 +196,8 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
        6,
        "incomplete",
        nullptr,
-       "The start, stop, and step values (1000.000000, 1001.000000, 0.000000)"},
+       "The start, stop, and step values (1000.000000, 1001.000000, 0.000000)",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,10 +225,12 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
       EXPECT_TRUE(doc["error"].is_null());
     }
     if (c.thrown.is_number()) {
-      // The header reached the well before the stop; the curves keep their null values.
+      // The header reached the well before the stop, and so did the samples read.
       EXPECT_EQ(doc["well"]["curves"].size(), 3u);
       EXPECT_EQ(doc["well"]["info"][0]["value"], "TEST 1");
-      EXPECT_EQ(Values(doc, 1), (std::vector<float>{-999.25f, -999.25f, -999.25f}));
+      EXPECT_EQ(Values(doc, 1), c.kept);
+      EXPECT_EQ(doc["reader"]["samples_read"], c.kept.size());
+      EXPECT_EQ(doc["well"]["num_samples"], c.kept.size());
     }
   }
 }
@@ -340,11 +351,17 @@ TEST(LasloadBinary, AFloatBlockShorterThanItsHeaderIsAnIncompleteLoad) {
 }
 
 TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
-  TempFile stops(Las("1000 10.5 1.25\n1000.5 20.5\n"));
+  // A stop before the first sample leaves nothing to write.
+  TempFile stops(Las("1000 10.5\n1000.5 20.5 2\n"));
   TempFile out("precious", ".bin");
   const Outcome declined = Lasload({"convert", stops.Path(), out.Path(), "--answer", "no"});
   EXPECT_EQ(declined.exit, 5);
   EXPECT_EQ(out.Read(), "precious");
+  EXPECT_NE(declined.err.find("not written: the load of " + stops.Path() +
+                              " ended with status "
+                              "stopped"),
+            std::string::npos)
+      << declined.err;
 
   TempFile good(Las(kGoodData));
   const Outcome unwritable = Lasload({"convert", good.Path(), MissingPath() + "/out.bin"});
@@ -384,6 +401,89 @@ Svg ReadSvg(const std::string& text) {
 
 }  // namespace
 
+TEST(LasloadStatus, EveryOutputHoldsTheSamplesAStoppedLoadRead) {
+  struct Load {
+    const char* name;
+    std::string contents;
+    int exit;
+  };
+  // Two samples of three read either way: a short third line declined, or no third line.
+  const Load loads[] = {{"stopped", Las("1000 10.5 1.25\n1000.5 20.5 2\n1001 30.5\n"), 5},
+                        {"incomplete", Las("1000 10.5 1.25\n1000.5 20.5 2\n"), 6}};
+  const std::vector<float> depths = {1000, 1000.5f}, gr = {10.5f, 20.5f};
+  const std::string warning = "holds only the 2 samples read of the 3 the header gives";
+  struct Output {
+    const char* sub;
+    const char* suffix;  // of the file written; empty: standard output
+    std::function<void(const Outcome&, const TempFile&)> check;
+  };
+  const auto readsBack = [&](const Outcome& r, const TempFile& written) {
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+    const Outcome back = Lasload({"json", written.Path()});
+    ASSERT_EQ(back.exit, 0) << back.out;  // a whole well of the samples read
+    EXPECT_EQ(Values(back.Json(), 0), depths);
+    EXPECT_EQ(Values(back.Json(), 1), gr);
+  };
+  const Output outputs[] = {
+      {"info", "",
+       [](const Outcome& r, const TempFile&) {
+         EXPECT_NE(r.out.find("\nSamples    2 of 3 read\n"), std::string::npos) << r.out;
+         EXPECT_NE(r.out.find("  2  GR    GAPI  GAMMA RAY    10.5  20.5    0\n"), std::string::npos)
+             << r.out;
+       }},
+      {"json", "",
+       [&](const Outcome& r, const TempFile&) {
+         const json doc = r.Json();
+         EXPECT_EQ(doc["reader"]["num_samples"], 3);
+         EXPECT_EQ(doc["reader"]["samples_read"], 2);
+         EXPECT_EQ(doc["well"]["num_samples"], 2);
+         EXPECT_EQ(doc["well"]["stop"], 1000.5);
+         EXPECT_EQ(Values(doc, 1), gr);
+       }},
+      {"csv", "",
+       [](const Outcome& r, const TempFile&) {
+         EXPECT_EQ(r.out, "DEPT,GR,ILD\n1000,10.5,1.25\n1000.5,20.5,2\n");
+       }},
+      {"plot", ".svg",
+       [](const Outcome&, const TempFile& written) {
+         const Svg svg = ReadSvg(written.Read());
+         EXPECT_TRUE(svg.wellFormed);
+         EXPECT_EQ(svg.tracks, (std::vector<std::string>{"GR", "ILD"}));
+       }},
+      {"convert", ".las", readsBack},
+      {"convert", ".bin", readsBack},
+  };
+  for (const Load& load : loads) {
+    SCOPED_TRACE(load.name);
+    TempFile file(load.contents);
+    for (const Output& output : outputs) {
+      SCOPED_TRACE(std::string(output.sub) + output.suffix);
+      TempFile out("", output.suffix);
+      std::vector<std::string> args = {output.sub, file.Path(), "--answer", "no"};
+      if (*output.suffix) {
+        if (std::string(output.sub) != "convert") args.push_back("-o");
+        args.push_back(out.Path());
+      }
+      const Outcome r = Lasload(args);
+      EXPECT_EQ(r.exit, load.exit) << r.err;
+      output.check(r, out);
+    }
+  }
+  // A stop before the first sample leaves plot and convert nothing to write.
+  TempFile none(Las("1000 10.5\n1000.5 20.5 2\n"));
+  for (const char* sub : {"plot", "convert"}) {
+    SCOPED_TRACE(sub);
+    TempFile out("untouched", ".svg");
+    std::vector<std::string> args = {sub, none.Path(), "--answer", "no"};
+    if (std::string(sub) == "plot") args.push_back("-o");
+    args.push_back(out.Path());
+    const Outcome r = Lasload(args);
+    EXPECT_EQ(r.exit, 5);
+    EXPECT_NE(r.err.find(out.Path() + " not written"), std::string::npos) << r.err;
+    EXPECT_EQ(out.Read(), "untouched");
+  }
+}
+
 TEST(LasloadPlot, WritesWellFormedSvgWithOneTrackPerRequestedCurve) {
   TempFile las(Las(kGoodData));
   TempFile out("", ".svg");
@@ -413,6 +513,7 @@ TEST(LasloadUsage, HelpForEverySubcommandAndStatusTwoForMistakes) {
     EXPECT_EQ(help.exit, 0);
     EXPECT_NE(help.out.find(std::string("Usage: lasload ") + sub), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("--answer"), std::string::npos);
+    EXPECT_NE(help.out.find("--profile"), std::string::npos);
   }
   TempFile las(Las(kGoodData));
   for (const auto& args : {std::vector<std::string>{},
@@ -426,6 +527,47 @@ TEST(LasloadUsage, HelpForEverySubcommandAndStatusTwoForMistakes) {
   }
 }
 
+TEST(LasloadProfile, TakesAProfileByNameBeforeOrAfterTheSubcommand) {
+  TempFile las(Las(kGoodData));
+  struct Case {
+    std::vector<std::string> args;
+    const char* profile;
+  };
+  const Case cases[] = {
+      {{"json", las.Path()}, "design"},
+      {{"json", las.Path(), "--profile", "lenient"}, "lenient"},
+      {{"--profile=standard", "json", las.Path()}, "standard"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile);
+    const Outcome r = Lasload(c.args);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.Json()["profile"], c.profile);
+    // Right after the format, for a reader of the text.
+    EXPECT_NE(r.out.find("\"format\": \"las\",\n  \"profile\": \"" + std::string(c.profile) + "\""),
+              std::string::npos)
+        << r.out;
+  }
+  // info names a profile other than the one the reader was designed with.
+  const std::string info = Lasload({"info", las.Path(), "--profile", "lenient"}).out;
+  EXPECT_NE(info.find("\nFormat     las\nProfile    lenient\n"), std::string::npos) << info;
+  EXPECT_EQ(Lasload({"info", las.Path()}).out.find("Profile"), std::string::npos);
+
+  TempFile out("", ".svg");
+  for (std::vector<std::string> args : {std::vector<std::string>{"csv", las.Path()},
+                                        {"convert", las.Path(), "-"},
+                                        {"plot", las.Path(), "-o", out.Path()}}) {
+    SCOPED_TRACE(args[0]);
+    args.insert(args.end(), {"--profile", "standard"});
+    const Outcome r = Lasload(args);
+    EXPECT_EQ(r.exit, 0) << r.err;
+  }
+  const Outcome refused = Lasload({"json", las.Path(), "--profile", "strict"});
+  EXPECT_EQ(refused.exit, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("--profile"), std::string::npos) << refused.err;
+}
+
 TEST(LasloadExamples, EveryBundledExampleLoads) {
   for (const char* name : {"unwrapped.las", "wrapped.las", "version12.las"}) {
     SCOPED_TRACE(name);
@@ -435,9 +577,9 @@ TEST(LasloadExamples, EveryBundledExampleLoads) {
   }
 }
 
-TEST(LasloadConvert, WarnsWhenSampleLinesWillNotReadBackWhole) {
-  // 30 curves of ten-character values, read from a wrapped file: each saved sample line is about
-  // 300 characters.
+TEST(LasloadConvert, AWideWellReadsBackWholeWithoutAWord) {
+  // 30 curves of ten-character values, read from a wrapped file: each sample is about 300
+  // characters, more than an unwrapped line may hold.
   std::string las = "~V\nVERS. 2.0 :\nWRAP. YES :\n~W\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\n~C\n";
   for (int c = 0; c < 30; ++c) las += "C" + std::to_string(c) + ". :\n";
   las += "~A\n";
@@ -450,9 +592,10 @@ TEST(LasloadConvert, WarnsWhenSampleLinesWillNotReadBackWhole) {
   TempFile out("", ".las");
   const Outcome r = Lasload({"convert", wide.Path(), out.Path()});
   EXPECT_EQ(r.exit, 0) << r.err;
-  EXPECT_NE(r.err.find("warning: 2 of the 2 sample lines"), std::string::npos) << r.err;
-  TempFile narrow(Las(kGoodData));
-  EXPECT_EQ(Lasload({"convert", narrow.Path(), out.Path()}).err, "");
+  EXPECT_EQ(r.err, "");
+  const Outcome back = Lasload({"json", out.Path()});
+  ASSERT_EQ(back.exit, 0) << back.out;
+  EXPECT_EQ(Values(back.Json(), 29), (std::vector<float>{12345.6789f, 12345.6789f}));
 }
 
 namespace {
@@ -487,6 +630,10 @@ TEST(LasloadInfo, ShowsWhatTheHeaderGaveNotThePlaceholders) {
       {"a range with no sample count",
        Las(kGoodData, "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0 :\n"),
        {"Depth      1000 to 1001 M, step 0", "Samples    none (the range gives no sample count)"}},
+      // The line is taken, though the reader stores no value of it: every sample was read.
+      {"a last line of non-numbers accepted",
+       Las("1000 10.5 1.25\n1000.5 20.5 2\nabc x y\n"),
+       {"Status     loaded", "Samples    3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

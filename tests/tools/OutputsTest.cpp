@@ -83,6 +83,7 @@ lasload::LoadOutcome StoppedLoad() {
   reader.stop = 100;
   reader.step = -0.1;
   reader.numSamples = 3;
+  reader.samplesStored = 2;
   reader.flipped = true;
   reader.version1 = true;
   reader.headerLocated = true;
@@ -106,7 +107,7 @@ TEST(JsonOutput, HoldsTheSchemaWithShortestNumbersAndTextAsUtf8) {
   EXPECT_EQ(doc["messages"], json::parse(R"([{"kind":"prompt","text":"Continue?","caption":null,
                                               "style":20,"answer":7}])"));
   EXPECT_EQ(doc["reader"], json::parse(R"({"start":100.2,"stop":100,"step":-0.1,"num_samples":3,
-      "flipped":true,"wrapped":false,"version1":true,"depth_unit":"M","header_located":true,
+      "samples_read":2,"flipped":true,"wrapped":false,"version1":true,"depth_unit":"M","header_located":true,
       "size":4000,"data_start":300})"));
   EXPECT_TRUE(doc["shortfall"].is_null());
 
