@@ -15,6 +15,9 @@
 // Times are the process's CPU time (user and system) over the measured part, which other work
 // on a shared machine disturbs far less than the elapsed time; the elapsed time is shown too.
 //
+// The reading profiles standard and lenient are timed on unwrapped-8 beside the default, and must
+// stay within 10% of its time.
+//
 //   las_load [--samples N] [--repeat R] [--file NAME]   (NAME: one file beside unwrapped-8)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -135,7 +138,8 @@ class Stopwatch {
   double m_cpuStart;
 };
 
-Result RunReader(const std::string& path, const Spec& spec) {
+Result RunReader(const std::string& path, const Spec& spec,
+                 const ReadSettings& settings = ReadSettings()) {
   long boxes = 0;
   SetMessageBoxHandler([&boxes](const CMessageBoxRequest& r) {
     ++boxes;
@@ -143,10 +147,13 @@ Result RunReader(const std::string& path, const Spec& spec) {
   });
   const Stopwatch watch;
   HuxReaderLAS reader;
+  reader.SetReadSettings(settings);
   reader.Open(path.c_str(), CFile::modeRead);
   HuxDekWell well;
   reader.Load(well);
   const Result times = watch.Stop(0);
+  // A profile's notices are not the questions counted below.
+  if (settings != ReadSettings()) boxes = 0;
   long samples = well.GetNumCurves() == spec.curves ? well.GetCurveAt(0)->GetNumSamples() : -1;
   if (samples > 0 && well.GetCurveAt(spec.curves - 1)->GetDataPointer()[samples - 1] == -999.25f)
     samples = -2;
@@ -266,7 +273,8 @@ int main(int argc, char** argv) {
   std::printf("%-13s %6s %16s %16s %9s %10s %6s %8s %8s %8s %8s\n", "file", "MB", "load s",
               "floor s", "load MB/s", "samples/s", "ratio", "per byte", "peak MB", "limit MB",
               "floor MB");
-  double referenceNsPerByte = 0;  // unwrapped-8, the first file
+  double referenceNsPerByte = 0;    // unwrapped-8, the first file
+  double profileTimes[2] = {0, 0};  // standard's and lenient's time / the default's
   bool pass = true;
   for (const Spec& spec : specs) {
     // The first file is the reference of the others' time per byte: always measured.
@@ -276,9 +284,26 @@ int main(int argc, char** argv) {
     const double mb = static_cast<double>(WriteFile(path, spec)) / 1e6;
     Measured reader;
     Measured floor;
+    Measured standard;
+    Measured lenient;
+    const bool profiles = &spec == &specs[0];
     for (int r = 0; r < repeat; ++r) {
       Measure(reader, [&] { return RunReader(path, spec); });
       Measure(floor, [&] { return RunFloor(path, spec); });
+      if (profiles) {
+        Measure(standard, [&] { return RunReader(path, spec, ReadSettings::Standard()); });
+        Measure(lenient, [&] { return RunReader(path, spec, ReadSettings::Lenient()); });
+      }
+    }
+    if (profiles) {
+      if (standard.checksum != spec.samples || lenient.checksum != spec.samples) {
+        std::fprintf(stderr, "%s: the profiles loaded %ld and %ld samples\n", spec.name,
+                     standard.checksum, lenient.checksum);
+        return 1;
+      }
+      profileTimes[0] = standard.best / reader.best;
+      profileTimes[1] = lenient.best / reader.best;
+      pass = pass && profileTimes[0] <= 1.1 && profileTimes[1] <= 1.1;
     }
     std::remove(path.c_str());
     if (reader.checksum != spec.samples || floor.checksum != spec.samples) {
@@ -303,10 +328,12 @@ int main(int argc, char** argv) {
         mb / reader.best, spec.samples / reader.best, ratio, nsPerByte / referenceNsPerByte, peakMb,
         limitMb, static_cast<double>(floor.maxRssKb) * 1024 / 1e6);
   }
+  std::printf("\nprofiles on unwrapped-8, time / the default's: standard %.3f, lenient %.3f\n",
+              profileTimes[0], profileTimes[1]);
   std::printf(
       "\nratio: floor time / load time. per byte: load time per byte / unwrapped-8's.\n"
       "targets (unwrapped-8: ratio at least 0.8, peak within the limit; wrapped-40 and crlf-8: per "
-      "byte at most 1.5): %s\n",
+      "byte at most 1.5; the profiles at most 1.1): %s\n",
       pass ? "met" : "NOT met");
   return pass ? 0 : 1;
 }

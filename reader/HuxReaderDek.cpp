@@ -1,5 +1,6 @@
 #include "reader/HuxReaderDek.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "util/ErrorBoxes.h"
 #include "util/NumericText.h"
+#include "wellmodel/HuxDekWell.h"
 
 HuxReaderDek::HuxReaderDek() { ClearStuff(); }
 
@@ -189,6 +191,15 @@ int HuxReaderDek::ParseLine(CDekLine* record, const char* text, bool lastColon) 
   record->m_strDesc = last + 1;
   Trim(record->m_strDesc);
   return 1;
+}
+
+void HuxReaderDek::SetRange(HuxDekWell& well, double first, double last) {
+  const float start = NarrowToFloat(std::min(first, last));
+  const float stop = NarrowToFloat(std::max(first, last));
+  well.SetStart(start);
+  well.SetStop(stop);
+  if (HuxDekParam* item = well.GetParam("STRT")) item->SetValue(start);
+  if (HuxDekParam* item = well.GetParam("STOP")) item->SetValue(stop);
 }
 
 std::size_t HuxReaderDek::LinePiece() const {

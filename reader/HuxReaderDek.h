@@ -165,9 +165,18 @@ class HuxReaderDek : public HuxFileReader {
   // Called by Load after CheckSizeOfFile when the sample count came from the data section: the
   // concrete reader gives the well and its curves the count it found. The base does nothing.
   virtual void AdoptSamplesFound(HuxDekWell& well) { (void)well; }
-  // Whether this reader can count the samples of its data section (the LAS reader can).
-  virtual bool CanCountSamples() const { return false; }
+  // Whether this reader can count the samples of its data section, given whether the header's
+  // count is usable (the LAS reader always can; the binary reader only without a usable count,
+  // since the header's count lays out its block).
+  virtual bool CanCountSamples(bool headerCountUsable) const {
+    (void)headerCountUsable;
+    return false;
+  }
   void TellDepartures();
+  // Gives the well's range and its first STRT and STOP items the depths first to last (either
+  // way round), so that a well holding fewer samples than its header gave saves as one that
+  // reads back whole.
+  static void SetRange(HuxDekWell& well, double first, double last);
   // Under byteOrderMarks, a UTF-16 file opened for reading is replaced by its text as UTF-8.
   void OpenUtf16AsText();
 

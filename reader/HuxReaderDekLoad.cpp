@@ -167,11 +167,12 @@ void HuxReaderDek::WalkHeader(HuxDekWell& well, const char* text, std::uint64_t 
           return;
         }
         // The count the data section holds, when the settings take it from there.
-        if (CanCountSamples() &&
+        const bool usable = m_nRangeGiven == 7 && m_dStep != 0 &&
+                            SampleCountFits(m_nNumSamples, curveLines, dataBytes);
+        if (CanCountSamples(usable) &&
             (m_settings.countFromData || (m_settings.irregularStep && m_dStep == 0))) {
           m_departures.headerCount = m_nNumSamples;
-          m_departures.headerCountUsable =
-              m_nRangeGiven == 7 && SampleCountFits(m_nNumSamples, curveLines, dataBytes);
+          m_departures.headerCountUsable = usable;
           m_bCountFromData = true;
           // Without a range, or with an irregular index, the depths read give the direction.
           if (m_dStep == 0 || m_nRangeGiven != 7) {

@@ -204,11 +204,14 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
     if (m_bFlipped) FlipCurves(m_nNumCurves, n);
     if (std::isfinite(first) && std::isfinite(last) && first != kDekNullValue &&
         last != kDekNullValue) {
-      well.SetStart(std::min(first, last));
-      well.SetStop(std::max(first, last));
+      // The range, items included, is the one read, so that the well saves as it was read.
+      SetRange(well, first, last);
       // A step the header did not give: the mean one of the depths read.
-      if (!(m_nRangeGiven & 4) && n > 1)
-        well.SetStep(std::fabs(last - first) / static_cast<float>(n - 1));
+      if (!(m_nRangeGiven & 4) && n > 1) {
+        const float step = std::fabs(last - first) / static_cast<float>(n - 1);
+        well.SetStep(step);
+        if (HuxDekParam* item = well.GetParam("STEP")) item->SetValue(step);
+      }
     }
   }
   well.SetNumSamples(n);
@@ -285,8 +288,14 @@ int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line) {
 bool HuxReaderLAS::ConvertValues(int sample) {
   const int tokens = std::min(m_pSample->GetNumTokens(), m_nNumCurves);
   const std::size_t entry = static_cast<std::size_t>(sample);
+  // The values before the first token the strict parser refused are converted already.
+  const int converted = std::min(m_pSample->GetNumValues(), tokens);
+  const double* values = m_pSample->GetValues();
+  for (int t = 0; t < converted; ++t) {
+    m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(values[t]);
+  }
   bool bad = false;
-  for (int t = 0; t < tokens; ++t) {
+  for (int t = converted; t < tokens; ++t) {
     double value = 0;
     const char* token = m_pSample->GetTokenAt(t);
     if (ParseNumber(value, token)) {
@@ -330,6 +339,13 @@ int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
   const float first = depthOf(0);
   const float last = depthOf(n - 1);
   well.SetNumSamples(n);
+  // The STRT and STOP items end on the header's grid, where it gives one, so that the well saves
+  // as a file that reads back whole; the well's own range is the depths read.
+  if (m_nRangeGiven == 7 && m_dStep != 0) {
+    SetRange(well, m_dStart, m_dStart + (n - 1) * m_dStep);
+  } else {
+    SetRange(well, first, last);
+  }
   well.SetStart(std::min(first, last));
   well.SetStop(std::max(first, last));
   return n;
@@ -348,11 +364,13 @@ void HuxReaderLAS::FlipCurves(int numCurves, int numSamples) {
 int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves) {
   int status = m_bWrapped ? ParseWrappedSample(stream, sample, numCurves)
                           : ParseSample(stream, sample, numCurves);
-  if (status == kGoOn && (m_settings.exponents || m_settings.forgivingValues)) {
+  // The strict conversion first: a clean sample takes the same path under every profile.
+  const bool clean = status == kGoOn && m_pSample->ConvertTokens() == 0;
+  if (status == kGoOn && !clean && (m_settings.exponents || m_settings.forgivingValues)) {
     if (!ConvertValues(sample)) status = kStop;
   } else if (status == kGoOn) {
-    if (m_pSample->ConvertTokens() != 0 &&
-        !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), GetDepth(sample), numCurves, 0)) {
+    if (!clean && !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), MessageDepth(sample),
+                                    numCurves, 0)) {
       status = kStop;
     }
     // The values before a non-number are kept whatever the answer. A wrapped sample always

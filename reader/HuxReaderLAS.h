@@ -67,7 +67,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // read stored into the well, so that each curve holds them in ascending depth order as a full
   // load would (a descending file is turned over what was read, not over the header's count),
   // the well's sample count is their number and its start and stop the first and last depth
-  // read (the depth column's values where it has them). The header's items stay as read.
+  // read (the depth column's values where it has them). Its first STRT and STOP items then end
+  // at the samples read, on the header's grid where it gives one, so that the well saves as a
+  // file that reads back whole.
   // Returns the number of samples; when none was read the well is left as it is.
   int KeepSamplesRead(HuxDekWell& well);
 
@@ -76,7 +78,7 @@ class HuxReaderLAS : public HuxReaderDek {
   void WriteDataBlock(HuxDekWell& well) override;
   // A well whose sample lines would not fit in kMaxLinePiece characters is written wrapped.
   bool WritesWrappedData(const HuxDekWell& well) override;
-  bool CanCountSamples() const override { return true; }
+  bool CanCountSamples(bool) const override { return true; }
   // The samples counted from the data section go to the well: its count, its curves' arrays,
   // its start and stop from the first and last depth read; the buffers in ascending order.
   void AdoptSamplesFound(HuxDekWell& well) override;

@@ -1,6 +1,8 @@
 #include "reader/HuxReaderPim.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -41,6 +43,24 @@ int HuxReaderPim::ReadIntoCRawCurve(HuxDekCurve& curve) {
 }
 
 void HuxReaderPim::CheckSizeOfFile(int numCurves) { m_nNumCurves = numCurves > 0 ? numCurves : 0; }
+
+void HuxReaderPim::AdoptSamplesFound(HuxDekWell& well) {
+  const std::uint64_t held = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
+  const std::uint64_t perSample = static_cast<std::uint64_t>(m_nNumCurves) * kValueSize;
+  const std::uint64_t found = perSample ? held / perSample : 0;
+  const int n = static_cast<int>(std::min<std::uint64_t>(found, INT_MAX - 1));
+  m_nNumSamples = n;
+  m_departures.samplesFound = n;
+  well.SetNumSamples(n);
+  for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->ResetValues(n);
+  // The range is the depths the block holds.
+  if (HuxDekCurve* depth = well.GetDepthCurve(); depth && n > 0) {
+    ReadIntoCRawCurve(*depth);
+    const float first = depth->GetDataPointer()[0];
+    const float last = depth->GetDataPointer()[n - 1];
+    if (std::isfinite(first) && std::isfinite(last)) SetRange(well, first, last);
+  }
+}
 
 std::uint64_t HuxReaderPim::GetFloatBlockSize(int numCurves) const {
   if (numCurves <= 0 || m_nNumSamples <= 0) return 0;

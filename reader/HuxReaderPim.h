@@ -50,6 +50,13 @@ class HuxReaderPim : public HuxReaderDek {
   int GetNumSamplesStored() const override;
 
  protected:
+  // Without a usable count in the header (an irregular index, no range), the block's size gives
+  // it: every curve a run of the same length.
+  bool CanCountSamples(bool headerCountUsable) const override { return !headerCountUsable; }
+  void AdoptSamplesFound(HuxDekWell& well) override;
+
+ public:
+ protected:
   // The block's size follows from the header alone: there is nothing to check.
   void CheckSizeOfFile(int numCurves) override;
   // Writes the float block after Save's header: GetNumSamples() values of every curve in the

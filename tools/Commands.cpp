@@ -66,66 +66,6 @@ int SaveTo(const std::string& path, HuxDekWell& well) {
   return writer.GetNumSamples();
 }
 
-// A stopped load's well keeps the header's STRT and STOP as read, which give more samples than it
-// holds: saved as it is, it would read back short, and in the binary form with its values out of
-// place. The copy to save ends its range at the samples read, on the header's grid where the
-// header gives one (the count read back comes from that grid), else at the depths read.
-std::unique_ptr<HuxDekWell> WellOfSamplesRead(const lasload::LoadOutcome& outcome) {
-  const HuxDekWell& well = *outcome.well;
-  const int n = well.GetNumSamples();
-  const lasload::ReaderState& reader = outcome.reader;
-  float start = well.GetStart();
-  float stop = well.GetStop();
-  const double first = reader.start;
-  const double last = reader.start + (n - 1) * reader.step;
-  const bool onGrid = reader.start != static_cast<double>(kDekNullValue) &&
-                      reader.step != static_cast<double>(kDekNullValue) && std::isfinite(last);
-  if (onGrid) {
-    start = static_cast<float>(std::min(first, last));
-    stop = static_cast<float>(std::max(first, last));
-  }
-  auto copy = std::make_unique<HuxDekWell>();
-  bool strtDone = false;
-  bool stopDone = false;
-  for (int i = 0; i < well.GetNumParams(); ++i) {
-    const HuxDekParam& item = *well.GetParamAt(i);
-    float value = item.GetValue();
-    // The first of each is the one the writer takes for the range.
-    if (!strtDone && std::strcmp(item.GetMnem(), "STRT") == 0) {
-      value = start;
-      strtDone = true;
-    } else if (!stopDone && std::strcmp(item.GetMnem(), "STOP") == 0) {
-      value = stop;
-      stopDone = true;
-    }
-    copy->AddParameter(
-        std::make_unique<HuxDekParam>(item.GetMnem(), item.GetUnit(), value, item.GetDesc()));
-  }
-  CString text;
-  for (int i = 0; i < well.GetNumInfo(); ++i) {
-    const HuxDekParam& item = *well.GetInfoAt(i);
-    item.GetValue(text);
-    copy->AddParameter(std::make_unique<HuxDekParam>(item.GetMnem(), item.GetUnit(), text.c_str(),
-                                                     item.GetDesc()));
-  }
-  for (int i = 0; i < well.GetNumCurves(); ++i) {
-    const HuxDekCurve& curve = *well.GetCurveAt(i);
-    auto kept =
-        std::make_unique<HuxDekCurve>(*copy, n, curve.GetIndex(), curve.GetMnem(), curve.GetUnit(),
-                                      curve.GetValueText(), curve.GetDesc());
-    const float* data = curve.GetDataPointer();
-    const int count = std::min(n, curve.GetNumSamples());
-    if (data && kept->GetDataPointer()) std::copy(data, data + count, kept->GetDataPointer());
-    copy->AddCurve(std::move(kept));
-  }
-  copy->SetStart(start);
-  copy->SetStop(stop);
-  copy->SetStep(well.GetStep());
-  copy->SetNull(well.GetNull());
-  copy->SetNumSamples(n);
-  return copy;
-}
-
 // Whether convert and plot have samples to write: all of a load's, or those a stopped load read
 // (a stop before the first leaves the header's nulls alone, which are no data).
 bool HasSamples(const lasload::LoadOutcome& outcome) {
@@ -170,12 +110,8 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
                     const std::string& outPath, const std::string& to) {
   const lasload::LoadOutcome outcome = LoadForCommand(common, inPath, true);
   if (!HasSamples(outcome)) return NotWritten(outPath, outcome);
-  // A stop that kept fewer samples than the header gives is saved with a range that holds them.
-  std::unique_ptr<HuxDekWell> partial;
-  if (outcome.status != lasload::LoadStatus::Loaded &&
-      outcome.well->GetNumSamples() < outcome.reader.numSamples)
-    partial = WellOfSamplesRead(outcome);
-  HuxDekWell& well = partial ? *partial : *outcome.well;
+  // A stopped load's well ends its range at the samples read: it saves as a file that reads back.
+  HuxDekWell& well = *outcome.well;
   // Standard output is text unless binary is asked for: it is often a terminal.
   const bool asLas = to.empty() ? IsStandardOutput(outPath) || EndsWithLas(outPath) : to == "las";
   int written = 0;

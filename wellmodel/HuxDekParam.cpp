@@ -14,6 +14,12 @@ CString ShortestFloatText(float value) {
 HuxDekParam::HuxDekParam(const char* mnem, const char* unit, const char* value, const char* desc)
     : m_strMnem(mnem), m_strUnit(unit), m_strValue(value), m_strDesc(desc), m_bNumeric(0) {}
 
+void HuxDekParam::SetValue(float value) {
+  if (!m_bNumeric) return;
+  m_fValue = value;
+  m_strValue = ShortestFloatText(value);
+}
+
 HuxDekParam::HuxDekParam(const char* mnem, const char* unit, float value, const char* desc)
     : m_strMnem(mnem),
       m_strUnit(unit),

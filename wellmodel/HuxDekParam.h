@@ -21,6 +21,8 @@ class HuxDekParam : public CObject {
   void GetValue(CString& text) const { text = m_strValue; }
   // 1 for an item built from a float.
   int IsNumeric() const { return m_bNumeric; }
+  // A numeric item's new value (its text follows); a text item is left as it is.
+  void SetValue(float value);
 
  private:
   CString m_strMnem;

@@ -147,7 +147,9 @@ TEST(LoadFile, SamplesReadAreKeptUnlessAskedNotTo) {
   EXPECT_EQ(outcome.well->GetStart(), 99);
   EXPECT_EQ(outcome.well->GetStop(), 100);
   ASSERT_NE(outcome.well->GetParam("STRT"), nullptr);
-  EXPECT_EQ(outcome.well->GetParam("STRT")->GetValue(), 96);  // the header's items as read
+  // The range items end at the samples read, so that the well saves as a file that reads back.
+  EXPECT_EQ(outcome.well->GetParam("STRT")->GetValue(), 99);
+  EXPECT_EQ(outcome.well->GetParam("STOP")->GetValue(), 100);
 
   options.keepSamplesRead = false;
   outcome = LoadFile(file.Path(), options);
