@@ -1,0 +1,317 @@
+"""Well-log files (LAS 1.x/2.0 and the binary-data variant) as numpy arrays.
+
+    import lasload
+    well = lasload.read("well.las")
+    well.status               # "loaded"
+    well["GR"]                # the GR curve's values, a float32 array
+    well.info["WELL"].value   # a header item
+    df = well.to_pandas()     # indexed by the first curve (pandas needed)
+
+Loads release the GIL from start to end, so a ThreadPoolExecutor that reads many files keeps
+as many cores busy as it has threads.
+"""
+
+from __future__ import annotations
+
+import errno as _errno
+import html as _html
+import json as _json
+import os as _os
+from typing import Any, Callable, Dict, Iterator, List, NamedTuple, Optional, Sequence, Union, overload
+
+import numpy as _np
+
+from . import _lasload
+
+__version__: str = _lasload.__version__
+
+__all__ = ["read", "write", "Well", "Curve", "Item", "Message", "Items", "Curves", "LoadError"]
+
+PathLike = Union[str, bytes, "_os.PathLike[str]", "_os.PathLike[bytes]"]
+Answer = Union[str, Callable[[str, Optional[str]], bool]]
+
+# The file error's cause (the library's CFileException causes) for errors that carry no number
+# of the system's.
+_CAUSE_ERRNO = {
+    2: _errno.ENOENT,  # file not found
+    3: _errno.ENOENT,  # bad path
+    4: _errno.EMFILE,  # too many open files
+    5: _errno.EACCES,  # access denied
+    6: _errno.EINVAL,  # invalid file
+    8: _errno.ENOSPC,  # directory full
+    9: _errno.ESPIPE,  # bad seek
+    10: _errno.EIO,  # hard I/O error
+    11: _errno.EACCES,  # sharing violation
+    12: _errno.EACCES,  # lock violation
+    13: _errno.ENOSPC,  # disk full
+    14: _errno.EIO,  # end of file
+}
+
+
+class Item(NamedTuple):
+    """A header item: a ~W, ~P or other section line."""
+
+    mnemonic: str
+    unit: str
+    value: Any  # a float for parameters, the text for information items
+    description: str
+
+
+class Message(NamedTuple):
+    """A message box the reader showed, with the answer it got."""
+
+    kind: str  # "prompt", "error" or "notice"
+    text: str
+    caption: Optional[str]
+    style: int  # the box's MB_ style bits
+    answer: int  # the button code: 1 OK, 2 Cancel, 6 Yes, 7 No...
+
+
+class Curve(NamedTuple):
+    """A curve of the well: its ~C line, its data column (1 is the depth) and its values."""
+
+    mnemonic: str
+    unit: str
+    value: str
+    description: str
+    index: int
+    data: _np.ndarray  # float32, a view of the well's own storage
+
+
+class Items(Sequence[Item]):
+    """Header items in file order; ``items["WELL"]`` is the first item of that mnemonic."""
+
+    def __init__(self, items: List[Item]) -> None:
+        self._items = items
+
+    @overload
+    def __getitem__(self, key: int) -> Item: ...
+    @overload
+    def __getitem__(self, key: slice) -> List[Item]: ...
+    @overload
+    def __getitem__(self, key: str) -> Item: ...
+
+    def __getitem__(self, key):  # type: ignore[no-untyped-def]
+        if isinstance(key, str):
+            for item in self._items:
+                if item.mnemonic == key:
+                    return item
+            raise KeyError(key)
+        return self._items[key]
+
+    def __len__(self) -> int:
+        return len(self._items)
+
+    def __iter__(self) -> Iterator[Item]:
+        return iter(self._items)
+
+    def __contains__(self, key: object) -> bool:
+        if isinstance(key, str):
+            return any(item.mnemonic == key for item in self._items)
+        return key in self._items
+
+    def get(self, key: str, default: Any = None) -> Any:
+        """The first item of that mnemonic, or default."""
+        try:
+            return self[key]
+        except KeyError:
+            return default
+
+    def keys(self) -> List[str]:
+        """The mnemonics, in file order (a mnemonic may repeat)."""
+        return [item.mnemonic for item in self._items]
+
+    def __repr__(self) -> str:
+        return f"{type(self).__name__}({self._items!r})"
+
+
+class Curves(Items):
+    """The well's curves in file order; ``curves["GR"]`` is the first curve of that mnemonic."""
+
+    def __iter__(self) -> Iterator[Curve]:  # type: ignore[override]
+        return iter(self._items)  # type: ignore[arg-type]
+
+
+class LoadError(Exception):
+    """A load that did not read the whole file, raised by ``read(..., strict=True)``."""
+
+    def __init__(self, well: "Well") -> None:
+        self.well = well
+        self.status: str = well.status
+        self.thrown: Optional[int] = well.thrown
+        self.messages: List[Message] = well.messages
+        said = "; ".join(m.text for m in self.messages if m.kind != "notice")
+        super().__init__(f"{well.file}: {self.status}" + (f": {said}" if said else ""))
+
+
+class Well:
+    """A loaded well: how the load ended, the header and the curves.
+
+    Made by ``read``. The curves' arrays view the well's own storage: changing one changes the
+    well (and what ``write`` saves), and each keeps the well's storage alive.
+    """
+
+    def __init__(self, load: Any, file: PathLike, summary: Optional[Dict[str, Any]] = None) -> None:
+        self._load = load
+        s = summary if summary is not None else load.summary()
+        self.file = file
+        #: "loaded", "incomplete", "stopped" or "no-data-section".
+        self.status: str = s["status"]
+        #: The reader's status when it stopped: -10 (stopped) or -11 (the data ran out), or None.
+        self.thrown: Optional[int] = s["thrown"]
+        #: A binary file's float block shorter than its header describes, said in words; or None.
+        self.shortfall: Optional[str] = s["shortfall"]
+        #: Every message box the reader showed, with its answer.
+        self.messages: List[Message] = [Message(*m) for m in s["messages"]]
+        #: "las" or "binary": the reader used.
+        self.format: str = s["format"]
+        #: The reading profile: "design", "standard" or "lenient".
+        self.profile: str = s["profile"]
+        #: The VERS value, or None when ~V gives none.
+        self.version: Optional[str] = s["version"] or None
+        #: Whether the data section is wrapped (WRAP YES).
+        self.wrapped: bool = s["wrapped"]
+        #: The well's depth range, ascending whatever the file's direction.
+        self.start: float = float(s["start"])
+        self.stop: float = float(s["stop"])
+        self.step: float = float(s["step"])
+        #: The file's NULL value.
+        self.null: float = float(s["null"])
+        self.depth_unit: str = s["depth_unit"]
+        #: The sample count the header gives (-1 when its range gives none).
+        self.num_samples: int = s["num_samples"]
+        #: The samples the reader stored values of.
+        self.samples_read: int = s["samples_read"]
+        #: Numeric header items (~W's range and NULL, ~P), values as floats.
+        self.params = Items([Item(m, u, float(v), d) for m, u, v, d in s["params"]])
+        #: Text header items (~W's others, ~V), values as text.
+        self.info = Items([Item(*i) for i in s["info"]])
+        #: The curves, in file order.
+        self.curves = Curves([Curve(*c, load.values(i)) for i, c in enumerate(s["curves"])])
+
+    def __getitem__(self, mnemonic: str) -> _np.ndarray:
+        """The values of the first curve of that mnemonic."""
+        return self.curves[mnemonic].data
+
+    def __contains__(self, mnemonic: object) -> bool:
+        return mnemonic in self.curves
+
+    @property
+    def index(self) -> _np.ndarray:
+        """The first curve's values (the depth), or an empty array when there is no curve."""
+        if not self.curves:
+            return _np.empty(0, dtype=_np.float32)
+        return self.curves[0].data
+
+    @property
+    def nan(self) -> bool:
+        """Whether the nulls were turned into NaN (``read``'s ``nan``)."""
+        return bool(self._load.nulls_as_nan)
+
+    def to_pandas(self) -> "Any":
+        """The curves as a pandas DataFrame, indexed by the first curve (the values are copied)."""
+        import pandas as pd
+
+        if not self.curves:
+            return pd.DataFrame()
+        first, rest = self.curves[0], list(self.curves)[1:]
+        index = pd.Index(first.data, name=first.mnemonic)
+        frame = pd.DataFrame({i: c.data for i, c in enumerate(rest)}, index=index)
+        frame.columns = [c.mnemonic for c in rest]
+        return frame
+
+    def to_dict(self, values: bool = True) -> Dict[str, Any]:
+        """The document that ``lasload json`` writes for this load, as Python objects.
+
+        The nulls are given as the file had them, whatever ``nan`` was; non-finite values are the
+        strings "nan", "inf" and "-inf", as in the JSON. ``values=False`` leaves out each curve's
+        values, as ``lasload json --no-values`` does.
+        """
+        return _json.loads(self._load.json(values))
+
+    def summary(self) -> str:
+        """What ``lasload info`` prints for this load."""
+        return self._load.info()
+
+    def _repr_html_(self) -> str:
+        return "<pre>" + _html.escape(self.summary()) + "</pre>"
+
+    def __repr__(self) -> str:
+        n = len(self.index)
+        return (
+            f"<lasload.Well {_os.fsdecode(self.file)!r}: {self.status}, "
+            f"{len(self.curves)} curves, {n} samples>"
+        )
+
+
+def _errno_of(cause: int, os_error: int) -> Optional[int]:
+    if os_error > 0:
+        return os_error
+    return _CAUSE_ERRNO.get(cause)
+
+
+def read(
+    path: PathLike,
+    *,
+    answer: Answer = "no",
+    profile: str = "design",
+    format: str = "auto",
+    nan: bool = True,
+    threads: Optional[int] = None,
+    strict: bool = False,
+) -> Well:
+    """Loads a well-log file and returns the Well.
+
+    path     the file (str, bytes or a path object).
+    answer   how the reader's questions ("... Continue?") are answered: "no" stops where a
+             question is asked, "yes" reads on past short, long or odd lines, or a callable
+             ``(text, caption) -> bool`` asked each question (caption is None for the
+             application's own boxes). It is called on the loading thread, holding the GIL; an
+             exception it raises ends the load as a "no" would and is raised from read.
+    profile  "design" (the format as designed), "standard" or "lenient": how much of what real
+             files get wrong is taken.
+    format   "auto" (by the first ~A or ~B marker), "las" or "binary".
+    nan      True: the null values (the file's NULL and -999.25) become NaN, in place, once the
+             load is done; False: the values stay as in the file.
+    threads  reserved for a parallel parse of one file: None or an int of at least 1; it changes
+             nothing yet.
+    strict   True: a load that did not end "loaded" raises LoadError (holding the well).
+
+    A file that cannot be opened or read raises the matching OSError (FileNotFoundError,
+    PermissionError, IsADirectoryError...) with errno and filename. A load that stopped or ran
+    out of data returns the well with what was read; its status says how it ended.
+    The GIL is released for the whole load.
+    """
+    if threads is not None:
+        if isinstance(threads, bool) or not isinstance(threads, int):
+            raise TypeError("threads must be None or an int")
+        if threads < 1:
+            raise ValueError("threads must be at least 1")
+    if not isinstance(profile, str) or not isinstance(format, str):
+        raise TypeError("profile and format must be str")
+    load = _lasload.read(_os.fsencode(path), answer, profile, format, bool(nan))
+    summary = load.summary()
+    if summary["status"] == "file-error":
+        cause, os_error, message = summary["error"]
+        raise OSError(_errno_of(cause, os_error), message, path)
+    well = Well(load, path, summary)
+    if strict and well.status != "loaded":
+        raise LoadError(well)
+    return well
+
+
+def write(well: Well, path: PathLike, format: str = "las") -> None:
+    """Saves the well: "las" as a text ~A section, "binary" as the binary-data variant.
+
+    NaN values are written as the well's null. Only a well whose load ended "loaded" can be
+    written (the range of a partial one would not read back). A file error raises the matching
+    OSError. The GIL is released for the whole save.
+    """
+    if not isinstance(well, Well):
+        raise TypeError("write takes a Well that read returned")
+    if well.status != "loaded":
+        raise ValueError(f"the well's load ended {well.status!r}: only a loaded well is written")
+    failed = _lasload.write(well._load, _os.fsencode(path), format)
+    if failed is not None:
+        cause, os_error, message = failed
+        raise OSError(_errno_of(cause, os_error), message, path)
