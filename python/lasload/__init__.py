@@ -303,14 +303,15 @@ def read(
 def write(well: Well, path: PathLike, format: str = "las") -> None:
     """Saves the well: "las" as a text ~A section, "binary" as the binary-data variant.
 
-    NaN values are written as the well's null. Only a well whose load ended "loaded" can be
-    written (the range of a partial one would not read back). A file error raises the matching
-    OSError. The GIL is released for the whole save.
+    NaN values are written as the well's null. A well whose load stopped or ran out is written
+    with the samples read (it reads back as a whole well of them); one that has no samples read
+    is refused with ValueError, as the command's convert refuses it. A file error raises the
+    matching OSError. The GIL is released for the whole save.
     """
     if not isinstance(well, Well):
         raise TypeError("write takes a Well that read returned")
-    if well.status != "loaded":
-        raise ValueError(f"the well's load ended {well.status!r}: only a loaded well is written")
+    if well.status != "loaded" and (well.status == "no-data-section" or well.samples_read <= 0):
+        raise ValueError(f"the well's load ended {well.status!r} with no samples read")
     failed = _lasload.write(well._load, _os.fsencode(path), format)
     if failed is not None:
         cause, os_error, message = failed

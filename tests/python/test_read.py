@@ -223,9 +223,18 @@ def test_write_and_read_back(fixture_file, tmp_path):
     assert lasload.read(tmp_path / "changed.las", nan=False)["GR"][1] == -9999
 
 
+def test_a_partial_well_writes_what_was_read(fixture_file, tmp_path):
+    lasload.write(lasload.read(fixture_file("ran-out"), answer="yes"), tmp_path / "part.las")
+    back = lasload.read(tmp_path / "part.las")
+    assert back.status == "loaded"
+    np.testing.assert_array_equal(back["ILD"], np.float32([1, 2]))
+
+
 def test_write_refusals(fixture_file, tmp_path):
-    with pytest.raises(ValueError):
-        lasload.write(lasload.read(fixture_file("ran-out"), answer="yes"), tmp_path / "x.las")
+    first_short = FIXTURES["short-line"].replace("100.0 10.5 -9999", "100.0 10.5")
+    for name, text in (("no-data", None), ("first-short", first_short)):  # no sample stored
+        with pytest.raises(ValueError):
+            lasload.write(lasload.read(fixture_file(name, text)), tmp_path / "x.las")
     well = lasload.read(fixture_file("loaded"))
     with pytest.raises(ValueError):
         lasload.write(well, tmp_path / "x.las", format="csv")
