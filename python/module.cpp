@@ -59,7 +59,21 @@ void NullsToNan(Load& load) {
     HuxDekCurve& curve = *well.GetCurveAt(c);
     float* data = curve.GetDataPointer();
     auto& displaced = load.displaced[static_cast<std::size_t>(c)];
-    for (int i = 0; data && i < curve.GetNumSamples(); ++i) {
+    const int n = data ? curve.GetNumSamples() : 0;
+    // Most curves have nothing to keep aside: a count, then a select, both vectorised.
+    int others = 0;
+    for (int i = 0; i < n; ++i) {
+      const float v = data[i];
+      others += (v != v) | (v == kDekNullValue && v != null);
+    }
+    if (others == 0) {
+      for (int i = 0; i < n; ++i) {
+        const float v = data[i];
+        data[i] = v == null || v == kDekNullValue ? nan : v;
+      }
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
       const float v = data[i];
       if (v == null) {
         data[i] = nan;
