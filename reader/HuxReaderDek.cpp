@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -202,6 +203,26 @@ void HuxReaderDek::SetRange(HuxDekWell& well, double first, double last) {
   if (HuxDekParam* item = well.GetParam("STOP")) item->SetValue(stop);
 }
 
+bool HuxReaderDek::SetRangeFromDepths(HuxDekWell& well, const float* depths, int n) {
+  // The first and last depths read, past samples whose depth is null.
+  const auto isDepth = [](float d) { return std::isfinite(d) && d != kDekNullValue; };
+  int a = 0;
+  int b = n - 1;
+  while (a < b && !isDepth(depths[a])) ++a;
+  while (b > a && !isDepth(depths[b])) --b;
+  const float first = depths[a];
+  const float last = depths[b];
+  if (!isDepth(first) || !isDepth(last)) return false;
+  SetRange(well, first, last);
+  // A step the header did not give: the mean one of the depths read.
+  if (!(m_nRangeGiven & 4) && b > a) {
+    const float step = std::fabs(last - first) / static_cast<float>(b - a);
+    well.SetStep(step);
+    if (HuxDekParam* item = well.GetParam("STEP")) item->SetValue(step);
+  }
+  return first > last;
+}
+
 std::size_t HuxReaderDek::LinePiece() const {
   return m_settings.longLines ? std::numeric_limits<std::size_t>::max() / 2
                               : static_cast<std::size_t>(kMaxLinePiece);
@@ -235,6 +256,11 @@ void HuxReaderDek::TellDepartures() {
   CString text;
   if (d.utf16) tell("The file is UTF-16 text; it was read as the text it holds.");
   if (d.byteOrderMark) tell("The file begins with a UTF-8 byte-order mark; it was skipped.");
+  if (d.commasFound) {
+    tell(
+        "The data values are separated by commas, though ~V gives no DLM; they were read as "
+        "such.");
+  }
   if (d.longLines) {
     text.Format("%d lines longer than %d characters were read whole.", d.longLines, kMaxLinePiece);
     tell(text);

@@ -151,6 +151,7 @@ class HuxReaderDek : public HuxFileReader {
     int fewerValues = 0;  // data lines with fewer values than curves
     int moreValues = 0;   // data lines with more values than curves
     bool byteOrderMark = false;
+    bool commasFound = false;  // comma-separated data without a DLM item
     bool utf16 = false;
     bool headerOnly = false;  // no data section: the header was loaded alone
     int headerCount = 0;      // the count STRT, STOP and STEP give (count from data)
@@ -177,6 +178,10 @@ class HuxReaderDek : public HuxFileReader {
   // way round), so that a well holding fewer samples than its header gave saves as one that
   // reads back whole.
   static void SetRange(HuxDekWell& well, double first, double last);
+  // The range of the well, its STRT and STOP items (and the STEP the header did not give) from
+  // the first and last of n depths in file order that are not null; true when they descend,
+  // false also when there are none.
+  bool SetRangeFromDepths(HuxDekWell& well, const float* depths, int n);
   // Under byteOrderMarks, a UTF-16 file opened for reading is replaced by its text as UTF-8.
   void OpenUtf16AsText();
 
@@ -212,6 +217,7 @@ class HuxReaderDek : public HuxFileReader {
   Departures m_departures;
   bool m_bCountFromData = false;      // this load's sample count comes from the data section
   char m_chDelimiter = ' ';           // the data delimiter (~V DLM under delimiterItem)
+  bool m_bDelimiterGiven = false;     // ~V gives DLM
   bool m_bDirectionFromData = false;  // counted samples run the way their depths run
   int m_nRangeGiven = 0;              // STRT (1), STOP (2), STEP (4) given as numbers in this load
 

@@ -48,6 +48,7 @@ void HuxReaderDek::Load(HuxDekWell& well) {
   m_bDirectionFromData = false;
   m_nRangeGiven = 0;
   m_chDelimiter = ' ';
+  m_bDelimiterGiven = false;
 
   SetupHeader();
   if (!m_pHeader) {
@@ -278,6 +279,7 @@ void HuxReaderDek::GatherVersionInfo(CDekLine& record) {
   } else if (record.m_strMnem == "WRAP") {
     if (record.m_strValue == "YES") m_bWrapped = 1;
   } else if (record.m_strMnem == "DLM" && m_settings.delimiterItem) {
+    m_bDelimiterGiven = true;
     if (record.m_strValue == "TAB") m_chDelimiter = '\t';
     if (record.m_strValue == "COMMA") m_chDelimiter = ',';
     if (record.m_strValue == "SPACE") m_chDelimiter = ' ';

@@ -28,6 +28,7 @@
 
 #include "reader/HuxReaderDek.h"
 #include "reader/LasTextWriter.h"
+#include "util/NumericText.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace {
@@ -45,30 +46,52 @@ void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, float val
   WriteLine(out, mnem, unit, text.c_str(), desc);
 }
 
-// The STOP and STEP written for a well of no samples: a range that reads back as 0 samples
-// without a word (STOP one step beyond STRT against a negative STEP), where the well's own range
-// would read back as one sample or be refused. Saved and loaded again, it is written the same.
+// The STOP and STEP written when the well's own would not read back as the samples written. A
+// well of no samples gets a range that reads back as 0 samples without a word (STOP one step
+// beyond STRT against a negative STEP), where its own would read back as one sample or be
+// refused; saved and loaded again, it is written the same. A well whose range gives another count
+// than the samples written (a load that stopped, a count taken from the data) gets its STOP from
+// STRT, STEP and that count, so that its samples read back whole and, in the binary form, each
+// curve's run where the header puts it.
 struct EmptyRange {
   bool active = false;
+  bool stepToo = false;
   float stop = 0;
   float step = 0;
 
   EmptyRange() = default;
   EmptyRange(const HuxDekWell& well, int numSamples) {
-    if (numSamples > 0) return;
     const HuxDekParam* strtItem = well.GetParam("STRT");
+    const HuxDekParam* stopItem = well.GetParam("STOP");
     const HuxDekParam* stepItem = well.GetParam("STEP");
     const float start = strtItem ? strtItem->GetValue() : well.GetStart();
-    float size = std::fabs(stepItem ? stepItem->GetValue() : well.GetStep());
+    const float end = stopItem ? stopItem->GetValue() : well.GetStop();
+    const float given = stepItem ? stepItem->GetValue() : well.GetStep();
+    if (numSamples > 0) {
+      // A STEP of 0 gives no count to match: its readers count the samples themselves.
+      if (!std::isfinite(start) || !std::isfinite(given) || given == 0 ||
+          CountSamples(start, end, given) == numSamples)
+        return;
+      const double last =
+          static_cast<double>(start) + (numSamples - 1) * static_cast<double>(given);
+      const float lastStop = NarrowToFloat(last);
+      if (!std::isfinite(lastStop) || CountSamples(start, lastStop, given) != numSamples) return;
+      active = true;
+      stop = lastStop;
+      step = given;
+      return;
+    }
+    float size = std::fabs(given);
     if (!std::isfinite(size) || size == 0 || !std::isfinite(start + size)) size = 1;
     active = std::isfinite(start);
+    stepToo = true;
     this->stop = start + size;
     this->step = -size;
   }
   float Value(const char* mnem, float value) const {
     if (!active) return value;
     if (std::strcmp(mnem, "STOP") == 0) return stop;
-    if (std::strcmp(mnem, "STEP") == 0) return step;
+    if (stepToo && std::strcmp(mnem, "STEP") == 0) return step;
     return value;
   }
 };
@@ -107,6 +130,13 @@ void WriteDepthLinesByName(CMemOutStream& out, const HuxDekWell& well, std::vect
   }
 }
 
+bool IsDepthName(const char* mnem) {
+  for (const char* name : {"STRT", "STOP", "STEP"}) {
+    if (std::strcmp(mnem, name) == 0) return true;
+  }
+  return false;
+}
+
 // Whether numeric items 0 to 3 are the NULL, STRT, STOP and STEP items that the loader makes for
 // a file whose ~W section, with its NULL line, comes before ~P.
 bool DepthItemsInLoaderOrder(const HuxDekWell& well) {
@@ -143,6 +173,7 @@ void HuxReaderDek::Save(HuxDekWell& well) {
   CString text;
   for (int i = 0; i < well.GetNumInfo(); ++i) {
     const HuxDekParam& item = *well.GetInfoAt(i);
+    if (IsDepthName(item.GetMnem())) continue;
     item.GetValue(text);
     WriteLine(out, item.GetMnem(), item.GetUnit(), text, item.GetDesc());
   }
@@ -154,6 +185,14 @@ void HuxReaderDek::Save(HuxDekWell& well) {
   out << "~P\r\n";
   for (int i = 0; i < numParams; ++i) {
     if (!used[static_cast<std::size_t>(i)]) WriteItemLine(out, *well.GetParamAt(i), EmptyRange());
+  }
+  // A text item named as a depth item would be taken in ~W as the range: under ~P it reads back
+  // as the text it is.
+  for (int i = 0; i < well.GetNumInfo(); ++i) {
+    const HuxDekParam& item = *well.GetInfoAt(i);
+    if (!IsDepthName(item.GetMnem())) continue;
+    item.GetValue(text);
+    WriteLine(out, item.GetMnem(), item.GetUnit(), text, item.GetDesc());
   }
   out << m_strEndOfHeader << "\r\n";
 

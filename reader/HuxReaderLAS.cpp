@@ -130,6 +130,7 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     if (m_file.Read(bytes.get(), size) < size) {
       throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
     }
+    if (m_settings.delimiterItem && !m_bDelimiterGiven) GuessCommas(bytes.get(), size);
     if (m_bCountFromData) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
       n = CountLines(bytes.get(), size);
@@ -181,6 +182,26 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   if (m_bFlipped && !m_bCountFromData) FlipCurves(numCurves, n);
 }
 
+void HuxReaderLAS::GuessCommas(const char* bytes, std::size_t size) {
+  // The first line that holds a value: comments and blank lines do not tell.
+  const char* const end = bytes + size;
+  for (const char* p = bytes; p < end;) {
+    const char* eol =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!eol) eol = end;
+    const char* q = p;
+    while (q < eol && (*q == ' ' || *q == '\t' || *q == '\r')) ++q;
+    if (q < eol && *q != '#') {
+      if (std::memchr(q, ',', static_cast<std::size_t>(eol - q))) {
+        m_chDelimiter = ',';
+        m_departures.commasFound = true;
+      }
+      return;
+    }
+    p = eol + 1;
+  }
+}
+
 int HuxReaderLAS::CountLines(const char* bytes, std::size_t size) {
   std::size_t lines = 1;
   const char* const end = bytes + size;
@@ -197,22 +218,10 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
   // A count refused keeps its mark: no samples, and the host learns the data were not read.
   if (m_nNumSamples >= 0) m_nNumSamples = n;
   if (n > 0 && m_nNumCurves > 0) {
-    const float first = m_pCurveData[0][0];
-    const float last = m_pCurveData[0][static_cast<std::size_t>(n - 1)];
-    // An irregular index, or one with no range, runs the way its depths run.
-    if (m_bDirectionFromData && first > last) m_bFlipped = 1;
+    // The range, items included, is the one read, so that the well saves as it was read. An
+    // irregular index, or one with no range, runs the way its depths run.
+    if (SetRangeFromDepths(well, m_pCurveData[0].get(), n) && m_bDirectionFromData) m_bFlipped = 1;
     if (m_bFlipped) FlipCurves(m_nNumCurves, n);
-    if (std::isfinite(first) && std::isfinite(last) && first != kDekNullValue &&
-        last != kDekNullValue) {
-      // The range, items included, is the one read, so that the well saves as it was read.
-      SetRange(well, first, last);
-      // A step the header did not give: the mean one of the depths read.
-      if (!(m_nRangeGiven & 4) && n > 1) {
-        const float step = std::fabs(last - first) / static_cast<float>(n - 1);
-        well.SetStep(step);
-        if (HuxDekParam* item = well.GetParam("STEP")) item->SetValue(step);
-      }
-    }
   }
   well.SetNumSamples(n);
   for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->ResetValues(n);
@@ -330,24 +339,15 @@ int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
     std::copy(source, source + count, target);
     if (m_bFlipped) std::reverse(target, target + count);
   }
-  // The depths of the first and last sample of the file that were read.
-  auto depthOf = [this](int sample) {
-    const float value =
-        m_nNumCurves > 0 ? m_pCurveData[0][static_cast<std::size_t>(sample)] : kDekNullValue;
-    return value != kDekNullValue && std::isfinite(value) ? value : GetDepth(sample);
-  };
-  const float first = depthOf(0);
-  const float last = depthOf(n - 1);
   well.SetNumSamples(n);
-  // The STRT and STOP items end on the header's grid, where it gives one, so that the well saves
-  // as a file that reads back whole; the well's own range is the depths read.
+  // The depths of the samples read are on the header's grid, as a full load's range is, where
+  // the header gives one; else the depth column's. The STRT and STOP items follow, so that the
+  // well saves as a file that reads back whole.
   if (m_nRangeGiven == 7 && m_dStep != 0) {
     SetRange(well, m_dStart, m_dStart + (n - 1) * m_dStep);
-  } else {
-    SetRange(well, first, last);
+  } else if (m_nNumCurves > 0) {
+    SetRangeFromDepths(well, m_pCurveData[0].get(), n);
   }
-  well.SetStart(std::min(first, last));
-  well.SetStop(std::max(first, last));
   return n;
 }
 

@@ -66,10 +66,10 @@ class HuxReaderLAS : public HuxReaderDek {
   // For a host that caught kStatusStopped or kStatusDataRanOut from Load: moves the samples the
   // read stored into the well, so that each curve holds them in ascending depth order as a full
   // load would (a descending file is turned over what was read, not over the header's count),
-  // the well's sample count is their number and its start and stop the first and last depth
-  // read (the depth column's values where it has them). Its first STRT and STOP items then end
-  // at the samples read, on the header's grid where it gives one, so that the well saves as a
-  // file that reads back whole.
+  // the well's sample count is their number and its start and stop the depths of the first and
+  // last sample read: on the header's grid, as a full load's range is, where the header gives
+  // one, else the depth column's values. Its first STRT and STOP items follow, so that the well
+  // saves as a file that reads back whole.
   // Returns the number of samples; when none was read the well is left as it is.
   int KeepSamplesRead(HuxDekWell& well);
 
@@ -117,6 +117,8 @@ class HuxReaderLAS : public HuxReaderDek {
   float MessageDepth(int sample) const;
   void NoteSampleDepth(const char* token);
   static int CountLines(const char* bytes, std::size_t size);
+  // Under delimiterItem, with no DLM item: commas in the first data line make them the delimiter.
+  void GuessCommas(const char* bytes, std::size_t size);
   static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
 
   CString m_strLine;             // the line being parsed; one string serves every line

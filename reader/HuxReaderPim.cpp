@@ -48,7 +48,9 @@ void HuxReaderPim::AdoptSamplesFound(HuxDekWell& well) {
   const std::uint64_t held = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
   const std::uint64_t perSample = static_cast<std::uint64_t>(m_nNumCurves) * kValueSize;
   const std::uint64_t found = perSample ? held / perSample : 0;
-  const int n = static_cast<int>(std::min<std::uint64_t>(found, INT_MAX - 1));
+  const int n = m_departures.headerCountUsable
+                    ? m_departures.headerCount
+                    : static_cast<int>(std::min<std::uint64_t>(found, INT_MAX - 1));
   m_nNumSamples = n;
   m_departures.samplesFound = n;
   well.SetNumSamples(n);
@@ -56,9 +58,7 @@ void HuxReaderPim::AdoptSamplesFound(HuxDekWell& well) {
   // The range is the depths the block holds.
   if (HuxDekCurve* depth = well.GetDepthCurve(); depth && n > 0) {
     ReadIntoCRawCurve(*depth);
-    const float first = depth->GetDataPointer()[0];
-    const float last = depth->GetDataPointer()[n - 1];
-    if (std::isfinite(first) && std::isfinite(last)) SetRange(well, first, last);
+    SetRangeFromDepths(well, depth->GetDataPointer(), n);
   }
 }
 

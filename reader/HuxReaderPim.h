@@ -51,8 +51,11 @@ class HuxReaderPim : public HuxReaderDek {
 
  protected:
   // Without a usable count in the header (an irregular index, no range), the block's size gives
-  // it: every curve a run of the same length.
-  bool CanCountSamples(bool headerCountUsable) const override { return !headerCountUsable; }
+  // it: every curve a run of the same length. Under countFromData a usable count still lays out
+  // the block, and the depths the block holds give the well's range.
+  bool CanCountSamples(bool headerCountUsable) const override {
+    return !headerCountUsable || m_settings.countFromData;
+  }
   void AdoptSamplesFound(HuxDekWell& well) override;
 
  public:

@@ -34,7 +34,8 @@ struct ReadSettings {
   bool exponents = false;
   // A UTF-8 byte-order mark is skipped; a UTF-16 file with its mark is read as the text it holds.
   bool byteOrderMarks = false;
-  // The ~V item DLM (SPACE, TAB, COMMA) chooses the data delimiter.
+  // The ~V item DLM (SPACE, TAB, COMMA) chooses the data delimiter; without one, commas in the
+  // first data line make commas the delimiter.
   bool delimiterItem = false;
   // In unwrapped data, a value that is not a number is null, a line with fewer values than
   // curves leaves the others null and one with more drops the extra ones, without asking.

@@ -328,6 +328,34 @@ TEST(Save, NumbersIgnoreTheHostsLocale) {
   EXPECT_EQ(loaded.GetNumSamples(), 3);
 }
 
+// A well holding fewer samples than its range gives (a load that stopped) saves a STOP that ends
+// at them, so that the block's runs lie where the header puts them; a text item named as a depth
+// item goes under ~P, where it reads back as itself instead of as the range.
+TEST(Save, RangeFollowsTheSamplesWrittenAndTextDepthItemsKeep) {
+  HuxDekWell well;
+  AddDepthItems(well, 100, 110, 1);
+  AddText(well, "STEP", "", "5 cm", "STEP AS LOGGED");
+  AddCurveOf(well, 1, "DEPT", {100, 101, 102}, "M");
+  AddCurveOf(well, 2, "GR", {7, 8, 9});
+  well.SetNumSamples(3);
+  TempFile file;
+  SaveInto(file, well);
+  EXPECT_NE(file.Read().find("STOP.M 102:STOP DEPTH\r\n"), std::string::npos);
+  EXPECT_NE(file.Read().find("~P\r\nSTEP. 5 cm:STEP AS LOGGED\r\n"), std::string::npos);
+  HuxReaderPim reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  EXPECT_EQ(reader.GetNumSamples(), 3);
+  ASSERT_NE(loaded.GetCurve("GR"), nullptr);
+  EXPECT_EQ(ValuesOf(*loaded.GetCurve("GR")), (std::vector<float>{7, 8, 9}));
+  ASSERT_NE(loaded.GetInfo("STEP"), nullptr);
+  CString text;
+  loaded.GetInfo("STEP")->GetValue(text);
+  EXPECT_STREQ(text, "5 cm");
+  EXPECT_EQ(loaded.GetStep(), 1);
+}
+
 // A well of no samples (a refused range, or none at all) must load back as one, not as a sample
 // the data section lacks or a range refused again, and save again the same.
 TEST(Save, WellOfNoSamplesReadsBackAsNone) {
