@@ -124,9 +124,10 @@ class Interrupt : public ::testing::Test {
   }
 
   // Waits until a file whose name starts with prefix shows in the run's folder; false when the
-  // command ended first.
+  // command ended first, or had made none in a minute.
   bool AwaitFile(pid_t pid, const std::string& prefix) const {
-    while (true) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
       for (const fs::directory_entry& e : fs::directory_iterator(m_run)) {
         if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
       }
@@ -134,6 +135,7 @@ class Interrupt : public ::testing::Test {
       if (::waitpid(pid, &status, WNOHANG) != 0) return false;
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    return false;
   }
 
   std::string Err() const { return ReadAll(m_run / "err"); }
