@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/CException.h"
+#include "tools/Interrupt.h"
 
 namespace lasload_tool {
 
@@ -37,20 +38,33 @@ ReplaceFile::ReplaceFile(const std::string& target) : m_target(target) {
   std::string pattern = dir + "." + base + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
+  int fd;
+  {
+    // A signal between the file's creation and its registration would leave it behind.
+    SignalsHeld held;
+    fd = ::mkstemp(name.data());
+    if (fd >= 0) m_registered = RegisterTemporary(name.data());
+  }
   if (fd < 0) Fail(errno, target);
   m_tempPath = name.data();
   const int chmodError = ::fchmod(fd, NewFileMode(target)) == 0 ? 0 : errno;
   ::close(fd);
   if (chmodError) {
-    ::unlink(m_tempPath.c_str());
+    Remove();
     Fail(chmodError, m_tempPath);
   }
 }
 
 ReplaceFile::~ReplaceFile() {
   if (m_stream) std::fclose(m_stream);
-  if (!m_committed) ::unlink(m_tempPath.c_str());
+  if (!m_committed) Remove();
+}
+
+void ReplaceFile::Remove() {
+  SignalsHeld held;
+  ::unlink(m_tempPath.c_str());
+  if (m_registered) ReleaseTemporary();
+  m_registered = false;
 }
 
 std::FILE* ReplaceFile::Stream() {
@@ -75,7 +89,13 @@ void ReplaceFile::Commit() {
     // A stream error need not leave errno set: report it as an I/O error.
     if (!ok) Fail(error ? error : EIO, m_tempPath);
   }
-  if (std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) Fail(errno, m_target);
+  {
+    // Released with the rename, so that a signal never removes the committed target.
+    SignalsHeld held;
+    if (std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) Fail(errno, m_target);
+    if (m_registered) ReleaseTemporary();
+    m_registered = false;
+  }
   m_committed = true;
 }
 

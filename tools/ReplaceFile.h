@@ -1,7 +1,8 @@
 // ReplaceFile: writes a file that replaces its target only when complete. The bytes go to a new
 // temporary file beside the target (same folder, so the rename cannot cross file systems);
 // Commit renames it into place in one step. An object destroyed without a successful Commit
-// removes its temporary file, so a failed write never leaves a half-written target.
+// removes its temporary file, so a failed write never leaves a half-written target; while it
+// exists the file is registered with the signal handlers (Interrupt.h), which remove it too.
 //
 // On POSIX the new file gets the target's permission bits when the target exists, else those a
 // newly created file would get (0666 less the umask); on Windows it takes its folder's. Failures
@@ -28,10 +29,13 @@ class ReplaceFile {
   void Commit();
 
  private:
+  void Remove();
+
   std::string m_target;
   std::string m_tempPath;
   std::FILE* m_stream = nullptr;
   bool m_committed = false;
+  bool m_registered = false;
 };
 
 }  // namespace lasload_tool

@@ -8,6 +8,7 @@
 
 #include "platform/CException.h"
 #include "platform/WinApi.h"
+#include "tools/Interrupt.h"
 
 // windows.h names one of its own functions ReplaceFile, through a macro.
 #undef ReplaceFile
@@ -42,14 +43,19 @@ ReplaceFile::ReplaceFile(const std::string& target) : m_target(target) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::ostringstream name;
     name << dir << "." << base << "." << std::hex << (random() & 0xFFFFFF);
-    const HANDLE h = ::CreateFileA(name.str().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      ::CloseHandle(h);
-      m_tempPath = name.str();
-      return;
+    DWORD error = 0;
+    {
+      SignalsHeld held;
+      const HANDLE h = ::CreateFileA(name.str().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (h != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(h);
+        m_tempPath = name.str();
+        m_registered = RegisterTemporary(m_tempPath);
+        return;
+      }
+      error = ::GetLastError();
     }
-    const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) Fail(error, target);
   }
   Fail(ERROR_FILE_EXISTS, target);
@@ -57,7 +63,14 @@ ReplaceFile::ReplaceFile(const std::string& target) : m_target(target) {
 
 ReplaceFile::~ReplaceFile() {
   if (m_stream) std::fclose(m_stream);
-  if (!m_committed) ::DeleteFileA(m_tempPath.c_str());
+  if (!m_committed) Remove();
+}
+
+void ReplaceFile::Remove() {
+  SignalsHeld held;
+  ::DeleteFileA(m_tempPath.c_str());
+  if (m_registered) ReleaseTemporary();
+  m_registered = false;
 }
 
 std::FILE* ReplaceFile::Stream() {
@@ -82,9 +95,14 @@ void ReplaceFile::Commit() {
     }
     if (!ok) Fail(error, m_tempPath);
   }
-  if (!::MoveFileExA(m_tempPath.c_str(), m_target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    Fail(::GetLastError(), m_target);
+  {
+    SignalsHeld held;
+    if (!::MoveFileExA(m_tempPath.c_str(), m_target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      Fail(::GetLastError(), m_target);
+    }
+    if (m_registered) ReleaseTemporary();
+    m_registered = false;
   }
   m_committed = true;
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/CException.h"
+#include "tools/Interrupt.h"
 #include "tools/ReplaceFile.h"
 
 #ifdef _WIN32
@@ -82,6 +83,28 @@ class StdoutTarget : public OutputTarget {
   std::unique_ptr<ReplaceFile> m_scratch;  // never committed: removed when done
 };
 
+// What the command says of an output that could not be written.
+void SayNotWritten(const std::string& name, const CFileException& e) {
+#ifndef _WIN32
+  // Past the file-size limit (ulimit -f): a limit of the process, not a full disk.
+  if (e.m_lOsError == EFBIG) {
+    std::fprintf(stderr, "lasload: %s: the file would exceed the file-size limit\n", name.c_str());
+    return;
+  }
+#endif
+  std::fprintf(stderr, "lasload: cannot write %s: %s\n", name.c_str(), Reason(e).c_str());
+}
+
+// Runs write on the target and finishes it, unless the console control handler marked the write
+// interrupted (Windows); false then, and the temporary file goes with the target.
+template <class Target>
+bool WriteAndFinish(const std::function<void(OutputTarget&)>& write, Target&& target) {
+  write(target);
+  if (Interrupted()) return false;
+  target.Finish();
+  return true;
+}
+
 // Standard output that could not be written (a full disk, a closed pipe) is a failed write.
 ExitCode FinishStdout() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -101,20 +124,17 @@ std::string OutputName(const std::string& target) {
 }
 
 ExitCode WriteOutput(const std::string& target, const std::function<void(OutputTarget&)>& write) {
+  SetInterruptedOutput(OutputName(target), IsStandardOutput(target));
   try {
     if (IsStandardOutput(target)) {
-      StdoutTarget out;
-      write(out);
-      out.Finish();
+      // Each target is a temporary, gone (and its file with it) before ExitInterrupted runs.
+      if (!WriteAndFinish(write, StdoutTarget())) ExitInterrupted();
       return FinishStdout();
     }
-    FileTarget file(target);
-    write(file);
-    file.Finish();
+    if (!WriteAndFinish(write, FileTarget(target))) ExitInterrupted();
     return ExitCode::Ok;
   } catch (const CFileException& e) {
-    std::fprintf(stderr, "lasload: cannot write %s: %s\n", OutputName(target).c_str(),
-                 Reason(e).c_str());
+    SayNotWritten(OutputName(target), e);
     return ExitCode::File;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "lasload/Version.h"
 #include "tools/Commands.h"
+#include "tools/Interrupt.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ ExitCode Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  lasload_tool::InstallInterruptHandlers();
   try {
     return static_cast<int>(Run(argc, argv));
   } catch (const std::bad_alloc&) {

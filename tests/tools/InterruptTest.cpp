@@ -1,0 +1,242 @@
+// The lasload executable ended while it writes: by a signal, by the file-size limit, by a reader
+// that closes its pipe. Each run writes into a folder of its own, which the command's scratch
+// files (TMPDIR) also go to, so that anything left behind shows.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A folder of the test's own, with a well large enough that writing it out takes a while.
+class Interrupt : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (fs::temp_directory_path() / "lasload-interrupt.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    s_dir = new fs::path(pattern);
+    std::ofstream las(*s_dir / "big.las", std::ios::binary);
+    const int samples = 250000;
+    las << "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 0 :\nSTOP.M " << samples - 1
+        << " :\nSTEP.M 1 :\nNULL. -999.25 :\n~C\nDEPT.M :\n";
+    for (int c = 0; c < 8; ++c) las << "C" << c << ".U :\n";
+    las << "~A\n";
+    for (int i = 0; i < samples; ++i) las << i << " 1.25 2.5 3.75 4.125 5.5 6.25 7.5 8.75\n";
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*s_dir);
+    delete s_dir;
+  }
+
+  void SetUp() override {
+    m_run = *s_dir / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directory(m_run);
+  }
+  void TearDown() override { fs::remove_all(m_run); }
+
+  static std::string Big() { return (*s_dir / "big.las").string(); }
+  std::string In(const std::string& name) const { return (m_run / name).string(); }
+
+  // What the run's folder holds, besides the files named.
+  std::vector<std::string> Others(const std::vector<std::string>& expected) const {
+    std::vector<std::string> others;
+    for (const fs::directory_entry& e : fs::directory_iterator(m_run)) {
+      const std::string name = e.path().filename().string();
+      bool known = name == "out" || name == "err";
+      for (const std::string& x : expected) known = known || name == x;
+      if (!known) others.push_back(name);
+    }
+    return others;
+  }
+
+  // Starts the command with the handled signals at their defaults (a test runner may ignore
+  // some, and the command keeps an ignored one ignored), standard error to the file err and
+  // standard output to the file out, or to outFd when one is given.
+  pid_t Start(const std::vector<std::string>& args, rlim_t sizeLimit = RLIM_INFINITY,
+              int outFd = -1) const {
+    std::vector<std::string> argv = {LASLOAD_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::string tmpdir = "TMPDIR=" + m_run.string();
+    std::vector<char*> env = {tmpdir.data(), nullptr};
+    const int out = outFd >= 0
+                        ? outFd
+                        : ::open(In("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open(In("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) ::signal(s, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      const rlimit limit = {sizeLimit, sizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::execve(raw[0], raw.data(), env.data());
+      ::_exit(127);
+    }
+    if (outFd < 0) ::close(out);
+    ::close(err);
+    return pid;
+  }
+
+  // The exit status, 128 + the signal's number for one that ended it, -2 after a minute.
+  static int Wait(pid_t pid) {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -2;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // Waits until a file whose name starts with prefix shows in the run's folder; false when the
+  // command ended first, or had made none in a minute.
+  bool AwaitFile(pid_t pid, const std::string& prefix) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const fs::directory_entry& e : fs::directory_iterator(m_run)) {
+        if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
+      }
+      int status;
+      if (::waitpid(pid, &status, WNOHANG) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return false;
+  }
+
+  std::string Err() const { return ReadAll(m_run / "err"); }
+
+  fs::path m_run;
+
+ private:
+  static fs::path* s_dir;
+};
+
+fs::path* Interrupt::s_dir = nullptr;
+
+struct Write {
+  std::vector<std::string> args;  // OUT stands for the target in the run's folder
+  std::string target;             // empty: standard output
+  std::string scratch;            // the prefix of the temporary file's name
+};
+
+std::vector<std::string> Args(const Write& w, const std::string& target) {
+  std::vector<std::string> args;
+  for (const std::string& a : w.args) args.push_back(a == "OUT" ? target : a);
+  return args;
+}
+
+}  // namespace
+
+TEST_F(Interrupt, ASignalWhileWritingRemovesTheTemporaryFileAndKeepsTheTarget) {
+  const Write convert{{"convert", Big(), "OUT"}, "out.las", ".out.las."};
+  const Write csv{{"csv", Big(), "-o", "OUT"}, "out.csv", ".out.csv."};
+  const Write toStdout{{"convert", Big(), "-"}, "", ".lasload-output."};
+  const struct {
+    Write write;
+    int signal;
+  } cases[] = {{convert, SIGINT}, {convert, SIGTERM}, {convert, SIGHUP},  {convert, SIGPIPE},
+               {csv, SIGINT},     {toStdout, SIGINT}, {toStdout, SIGPIPE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.write.args[0] + " to " + (c.write.target.empty() ? "-" : c.write.target) +
+                 ", signal " + std::to_string(c.signal));
+    const std::string target = c.write.target.empty() ? "-" : In(c.write.target);
+    if (!c.write.target.empty()) WriteAll(target, "precious\n");
+    const pid_t pid = Start(Args(c.write, target));
+    ASSERT_TRUE(AwaitFile(pid, c.write.scratch)) << Err();
+    ::kill(pid, c.signal);
+    EXPECT_EQ(Wait(pid), 128 + c.signal) << Err();
+    const std::string name = c.write.target.empty() ? "standard output" : target;
+    const bool quiet = c.signal == SIGPIPE && c.write.target.empty();
+    EXPECT_EQ(Err(), quiet ? ""
+                           : "lasload: " + name + " not written: interrupted by " +
+                                 (c.signal == SIGINT    ? "SIGINT\n"
+                                  : c.signal == SIGTERM ? "SIGTERM\n"
+                                  : c.signal == SIGHUP  ? "SIGHUP\n"
+                                                        : "SIGPIPE\n"));
+    if (!c.write.target.empty()) {
+      EXPECT_EQ(ReadAll(target), "precious\n");
+      EXPECT_EQ(Others({c.write.target}), std::vector<std::string>{});
+      fs::remove(target);
+    } else {
+      EXPECT_EQ(Others({}), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(Interrupt, TheFileSizeLimitIsAnOrdinaryWriteError) {
+  const Write writes[] = {{{"convert", Big(), "OUT"}, "out.las", ""},
+                          {{"convert", Big(), "OUT"}, "out.bin", ""},
+                          {{"csv", Big(), "-o", "OUT"}, "out.csv", ""},
+                          {{"plot", Big(), "-o", "OUT"}, "out.svg", ""},
+                          {{"convert", Big(), "-"}, "", ""}};
+  for (const Write& w : writes) {
+    const std::string target = w.target.empty() ? "-" : In(w.target);
+    SCOPED_TRACE(w.args[0] + " to " + target);
+    if (!w.target.empty()) WriteAll(target, "precious\n");
+    // Past the limit only when written whole; the error message fits in it.
+    EXPECT_EQ(Wait(Start(Args(w, target), 256 * 1024)), 3);
+    const std::string name = w.target.empty() ? "standard output" : target;
+    EXPECT_EQ(Err(), "lasload: " + name + ": the file would exceed the file-size limit\n");
+    if (!w.target.empty()) {
+      EXPECT_EQ(ReadAll(target), "precious\n");
+      EXPECT_EQ(Others({w.target}), std::vector<std::string>{});
+      fs::remove(target);
+    } else {
+      EXPECT_EQ(Others({}), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(Interrupt, AClosedPipeEndsTheCommandQuietly) {
+  for (const auto& args :
+       {std::vector<std::string>{"json", Big()}, std::vector<std::string>{"csv", Big()},
+        std::vector<std::string>{"convert", Big(), "-"}}) {
+    SCOPED_TRACE(args[0] + " " + args.back());
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);  // the command holds no read end
+    const pid_t pid = Start(args, RLIM_INFINITY, pipe[1]);
+    ::close(pipe[1]);
+    char head[10];
+    EXPECT_GT(::read(pipe[0], head, sizeof head), 0);
+    ::close(pipe[0]);
+    const int exit = Wait(pid);
+    EXPECT_TRUE(exit == 128 + SIGPIPE || exit == 0) << exit;
+    EXPECT_EQ(Err(), "");
+    EXPECT_EQ(Others({}), std::vector<std::string>{});
+  }
+}
