@@ -19,6 +19,7 @@
 //     colon reads back as its part before the colon);
 //   - no line of the saved header is longer than the 255 characters the loader takes at a time
 //     (the text data never is: a wide well is written wrapped).
+// A well of more than 100,000 values is read back under the first load's profile only.
 // Values compare bit for bit through the float block; through the text section a not-a-number
 // or an infinity comes back as -999.25 and -0 as 0, as the text writer documents.
 #include <cmath>
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWell.h"
@@ -47,6 +49,8 @@ namespace {
 
 constexpr float kNull = -999.25f;
 constexpr std::size_t kLineLimit = 255;
+// The size of a well read back under every profile; a larger one only under its own.
+constexpr std::uint64_t kEveryProfileValues = 100000;
 
 std::unique_ptr<HuxReaderDek> MakeReader(bool pim) {
   if (pim) return std::make_unique<HuxReaderPim>();
@@ -209,8 +213,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!LinesFit(bytes, header)) return 0;
   if (!writePim) FUZZ_CHECK(LinesFit(bytes, bytes.size()), "a saved data line is too long to read");
 
-  for (const ReadSettings& settings :
-       {ReadSettings::Design(), ReadSettings::Standard(), ReadSettings::Lenient()}) {
+  // A small header may claim millions of null samples, which the writer writes out: such a well
+  // is read back under the first load's profile only, so that one input stays within the
+  // fuzzer's time limit.
+  const std::uint64_t values = static_cast<std::uint64_t>(first.GetNumSamples()) *
+                               static_cast<std::uint64_t>(first.GetNumCurves());
+  std::vector<ReadSettings> profiles = {fuzz::ProfileOf(input.flags)};
+  if (values <= kEveryProfileValues) {
+    profiles = {ReadSettings::Design(), ReadSettings::Standard(), ReadSettings::Lenient()};
+  }
+  for (const ReadSettings& settings : profiles) {
     HuxDekWell second;
     {
       fuzz::ScriptedAnswers answers(0);
