@@ -158,16 +158,6 @@ ExitCode Run(int argc, char** argv) {
   convert->add_flag("--conform", conform,
                     "Write a LAS 2.0 file that check finds conforming, as far as the well allows");
 
-  CLI::App* check = subcommands.Add(
-      "check", "A conformance report of LAS files: one finding per line, FILE:LINE: ...",
-      [&] { return lasload_tool::RunCheck(files, asJson, versionRules); });
-  check->add_option("FILE", files, "The files to check")->required();
-  check->add_flag("--json", asJson, "One JSON document per file");
-  check
-      ->add_option("--version-rules", versionRules,
-                   "The rules of this version, whatever VERS says (default: VERS's)")
-      ->check(CLI::IsMember({"1.2", "2.0"}));
-
   CLI::App* plot = subcommands.Add("plot", "A log plot as a standalone SVG file", [&] {
     return lasload_tool::RunPlot(common, file, out, curves, depth);
   });
@@ -177,6 +167,16 @@ ExitCode Run(int argc, char** argv) {
                    "The curves to plot, by mnemonic (default: all but the depth, at most 8)")
       ->delimiter(',');
   plot->add_option("--depth", depth, "The depth window FROM:TO (either may be left out)");
+
+  CLI::App* check = subcommands.Add(
+      "check", "A conformance report of LAS files: one finding per line, FILE:LINE: ...",
+      [&] { return lasload_tool::RunCheck(files, asJson, versionRules); });
+  check->add_option("FILE", files, "The files to check")->required();
+  check->add_flag("--json", asJson, "One JSON document per file");
+  check
+      ->add_option("--version-rules", versionRules,
+                   "The rules of this version, whatever VERS says (default: VERS's)")
+      ->check(CLI::IsMember({"1.2", "2.0"}));
 
   subcommands.Finish();
   try {

@@ -680,7 +680,8 @@ TEST(LasloadUsage, NamesTheUnknownSubcommandOrOption) {
   };
   const Case cases[] = {
       {{"frob", las.Path()},
-       "lasload: unknown subcommand 'frob'; the subcommands are: info json csv convert plot\n"},
+       "lasload: unknown subcommand 'frob'; the subcommands are: info json csv convert plot "
+       "check\n"},
       {{"INFO", las.Path()}, "unknown subcommand 'INFO' (did you mean 'info'?)"},
       {{"json", "--to", "las", las.Path()}, "lasload: unknown option '--to' for json\n"},
       {{"--bogus", "info", las.Path()}, "lasload: unknown option '--bogus'\n"},
