@@ -865,8 +865,9 @@ TEST(LasloadCheck, ConvertConformWritesWhatCheckPasses) {
       << convert.err;
   const Outcome check = Lasload({"check", "--json", out.Path()});
   EXPECT_EQ(check.exit, 0) << check.out;
-  for (const json& f : Documents(check.out).at(0)["findings"])
-    EXPECT_EQ(f["rule"], "required-value");
+  const std::vector<json> docs = Documents(check.out);
+  ASSERT_EQ(docs.size(), 1u) << check.out;
+  for (const json& f : docs[0]["findings"]) EXPECT_EQ(f["rule"], "required-value");
   const std::string written = out.Read();
   EXPECT_NE(written.find("STOP.M 1001 :"), std::string::npos) << written;
   EXPECT_NE(written.find("DEPT.M  :"), std::string::npos) << written;
