@@ -123,13 +123,12 @@ void LasChecker::Line(std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if ((c >= 32 && c <= 126) || c == '\r') continue;
-    char what[64];
-    if (c == '\t')
-      std::snprintf(what, sizeof what, "a tab at column %zu", i + 1);
-    else
-      std::snprintf(what, sizeof what, "byte 0x%02X at column %zu", c, i + 1);
+    static const char kHex[] = "0123456789ABCDEF";
+    const std::string what =
+        (c == '\t' ? std::string("a tab") : std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15]) +
+        " at column " + std::to_string(i + 1);
     Add(m_lineNo, CheckSeverity::Warning, "characters",
-        std::string(what) + ": the characters allowed are CR, LF and ASCII 32 to 126");
+        what + ": the characters allowed are CR, LF and ASCII 32 to 126");
     break;
   }
   if (text.size() + 2 > 256) {

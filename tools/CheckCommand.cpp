@@ -29,7 +29,7 @@ std::string Plural(long long n, const char* word) {
 void WriteFindings(std::FILE* out, const std::string& name, const lasload::CheckReport& report,
                    const char* prefix) {
   for (const lasload::CheckFinding& f : report.findings) {
-    std::fprintf(out, "%s%s:%lld: %s: %s: %s\n", prefix, name.c_str(), f.line,
+    std::fprintf(out, "%s%s:%s: %s: %s: %s\n", prefix, name.c_str(), std::to_string(f.line).c_str(),
                  SeverityName(f.severity), f.rule.c_str(), f.message.c_str());
   }
 }
