@@ -107,18 +107,29 @@ ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std:
 }
 
 ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
-                    const std::string& outPath, const std::string& to) {
+                    const std::string& outPath, const std::string& to, bool conform) {
+  if (conform && to == "binary") {
+    std::fprintf(stderr, "lasload: --conform writes LAS: it takes no --to binary\n");
+    return ExitCode::Usage;
+  }
   const lasload::LoadOutcome outcome = LoadForCommand(common, inPath, true);
   if (!HasSamples(outcome)) return NotWritten(outPath, outcome);
   // A stopped load's well ends its range at the samples read: it saves as a file that reads back.
   HuxDekWell& well = *outcome.well;
   // Standard output is text unless binary is asked for: it is often a terminal.
-  const bool asLas = to.empty() ? IsStandardOutput(outPath) || EndsWithLas(outPath) : to == "las";
+  const bool asLas =
+      conform || (to.empty() ? IsStandardOutput(outPath) || EndsWithLas(outPath) : to == "las");
   int written = 0;
-  const ExitCode saved = WriteOutput(outPath, [&](OutputTarget& out) {
-    written =
-        asLas ? SaveTo<HuxReaderLAS>(out.Path(), well) : SaveTo<HuxReaderPim>(out.Path(), well);
-  });
+  ExitCode saved = ExitCode::Ok;
+  if (conform) {
+    saved = SaveConforming(outPath, well);
+    written = std::max(0, well.GetNumSamples());
+  } else {
+    saved = WriteOutput(outPath, [&](OutputTarget& out) {
+      written =
+          asLas ? SaveTo<HuxReaderLAS>(out.Path(), well) : SaveTo<HuxReaderPim>(out.Path(), well);
+    });
+  }
   if (saved != ExitCode::Ok) return saved;
   // The output reads back as a whole well, though it holds part of one: say so.
   if (outcome.status != lasload::LoadStatus::Loaded) {

@@ -10,15 +10,25 @@
 #include "tools/CommandLoad.h"
 #include "tools/ExitCode.h"
 
+class HuxDekWell;
+
 namespace lasload_tool {
 
 ExitCode RunInfo(const CommonOptions& common, const std::string& path);
 ExitCode RunJson(const CommonOptions& common, const std::string& path, bool withValues);
 // outPath: empty or "-" for standard output.
 ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath);
+// conform: write the LAS file that check finds conforming (check/ConformWriter.h) instead of
+// what Save writes.
 ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
-                    const std::string& outPath, const std::string& to);
+                    const std::string& outPath, const std::string& to, bool conform = false);
 ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std::string& outPath,
                  const std::vector<std::string>& curves, const std::string& depth);
+// The conformance report of each file; versionRules "1.2" or "2.0" overrides what VERS says.
+ExitCode RunCheck(const std::vector<std::string>& paths, bool asJson,
+                  const std::string& versionRules);
+// Writes the well as check/ConformWriter.h does and says on standard error what stays
+// unrepaired.
+ExitCode SaveConforming(const std::string& outPath, const HuxDekWell& well);
 
 }  // namespace lasload_tool

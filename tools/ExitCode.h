@@ -13,6 +13,7 @@ enum class ExitCode : int {
   NoDataSection = 4,
   Stopped = 5,
   Incomplete = 6,
+  NotConforming = 7,  // check found an error in a file
 };
 
 constexpr ExitCode ExitFor(lasload::LoadStatus status) {

@@ -124,6 +124,10 @@ ExitCode Run(int argc, char** argv) {
   std::string to;
   std::vector<std::string> curves;
   std::string depth;
+  bool conform = false;
+  std::vector<std::string> files;
+  bool asJson = false;
+  std::string versionRules;
 
   Subcommands subcommands(app, common);
   CLI::App* info = subcommands.Add("info", "A readable summary of a well: header, items, curves",
@@ -144,7 +148,7 @@ ExitCode Run(int argc, char** argv) {
 
   CLI::App* convert =
       subcommands.Add("convert", "Load a file and save it as LAS or as the binary-data variant",
-                      [&] { return lasload_tool::RunConvert(common, file, out, to); });
+                      [&] { return lasload_tool::RunConvert(common, file, out, to, conform); });
   convert->add_option("IN", file, "The file to read")->required();
   convert->add_option("OUT", out, "The file to write (created or replaced; -: standard output)")
       ->required();
@@ -152,6 +156,8 @@ ExitCode Run(int argc, char** argv) {
       ->add_option("--to", to,
                    "Output format: las or binary (default: binary, las for a .las name or -)")
       ->check(CLI::IsMember({"las", "binary"}));
+  convert->add_flag("--conform", conform,
+                    "Write a LAS 2.0 file that check finds conforming, as far as the well allows");
 
   CLI::App* plot = subcommands.Add("plot", "A log plot as a standalone SVG file", [&] {
     return lasload_tool::RunPlot(common, file, out, curves, depth);
@@ -162,6 +168,16 @@ ExitCode Run(int argc, char** argv) {
                    "The curves to plot, by mnemonic (default: all but the depth, at most 8)")
       ->delimiter(',');
   plot->add_option("--depth", depth, "The depth window FROM:TO (either may be left out)");
+
+  CLI::App* check = subcommands.Add(
+      "check", "A conformance report of LAS files: one finding per line, FILE:LINE: ...",
+      [&] { return lasload_tool::RunCheck(files, asJson, versionRules); });
+  check->add_option("FILE", files, "The files to check")->required();
+  check->add_flag("--json", asJson, "One JSON document per file");
+  check
+      ->add_option("--version-rules", versionRules,
+                   "The rules of this version, whatever VERS says (default: VERS's)")
+      ->check(CLI::IsMember({"1.2", "2.0"}));
 
   subcommands.Finish();
   try {

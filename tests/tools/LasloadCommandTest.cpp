@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -679,7 +680,8 @@ TEST(LasloadUsage, NamesTheUnknownSubcommandOrOption) {
   };
   const Case cases[] = {
       {{"frob", las.Path()},
-       "lasload: unknown subcommand 'frob'; the subcommands are: info json csv convert plot\n"},
+       "lasload: unknown subcommand 'frob'; the subcommands are: info json csv convert plot "
+       "check\n"},
       {{"INFO", las.Path()}, "unknown subcommand 'INFO' (did you mean 'info'?)"},
       {{"json", "--to", "las", las.Path()}, "lasload: unknown option '--to' for json\n"},
       {{"--bogus", "info", las.Path()}, "lasload: unknown option '--bogus'\n"},
@@ -784,4 +786,101 @@ TEST(LasloadFiles, AWriteErrorNamesThePathOnce) {
     EXPECT_NE(r.err.find("cannot write " + target), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(": the file was not found"), std::string::npos) << r.err;
   }
+}
+
+namespace {
+
+// A file that conforms: the fixture's header with every required item.
+std::string Conforming() {
+  return "~V\r\nVERS. 2.0 :\r\nWRAP. NO :\r\n~W\r\nSTRT.M 1000 :\r\nSTOP.M 1001 :\r\n"
+         "STEP.M 0.5 :\r\nNULL. -999.25 :\r\nCOMP. C :\r\nWELL. W :\r\nFLD. F :\r\nLOC. L :\r\n"
+         "PROV. P :\r\nSRVC. S :\r\nDATE. D :\r\nUWI. U :\r\n~C\r\nDEPT.M :\r\nGR.GAPI :\r\n"
+         "~A\r\n1000 10\r\n1000.5 20\r\n1001 30\r\n";
+}
+
+std::vector<json> Documents(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<json> docs;
+  while (in >> std::ws && in.peek() != EOF) {
+    json doc;
+    in >> doc;
+    docs.push_back(doc);
+  }
+  return docs;
+}
+
+}  // namespace
+
+TEST(LasloadCheck, FindingsAsAnEditorReadsThemAndAsJson) {
+  TempFile good(Conforming());
+  std::string broken = Conforming();
+  broken.replace(broken.find("1000.5 20"), 9, "1000.5 2E1");
+  TempFile bad(broken);
+
+  const Outcome text = Lasload({"check", good.Path(), bad.Path()});
+  EXPECT_EQ(text.exit, 7) << text.err;
+  EXPECT_NE(text.out.find(bad.Path() + ":22: error: number: '2E1' has an exponent"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find(good.Path() + ": conforms to LAS 2.0: 0 errors, 0 warnings\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_EQ(Lasload({"check", good.Path()}).exit, 0);
+
+  const Outcome asJson = Lasload({"check", "--json", good.Path(), bad.Path()});
+  EXPECT_EQ(asJson.exit, 7);
+  const std::vector<json> docs = Documents(asJson.out);
+  ASSERT_EQ(docs.size(), 2u) << asJson.out;
+  EXPECT_EQ(docs[0]["file"], good.Path());
+  EXPECT_TRUE(docs[0]["conforms"].get<bool>());
+  EXPECT_EQ(docs[0]["version"], "2.0");
+  EXPECT_TRUE(docs[0]["findings"].empty());
+  EXPECT_FALSE(docs[1]["conforms"].get<bool>());
+  ASSERT_EQ(docs[1]["findings"].size(), 1u);
+  EXPECT_EQ(docs[1]["findings"][0]["line"], 22);
+  EXPECT_EQ(docs[1]["findings"][0]["severity"], "error");
+  EXPECT_EQ(docs[1]["findings"][0]["rule"], "number");
+
+  // A file that cannot be read is said, the others still checked.
+  const Outcome missing = Lasload({"check", MissingPath(), good.Path()});
+  EXPECT_EQ(missing.exit, 3);
+  EXPECT_NE(missing.out.find("conforms"), std::string::npos);
+  EXPECT_EQ(Lasload({"check", good.Path(), "--version-rules", "3.0"}).exit, 2);
+}
+
+TEST(LasloadCheck, ConvertConformWritesWhatCheckPasses) {
+  // No COMP and the rest, STOP past the data, an exponent and a short line (lenient takes both),
+  // the index named MD.
+  std::string las =
+      Las("1000 1.5E1 1\n1000.5 20\n1001 30 3\n", "STRT.M 1000 :\nSTOP.M 1009 :\nSTEP.M 0.5 :\n");
+  las.replace(las.find("DEPT.M"), 4, "MD");
+  TempFile in(las);
+  TempFile out("", ".las");
+  EXPECT_EQ(Lasload({"check", in.Path()}).exit, 7);
+  const Outcome convert =
+      Lasload({"convert", in.Path(), out.Path(), "--conform", "--profile", "lenient"});
+  EXPECT_EQ(convert.exit, 0) << convert.err;
+  // The items the well lacks are written empty, and said.
+  EXPECT_NE(convert.err.find("warning: required-value: COMP has no value"), std::string::npos)
+      << convert.err;
+  const Outcome check = Lasload({"check", "--json", out.Path()});
+  EXPECT_EQ(check.exit, 0) << check.out;
+  const std::vector<json> docs = Documents(check.out);
+  ASSERT_EQ(docs.size(), 1u) << check.out;
+  for (const json& f : docs[0]["findings"]) EXPECT_EQ(f["rule"], "required-value");
+  const std::string written = out.Read();
+  EXPECT_NE(written.find("STOP.M 1001 :"), std::string::npos) << written;
+  EXPECT_NE(written.find("DEPT.M  :"), std::string::npos) << written;
+  EXPECT_NE(written.find("\r\n1000 15 1\r\n1000.5 20 -999.25\r\n1001 30 3\r\n"), std::string::npos)
+      << written;
+
+  // An irregular index gets STEP 0; plain convert is untouched by the option.
+  TempFile irregular(
+      Las("1000 1 1\n1000.5 2 2\n1002 3 3\n", "STRT.M 1000 :\nSTOP.M 1002 :\nSTEP.M 0 :\n"));
+  EXPECT_EQ(
+      Lasload({"convert", irregular.Path(), out.Path(), "--conform", "--profile", "standard"}).exit,
+      0);
+  EXPECT_NE(out.Read().find("STEP.M 0 :"), std::string::npos) << out.Read();
+  EXPECT_EQ(Lasload({"check", out.Path()}).exit, 0);
+  EXPECT_EQ(Lasload({"convert", in.Path(), out.Path(), "--conform", "--to", "binary"}).exit, 2);
 }

@@ -1,0 +1,115 @@
+// The conformance check of a LAS 2.0 (or 1.2) text file: the raw bytes, read line by line with
+// their line numbers, against the rules of the format (tools/README.md lists each rule's id, its
+// severity and the text it comes from). The check is independent of the readers: it reports what
+// the file holds, whatever a load would make of it.
+//
+// The bytes are fed in pieces of any size (a file read in chunks, a writer's output as it is
+// written), so that a file of any size is checked in one pass with memory for one line at a
+// time. Lines end at LF; a CR before it is part of the ending. A tab counts as a space wherever
+// it separates fields (and is a warning of its own).
+//
+// Each rule keeps at most kShownPerRule findings; the others are counted, and one more finding
+// at line 0 says how many were left out.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lasload {
+
+enum class CheckSeverity { Error, Warning };
+
+struct CheckFinding {
+  long long line = 0;  // 1-based; 0 for the file as a whole
+  CheckSeverity severity = CheckSeverity::Error;
+  std::string rule;
+  std::string message;
+};
+
+// Which version's rules apply: the one VERS gives (1.2 for a VERS of 1.2, else 2.0), or one
+// chosen by the caller whatever VERS says.
+enum class CheckRules { FromFile, Las12, Las20 };
+
+struct CheckReport {
+  std::string version;                 // the rules applied: "1.2" or "2.0"
+  std::vector<CheckFinding> findings;  // by line; the "more not shown" findings last
+  long long errors = 0;                // every error, shown or not
+  long long warnings = 0;
+  bool Conforms() const { return errors == 0; }
+};
+
+// Whether two successive index values differ by step, within what the decimal texts of a
+// well-log index can carry (nine significant digits).
+bool IndexStepMatches(double from, double to, double step);
+
+class LasChecker {
+ public:
+  static constexpr int kShownPerRule = 20;
+
+  explicit LasChecker(CheckRules rules = CheckRules::FromFile);
+  void Feed(const char* data, std::size_t size);
+  // Ends the input (a last line without LF counts) and gives the report; call once.
+  CheckReport Finish();
+
+ private:
+  struct Item {
+    long long line = 0;
+    std::string mnem, unit, value, desc;
+  };
+  struct Section {
+    char letter;  // upper case; 0 for a "~" alone
+    long long line;
+  };
+
+  void Line(std::string& text);
+  void HeaderLine(const std::string& text, std::size_t begin);
+  void DataLine(std::string& text, std::size_t begin);
+  void IndexValue(double value);
+  void StartData();
+  void CheckHeader();
+  void CheckDepthItems();
+  void Add(long long line, CheckSeverity severity, const char* rule, std::string message);
+  bool Is12() const { return m_version == "1.2"; }
+  const Item* Find(const std::vector<Item>& items, const char* mnem) const;
+
+  CheckRules m_rules;
+  std::string m_version = "2.0";
+  std::string m_pending;  // the bytes of a line not yet ended
+  long long m_lineNo = 0;
+  char m_section = 0;  // the current section's letter; 0 before the first
+  bool m_inSection = false;
+  bool m_inData = false;
+  bool m_afterData = false;
+  bool m_headerChecked = false;
+  std::vector<Section> m_sections;
+  std::vector<Item> m_version_items, m_well, m_curves;
+  std::vector<long long> m_longLines;  // lines over 256 characters, judged once VERS is known
+  long long m_longLineCount = 0;
+
+  // The data section's state.
+  bool m_wrapped = false;
+  bool m_hasNull = false, m_hasStep = false;
+  double m_null = 0, m_step = 0;
+  std::size_t m_curveCount = 0;
+  std::size_t m_sampleValues = 0;  // values of the wrapped sample being read
+  long long m_sampleLine = 0;
+  long long m_samples = 0;
+  bool m_hasIndex = false;
+  double m_firstIndex = 0, m_lastIndex = 0;
+  long long m_firstIndexLine = 0, m_lastIndexLine = 0;
+  bool m_hasFirstStep = false, m_irregular = false;
+  double m_firstStep = 0;
+
+  std::vector<CheckFinding> m_findings;
+  std::map<std::string, long long> m_perRule;
+  long long m_errors = 0, m_warnings = 0;
+};
+
+// Checks the file at path. Returns false, with the system's reason in error, when it cannot be
+// opened or read.
+bool CheckLasFile(const std::string& path, CheckRules rules, CheckReport& report,
+                  std::string& error);
+
+}  // namespace lasload

@@ -1,0 +1,145 @@
+// check, and convert --conform: the conformance report, and the file written to pass it.
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "check/ConformWriter.h"
+#include "check/LasCheck.h"
+#include "platform/CException.h"
+#include "tools/Commands.h"
+#include "tools/JsonWriter.h"
+#include "tools/TextOut.h"
+#include "tools/WriteOutput.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace lasload_tool {
+
+namespace {
+
+const char* SeverityName(lasload::CheckSeverity severity) {
+  return severity == lasload::CheckSeverity::Error ? "error" : "warning";
+}
+
+std::string Plural(long long n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+void WriteFindings(std::FILE* out, const std::string& name, const lasload::CheckReport& report,
+                   const char* prefix) {
+  for (const lasload::CheckFinding& f : report.findings) {
+    std::fprintf(out, "%s%s:%s: %s: %s: %s\n", prefix, name.c_str(), std::to_string(f.line).c_str(),
+                 SeverityName(f.severity), f.rule.c_str(), f.message.c_str());
+  }
+}
+
+void WriteReportJson(std::FILE* out, const std::string& name, const lasload::CheckReport& report) {
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("file");
+  json.Text(name.c_str());
+  json.Key("conforms");
+  json.Bool(report.Conforms());
+  json.Key("version");
+  json.String(report.version);
+  json.Key("errors");
+  json.Int(report.errors);
+  json.Key("warnings");
+  json.Int(report.warnings);
+  json.Key("findings");
+  json.BeginArray();
+  for (const lasload::CheckFinding& f : report.findings) {
+    json.BeginObject();
+    json.Key("line");
+    json.Int(f.line);
+    json.Key("severity");
+    json.String(SeverityName(f.severity));
+    json.Key("rule");
+    json.String(f.rule);
+    json.Key("message");
+    json.Text(f.message.c_str());
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  json.Finish();
+}
+
+// The file must be one the check can read whole: a directory or a pipe is none.
+bool IsRegularFile(const std::string& path, std::string& why) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    why = std::filesystem::is_directory(status) ? "it is a directory" : "it is not a regular file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ExitCode RunCheck(const std::vector<std::string>& paths, bool asJson,
+                  const std::string& versionRules) {
+  const lasload::CheckRules rules = versionRules == "1.2"   ? lasload::CheckRules::Las12
+                                    : versionRules == "2.0" ? lasload::CheckRules::Las20
+                                                            : lasload::CheckRules::FromFile;
+  bool fileError = false;
+  bool anyError = false;
+  const ExitCode written = WriteOutput("-", [&](OutputTarget& out) {
+    for (const std::string& path : paths) {
+      lasload::CheckReport report;
+      std::string why;
+      if (!IsRegularFile(path, why) || !lasload::CheckLasFile(path, rules, report, why)) {
+        std::fflush(out.Stream());
+        std::fprintf(stderr, "lasload: cannot check %s: %s\n", path.c_str(), why.c_str());
+        fileError = true;
+        continue;
+      }
+      anyError = anyError || !report.Conforms();
+      if (asJson) {
+        WriteReportJson(out.Stream(), path, report);
+        continue;
+      }
+      WriteFindings(out.Stream(), path, report, "");
+      std::fprintf(out.Stream(), "%s: %s LAS %s: %s, %s\n", path.c_str(),
+                   report.Conforms() ? "conforms to" : "does not conform to",
+                   report.version.c_str(), Plural(report.errors, "error").c_str(),
+                   Plural(report.warnings, "warning").c_str());
+    }
+  });
+  if (written != ExitCode::Ok) return written;
+  if (fileError) return ExitCode::File;
+  return anyError ? ExitCode::NotConforming : ExitCode::Ok;
+}
+
+ExitCode SaveConforming(const std::string& outPath, const HuxDekWell& well) {
+  lasload::CheckReport report;
+  const ExitCode saved = WriteOutput(outPath, [&](OutputTarget& out) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(out.Path().c_str(), "wb"),
+                                                         &std::fclose);
+    if (!file) throw CFileException(CFileException::genericException, errno ? errno : EIO);
+    report = lasload::WriteConformingLas(well, [&](const char* data, std::size_t size) {
+      if (std::fwrite(data, 1, size, file.get()) != size)
+        throw CFileException(CFileException::hardIO, errno ? errno : EIO);
+    });
+    if (std::fclose(file.release()) != 0)
+      throw CFileException(CFileException::hardIO, errno ? errno : EIO);
+  });
+  if (saved != ExitCode::Ok) return saved;
+  // What the well could not give stays in the file: say what it is.
+  const std::string name = OutputName(outPath);
+  if (!report.findings.empty()) {
+    WriteFindings(stderr, name, report, "lasload: ");
+    std::fprintf(stderr, "lasload: %s: %s and %s the well cannot repair\n", name.c_str(),
+                 Plural(report.errors, "error").c_str(),
+                 Plural(report.warnings, "warning").c_str());
+  }
+  return ExitCode::Ok;
+}
+
+}  // namespace lasload_tool
