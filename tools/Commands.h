@@ -18,7 +18,14 @@ ExitCode RunJson(const CommonOptions& common, const std::string& path, bool with
 ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath);
 ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
                     const std::string& outPath, const std::string& to);
+struct PlotOptions {
+  std::vector<std::string> curves;  // one track each
+  std::string tracks;               // "A,B;C": curves grouped into tracks
+  std::vector<std::string> scales;  // "CURVE=FROM:TO", "CURVE=log", "CURVE=linear"
+  std::string depth;                // "FROM:TO"
+};
+// outPath ends in .html for the page, else (.svg, no extension, -) the SVG.
 ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std::string& outPath,
-                 const std::vector<std::string>& curves, const std::string& depth);
+                 const PlotOptions& options);
 
 }  // namespace lasload_tool

@@ -121,8 +121,7 @@ ExitCode Run(int argc, char** argv) {
   std::string out;
   bool noValues = false;
   std::string to;
-  std::vector<std::string> curves;
-  std::string depth;
+  lasload_tool::PlotOptions plotOptions;
 
   Subcommands subcommands(app, common);
   CLI::App* info = subcommands.Add("info", "A readable summary of a well: header, items, curves",
@@ -152,15 +151,25 @@ ExitCode Run(int argc, char** argv) {
                    "Output format: las or binary (default: binary, las for a .las name or -)")
       ->check(CLI::IsMember({"las", "binary"}));
 
-  CLI::App* plot = subcommands.Add("plot", "A log plot as a standalone SVG file", [&] {
-    return lasload_tool::RunPlot(common, file, out, curves, depth);
+  CLI::App* plot = subcommands.Add("plot", "A log plot as a standalone SVG file or HTML page", [&] {
+    return lasload_tool::RunPlot(common, file, out, plotOptions);
   });
   plot->add_option("FILE", file, "The file to read")->required();
-  plot->add_option("-o,--output", out, "The SVG file to write (-: standard output)")->required();
-  plot->add_option("--curves", curves,
-                   "The curves to plot, by mnemonic (default: all but the depth, at most 8)")
+  plot->add_option("-o,--output", out,
+                   "The file to write: .svg, or .html for a page with a depth cursor and zoom "
+                   "(-: SVG on standard output)")
+      ->required();
+  plot->add_option("--curves", plotOptions.curves,
+                   "One track per curve named, in that order (default: depth, correlation, "
+                   "resistivity and porosity tracks, then one per other curve, at most 8 tracks)")
       ->delimiter(',');
-  plot->add_option("--depth", depth, "The depth window FROM:TO (either may be left out)");
+  plot->add_option("--tracks", plotOptions.tracks,
+                   "Curves grouped into tracks: \"GR,CALI;ILD,ILM;NPHI,RHOB\"");
+  plot->add_option("--scale", plotOptions.scales,
+                   "A curve's scale: CURVE=FROM:TO, CURVE=log or CURVE=linear (repeatable)")
+      ->delimiter(',');
+  plot->add_option("--depth", plotOptions.depth,
+                   "The depth window FROM:TO (either may be left out)");
 
   subcommands.Finish();
   try {

@@ -731,7 +731,7 @@ TEST(LasloadPlot, RefusesAnotherKindOfFileAndFindsCurvesWhateverTheirCase) {
   ::unlink(png.c_str());
   const Outcome refused = Lasload({"plot", las.Path(), "-o", png.Path()});
   EXPECT_EQ(refused.exit, 2);
-  EXPECT_NE(refused.err.find("SVG only"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("SVG or as an HTML page"), std::string::npos) << refused.err;
   struct stat info;
   EXPECT_NE(::stat(png.c_str(), &info), 0);  // nothing written under a misleading name
 
