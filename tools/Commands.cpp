@@ -197,12 +197,24 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
   const std::string unit = outcome.reader.depthUnit.empty() ? "" : " " + outcome.reader.depthUnit;
   if (range) {
     double top = window.from.value_or(range->first), bottom = window.to.value_or(range->second);
-    if (top > bottom) std::swap(top, bottom);
-    if (bottom < range->first || top > range->second) {
+    if (window.from && window.to && top > bottom) std::swap(top, bottom);
+    // One end given, beyond the other end of the data, leaves no depth either.
+    if (bottom < range->first || top > range->second || top > bottom) {
       std::fprintf(stderr, "lasload: --depth %s is outside the data, which runs from %s to %s%s\n",
                    options.depth.c_str(), DoubleText(range->first).c_str(),
                    DoubleText(range->second).c_str(), unit.c_str());
       return ExitCode::Usage;
+    }
+  }
+  // Depths come from the first column; a depth curve listed later usually means the file's
+  // curve list is out of step with its columns, and every track is mislabelled.
+  for (int i = 1; i < well.GetNumCurves(); ++i) {
+    const std::string mnem = well.GetCurveAt(i)->GetMnem();
+    if (mnem == "DEPT" || mnem == "DEPTH") {
+      std::fprintf(stderr,
+                   "lasload: warning: %s is curve %d of %d, but the depths are the first "
+                   "column: the curves may not match the data's columns\n",
+                   mnem.c_str(), i + 1, well.GetNumCurves());
     }
   }
   if (groups.empty()) {

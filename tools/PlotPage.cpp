@@ -158,7 +158,7 @@ const char kScript[] = R"JS(
       ticks.appendChild(line);
       var label = document.createElementNS(NS, "text");
       label.setAttribute("x", data.tracksLeft - 10);
-      label.setAttribute("y", y + 4);
+      label.setAttribute("y", Math.max(y + 4, data.plotTop + 11));
       label.setAttribute("text-anchor", "end");
       label.textContent = String(Number(d.toPrecision(6)));
       ticks.appendChild(label);
@@ -203,8 +203,9 @@ const char kScript[] = R"JS(
 
   var link = /cursor=([-+0-9.eE]+)/.exec(location.hash);
   if (link && show(Number(link[1]))) {
-    window.scrollTo(0, svg.getBoundingClientRect().top + window.scrollY + yOf(current) -
-                    window.innerHeight / 2);
+    // Scrolled only when out of sight, to the middle of the window.
+    var y = svg.getBoundingClientRect().top + yOf(current);
+    if (y < 0 || y > window.innerHeight) window.scrollBy(0, y - window.innerHeight / 2);
   }
   document.documentElement.setAttribute("data-ready", "yes");
 })();
@@ -250,9 +251,9 @@ void WriteSummary(std::FILE* out, const lasload::LoadOutcome& outcome, const Plo
     row(std::string(item.GetMnem()) + (desc.empty() ? "" : " (" + desc + ")"), text);
   }
   const std::string unit = outcome.reader.depthUnit.empty() ? "" : " " + outcome.reader.depthUnit;
-  row("Plotted", Label(layout.top) + " to " + Label(layout.bottom) + unit + ", " +
-                     std::to_string(SamplesRead(outcome)) + " samples, " +
-                     std::to_string(well.GetNumCurves()) + " curves in the file");
+  row("Plotted", Label(layout.top) + " to " + Label(layout.bottom) + unit);
+  row("File", std::to_string(SamplesRead(outcome)) + " samples, " +
+                  std::to_string(well.GetNumCurves()) + " curves");
   Put(out, "</table>\n");
 }
 
