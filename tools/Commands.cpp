@@ -15,6 +15,7 @@
 #include "reader/HuxReaderPim.h"
 #include "tools/Outputs.h"
 #include "tools/PlotOutput.h"
+#include "tools/TextOut.h"
 #include "tools/WriteOutput.h"
 #include "wellmodel/HuxDekWell.h"
 #include "wellmodel/NullValue.h"
@@ -161,40 +162,92 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
 }
 
 ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std::string& outPath,
-                 const std::vector<std::string>& curves, const std::string& depth) {
+                 const PlotOptions& options) {
   const std::string extension = Extension(outPath);
-  if (!IsStandardOutput(outPath) && !extension.empty() && extension != "svg") {
+  const bool page = !IsStandardOutput(outPath) && (extension == "html" || extension == "htm");
+  if (!IsStandardOutput(outPath) && !page && !extension.empty() && extension != "svg") {
     std::fprintf(stderr,
-                 "lasload: the plot is written as SVG only: name the output .svg (or - for "
-                 "standard output), not '%s'\n",
+                 "lasload: the plot is written as SVG or as an HTML page: name the output .svg or "
+                 ".html (or - for SVG on standard output), not '%s'\n",
                  outPath.c_str());
     return ExitCode::Usage;
   }
-  DepthWindow window;
-  if (!depth.empty() && !ParseDepthWindow(depth, window)) {
-    std::fprintf(stderr, "lasload: --depth wants FROM:TO (either may be left out), not '%s'\n",
-                 depth.c_str());
+  if (!options.curves.empty() && !options.tracks.empty()) {
+    std::fprintf(stderr, "lasload: give --curves or --tracks, not both\n");
     return ExitCode::Usage;
+  }
+  DepthWindow window;
+  if (!options.depth.empty() && !ParseDepthWindow(options.depth, window)) {
+    std::fprintf(stderr, "lasload: --depth wants FROM:TO (either may be left out), not '%s'\n",
+                 options.depth.c_str());
+    return ExitCode::Usage;
+  }
+  std::string error;
+  for (const std::string& text : options.scales) {
+    std::string name;
+    ScaleOverride scale;
+    if (!ParseScaleOverride(text, name, scale, error)) {
+      std::fprintf(stderr, "lasload: %s\n", error.c_str());
+      return ExitCode::Usage;
+    }
   }
   const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
   if (!HasSamples(outcome)) return NotWritten(outPath, outcome);
   const HuxDekWell& well = *outcome.well;
-  std::string error;
-  const std::vector<const HuxDekCurve*> tracks = SelectTracks(well, curves, error);
+
+  std::vector<std::vector<std::string>> groups = ParseTrackGroups(options.tracks);
+  for (const std::string& name : options.curves) groups.push_back({name});
+  std::vector<PlotTrack> tracks = SelectTracks(well, groups, error);
+  if (error.empty()) ApplyScaleOverrides(well, options.scales, tracks, error);
   if (!error.empty()) {
     std::fprintf(stderr, "lasload: %s\n", error.c_str());
     return ExitCode::Usage;
   }
-  const int others = well.GetNumCurves() - (well.GetDepthCurve() ? 1 : 0);
-  if (curves.empty() && static_cast<int>(tracks.size()) < others) {
-    std::fprintf(stderr,
-                 "lasload: plotting the first %zu of %d curves; choose others with --curves\n",
-                 tracks.size(), others);
+  // A window beside the data would draw an empty page: say where the data is instead.
+  const auto range = DataDepthRange(well);
+  const std::string unit = outcome.reader.depthUnit.empty() ? "" : " " + outcome.reader.depthUnit;
+  if (range) {
+    double top = window.from.value_or(range->first), bottom = window.to.value_or(range->second);
+    if (window.from && window.to && top > bottom) std::swap(top, bottom);
+    // One end given, beyond the other end of the data, leaves no depth either.
+    if (bottom < range->first || top > range->second || top > bottom) {
+      std::fprintf(stderr, "lasload: --depth %s is outside the data, which runs from %s to %s%s\n",
+                   options.depth.c_str(), DoubleText(range->first).c_str(),
+                   DoubleText(range->second).c_str(), unit.c_str());
+      return ExitCode::Usage;
+    }
   }
-  return Either(
-      WriteOutput(outPath,
-                  [&](OutputTarget& out) { WriteLogPlot(out.Stream(), outcome, tracks, window); }),
-      outcome.status);
+  // Depths come from the first column; a depth curve listed later usually means the file's
+  // curve list is out of step with its columns, and every track is mislabelled.
+  for (int i = 1; i < well.GetNumCurves(); ++i) {
+    const std::string mnem = well.GetCurveAt(i)->GetMnem();
+    if (mnem == "DEPT" || mnem == "DEPTH") {
+      std::fprintf(stderr,
+                   "lasload: warning: %s is curve %d of %d, but the depths are the first "
+                   "column: the curves may not match the data's columns\n",
+                   mnem.c_str(), i + 1, well.GetNumCurves());
+    }
+  }
+  if (groups.empty()) {
+    std::size_t shown = 0;
+    for (const PlotTrack& track : tracks) shown += track.size();
+    const int others = well.GetNumCurves() - (well.GetDepthCurve() ? 1 : 0);
+    if (static_cast<int>(shown) < others) {
+      std::fprintf(stderr,
+                   "lasload: plotting %zu of %d curves in the first %zu tracks; choose others "
+                   "with --curves or --tracks\n",
+                   shown, others, tracks.size());
+    }
+  }
+  return Either(WriteOutput(outPath,
+                            [&](OutputTarget& out) {
+                              if (page) {
+                                WriteLogPage(out.Stream(), outcome, tracks, window);
+                              } else {
+                                WriteLogPlot(out.Stream(), outcome, tracks, window);
+                              }
+                            }),
+                outcome.status);
 }
 
 }  // namespace lasload_tool

@@ -22,8 +22,15 @@ ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std:
 // what Save writes.
 ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
                     const std::string& outPath, const std::string& to, bool conform = false);
+struct PlotOptions {
+  std::vector<std::string> curves;  // one track each
+  std::string tracks;               // "A,B;C": curves grouped into tracks
+  std::vector<std::string> scales;  // "CURVE=FROM:TO", "CURVE=log", "CURVE=linear"
+  std::string depth;                // "FROM:TO"
+};
+// outPath ends in .html for the page, else (.svg, no extension, -) the SVG.
 ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std::string& outPath,
-                 const std::vector<std::string>& curves, const std::string& depth);
+                 const PlotOptions& options);
 // The conformance report of each file; versionRules "1.2" or "2.0" overrides what VERS says.
 ExitCode RunCheck(const std::vector<std::string>& paths, bool asJson,
                   const std::string& versionRules);

@@ -122,12 +122,11 @@ ExitCode Run(int argc, char** argv) {
   std::string out;
   bool noValues = false;
   std::string to;
-  std::vector<std::string> curves;
-  std::string depth;
   bool conform = false;
   std::vector<std::string> files;
   bool asJson = false;
   std::string versionRules;
+  lasload_tool::PlotOptions plotOptions;
 
   Subcommands subcommands(app, common);
   CLI::App* info = subcommands.Add("info", "A readable summary of a well: header, items, curves",
@@ -159,15 +158,25 @@ ExitCode Run(int argc, char** argv) {
   convert->add_flag("--conform", conform,
                     "Write a LAS 2.0 file that check finds conforming, as far as the well allows");
 
-  CLI::App* plot = subcommands.Add("plot", "A log plot as a standalone SVG file", [&] {
-    return lasload_tool::RunPlot(common, file, out, curves, depth);
+  CLI::App* plot = subcommands.Add("plot", "A log plot as a standalone SVG file or HTML page", [&] {
+    return lasload_tool::RunPlot(common, file, out, plotOptions);
   });
   plot->add_option("FILE", file, "The file to read")->required();
-  plot->add_option("-o,--output", out, "The SVG file to write (-: standard output)")->required();
-  plot->add_option("--curves", curves,
-                   "The curves to plot, by mnemonic (default: all but the depth, at most 8)")
+  plot->add_option("-o,--output", out,
+                   "The file to write: .svg, or .html for a page with a depth cursor and zoom "
+                   "(-: SVG on standard output)")
+      ->required();
+  plot->add_option("--curves", plotOptions.curves,
+                   "One track per curve named, in that order (default: depth, correlation, "
+                   "resistivity and porosity tracks, then one per other curve, at most 8 tracks)")
       ->delimiter(',');
-  plot->add_option("--depth", depth, "The depth window FROM:TO (either may be left out)");
+  plot->add_option("--tracks", plotOptions.tracks,
+                   "Curves grouped into tracks: \"GR,CALI;ILD,ILM;NPHI,RHOB\"");
+  plot->add_option("--scale", plotOptions.scales,
+                   "A curve's scale: CURVE=FROM:TO, CURVE=log or CURVE=linear (repeatable)")
+      ->delimiter(',');
+  plot->add_option("--depth", plotOptions.depth,
+                   "The depth window FROM:TO (either may be left out)");
 
   CLI::App* check = subcommands.Add(
       "check", "A conformance report of LAS files: one finding per line, FILE:LINE: ...",

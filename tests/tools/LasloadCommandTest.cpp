@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -35,15 +36,13 @@ struct Outcome {
   json Json() const { return json::parse(out); }
 };
 
-// Runs the command with the given arguments and standard input; standard output and error are
-// collected through files, so neither can fill a pipe and block the command. A command still
-// running after half a minute is killed, and its exit is then -2.
-Outcome Lasload(const std::vector<std::string>& args, const std::string& input = "") {
+// Runs a program with the given arguments and standard input; standard output and error are
+// collected through files, so neither can fill a pipe and block it. A program still running
+// after the time given is killed, and its exit is then -2.
+Outcome RunProgram(std::vector<std::string> argv, const std::string& input, int seconds) {
   TempFile in(input, ".in");
   TempFile out("", ".out");
   TempFile err("", ".err");
-  std::vector<std::string> argv = {LASLOAD_EXE};
-  argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> raw;
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
@@ -56,7 +55,7 @@ Outcome Lasload(const std::vector<std::string>& args, const std::string& input =
   Outcome outcome;
   if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (waitpid(pid, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
         kill(pid, SIGKILL);
@@ -74,6 +73,13 @@ Outcome Lasload(const std::vector<std::string>& args, const std::string& input =
   outcome.out = out.Read();
   outcome.err = err.Read();
   return outcome;
+}
+
+// The command, given half a minute.
+Outcome Lasload(const std::vector<std::string>& args, const std::string& input = "") {
+  std::vector<std::string> argv = {LASLOAD_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, input, 30);
 }
 
 // Three curves, STRT 1000, STEP 0.5, three samples; the data lines are the test's.
@@ -733,7 +739,7 @@ TEST(LasloadPlot, RefusesAnotherKindOfFileAndFindsCurvesWhateverTheirCase) {
   ::unlink(png.c_str());
   const Outcome refused = Lasload({"plot", las.Path(), "-o", png.Path()});
   EXPECT_EQ(refused.exit, 2);
-  EXPECT_NE(refused.err.find("SVG only"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("SVG or as an HTML page"), std::string::npos) << refused.err;
   struct stat info;
   EXPECT_NE(::stat(png.c_str(), &info), 0);  // nothing written under a misleading name
 
@@ -883,4 +889,108 @@ TEST(LasloadCheck, ConvertConformWritesWhatCheckPasses) {
   EXPECT_NE(out.Read().find("STEP.M 0 :"), std::string::npos) << out.Read();
   EXPECT_EQ(Lasload({"check", out.Path()}).exit, 0);
   EXPECT_EQ(Lasload({"convert", in.Path(), out.Path(), "--conform", "--to", "binary"}).exit, 2);
+}
+
+TEST(LasloadPlot, ADepthWindowBesideTheDataIsRefused) {
+  TempFile las(Las(kGoodData));
+  TempFile out("untouched", ".svg");
+  for (const char* window : {"2000:3000", ":900", "900:999"}) {
+    SCOPED_TRACE(window);
+    const Outcome r = Lasload({"plot", las.Path(), "-o", out.Path(), "--depth", window});
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.err.find("outside the data, which runs from 1000 to 1001 M"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(out.Read(), "untouched");
+  }
+  EXPECT_EQ(Lasload({"plot", las.Path(), "-o", out.Path(), "--depth", "1000.5:5000"}).exit, 0);
+}
+
+TEST(LasloadPlot, GroupsCurvesIntoTracksAndTakesScales) {
+  TempFile las(Las(kGoodData));
+  TempFile out("", ".svg");
+  const Outcome r = Lasload({"plot", las.Path(), "-o", out.Path(), "--tracks", "ILD,GR;GR",
+                             "--scale", "GR=0:200,ILD=linear"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::string svg = out.Read();
+  EXPECT_EQ(ReadSvg(svg).tracks, (std::vector<std::string>{"ILD GR", "GR"}));
+  EXPECT_NE(svg.find(">200</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">log</text>"), std::string::npos);
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--scale", "GR=wide"},
+                                              {"--scale", "NOPE=0:1"},
+                                              {"--tracks", "GR", "--curves", "ILD"},
+                                              {"--tracks", "GR;NOPE"}}) {
+    std::vector<std::string> args = {"plot", las.Path(), "-o", out.Path()};
+    args.insert(args.end(), bad.begin(), bad.end());
+    SCOPED_TRACE(bad[1]);
+    EXPECT_EQ(Lasload(args).exit, 2);
+  }
+}
+
+namespace {
+
+// The path of an executable on PATH, or empty.
+std::string OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
+// The page in a real browser: it loads without a script error, draws, and a link to a depth
+// shows every curve's value there.
+TEST(LasloadPlot, ThePageShowsTheValuesAtTheCursorInABrowser) {
+  const std::string chromium = OnPath("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (scripts/deps installs it)";
+  TempFile las(Las("1000 10.5 1.25\n1000.5 87.25 -999.25\n1001 30.5 3.5\n"));
+  TempFile page("", ".html");
+  const Outcome written = Lasload({"plot", las.Path(), "-o", page.Path()});
+  ASSERT_EQ(written.exit, 0) << written.err;
+  const std::string html = page.Read();
+  EXPECT_EQ(html.find("src="), std::string::npos);  // nothing fetched: the page is whole
+  EXPECT_EQ(html.find("<link"), std::string::npos);
+  EXPECT_NE(html.find("TEST 1"), std::string::npos);  // the header summary
+
+  char pattern[] = "/tmp/lasload_chromium_XXXXXX";
+  const std::string profile = mkdtemp(pattern);
+  TempFile shot("", ".png");
+  auto browse = [&](const std::vector<std::string>& what) {
+    std::vector<std::string> argv = {chromium,
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--disable-quic",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--enable-logging=stderr",
+                                     "--v=0",
+                                     "--user-data-dir=" + profile,
+                                     "--window-size=900,900"};
+    if (::geteuid() == 0) argv.push_back("--no-sandbox");  // Chromium's sandbox refuses root
+    argv.insert(argv.end(), what.begin(), what.end());
+    return RunProgram(argv, "", 120);
+  };
+  const std::string url = "file://" + page.Path() + "#cursor=1000.5";
+  const Outcome dom = browse({"--dump-dom", url});
+  ASSERT_EQ(dom.exit, 0) << dom.err;
+  EXPECT_EQ(dom.err.find("Uncaught"), std::string::npos) << dom.err;
+  EXPECT_NE(dom.out.find("data-ready=\"yes\""), std::string::npos);  // the script ran to its end
+  EXPECT_NE(dom.out.find("id=\"cursor-depth\">1000.5<"), std::string::npos);
+  EXPECT_NE(dom.out.find("data-mnem=\"GR\">87.25<"), std::string::npos);
+  EXPECT_NE(dom.out.find("data-mnem=\"ILD\">null<"), std::string::npos);
+
+  const Outcome screenshot = browse({"--screenshot=" + shot.Path(), url});
+  ASSERT_EQ(screenshot.exit, 0) << screenshot.err;
+  EXPECT_EQ(screenshot.err.find("Uncaught"), std::string::npos) << screenshot.err;
+  const std::string png = shot.Read();
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_GT(png.size(), 10000u);  // a drawn page, not a blank one
+  std::filesystem::remove_all(profile);
 }

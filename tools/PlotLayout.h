@@ -1,0 +1,42 @@
+// The drawing of a log plot that the SVG file and the HTML page share: the depth window, where
+// it sits on the page, and the scale and style of every curve.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/PlotOutput.h"
+
+namespace lasload_tool {
+
+struct CurveDrawing {
+  const HuxDekCurve* curve;
+  AxisScale scale;
+  std::string colour;
+  std::string dash;
+  bool hasValues;
+};
+
+struct PlotLayout {
+  std::string title;
+  std::vector<double> depths;
+  double top = 0, bottom = 1;  // the depth window
+  double headerTop = 0, plotTop = 0, plotHeight = 0, width = 0, height = 0;
+  double depthLeft = 0, tracksLeft = 0, right = 0;  // the depth track's edge, the tracks' edges
+  std::vector<std::vector<CurveDrawing>> tracks;
+};
+
+// A scale or depth label: up to six significant digits, no trailing zeros.
+std::string Label(double v);
+// Text for XML or HTML: UTF-8, markup escaped, characters XML 1.0 forbids dropped.
+std::string Xml(const std::string& text);
+
+PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTrack>& tracks,
+                  const DepthWindow& window);
+
+// The plot as SVG; standalone adds the XML declaration a file has and a page does not.
+void DrawSvg(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLayout& layout,
+             double rowsPerPixel, bool standalone);
+
+}  // namespace lasload_tool
