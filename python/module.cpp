@@ -410,14 +410,18 @@ void AddCatalog(py::module_& m) {
           "For each file, whether it must be loaded.")
       .def(
           "write",
-          [](cat::CatalogDb& db, const std::string& encoded) {
-            cat::FileRows rows;
-            if (!cat::Decode(encoded, rows)) throw py::value_error("not catalog rows");
+          [](cat::CatalogDb& db, const py::bytes& encoded) {
+            char* data = nullptr;
+            Py_ssize_t size = 0;
+            if (PyBytes_AsStringAndSize(encoded.ptr(), &data, &size) != 0)
+              throw py::error_already_set();
+            bool loaded = false;
             std::string error;
-            if (!db.Write(rows, error)) throw std::runtime_error(error);
-            return std::get<std::string>(rows.file[cat::kStatus]);
+            if (!db.Write(std::string_view(data, static_cast<std::size_t>(size)), loaded, error))
+              throw std::runtime_error(error);
+            return loaded;
           },
-          py::arg("rows"), "Writes one file's rows; returns its status.")
+          py::arg("rows"), "Writes one file's encoded rows; returns whether it loaded.")
       .def(
           "prune",
           [](cat::CatalogDb& db, const std::vector<std::string>& roots,

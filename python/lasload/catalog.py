@@ -83,7 +83,7 @@ def catalog(
                 rows = pending.popleft().result()
                 submit()
                 for encoded in rows:
-                    if database.write(encoded) != "loaded":
+                    if not database.write(encoded):
                         bad += 1
     finally:
         if cluster is not None:

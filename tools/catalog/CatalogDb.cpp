@@ -4,7 +4,6 @@
 
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace lasload_catalog {
 
@@ -72,7 +71,9 @@ bool CatalogDb::Open(const std::string& path, std::string& error) {
   sqlite3_busy_timeout(m_db, 60000);
   // WAL keeps the database whole through a kill at any point; NORMAL syncs at checkpoints,
   // which is enough for that (a power cut may lose the last transactions, never consistency).
-  if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error) || !Exec(Schema(), error))
+  if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;",
+            error) ||
+      !Exec(Schema(), error))
     return false;
   std::string updates;
   for (const char* column : FileColumns()) {
@@ -107,6 +108,7 @@ std::vector<bool> CatalogDb::Stale(const std::vector<std::string>& files,
                         sqlite3_column_int(select, 5) == (options.data ? 1 : 0);
       // A size or time that could not be read is null: never equal to one read now.
       const bool statted = sqlite3_column_type(select, 1) != SQLITE_NULL;
+      m_known.insert(Text(select, 0));
       known[Text(select, 0)] = {statted ? sqlite3_column_int64(select, 1) : -1,
                                 sqlite3_column_int64(select, 2), same && statted};
     }
@@ -122,27 +124,49 @@ std::vector<bool> CatalogDb::Stale(const std::vector<std::string>& files,
   return stale;
 }
 
-bool CatalogDb::Insert(sqlite3_stmt* statement, std::int64_t id, const Row& row,
-                       std::string& error) {
+bool CatalogDb::Insert(sqlite3_stmt* statement, std::int64_t id, const std::vector<ValueView>& row,
+                       std::size_t skip, std::string& error) {
   sqlite3_reset(statement);
   int column = 1;
   if (id >= 0) sqlite3_bind_int64(statement, column++, id);
-  for (const Value& value : row) {
-    if (const auto* i = std::get_if<std::int64_t>(&value)) {
-      sqlite3_bind_int64(statement, column, *i);
-    } else if (const auto* d = std::get_if<double>(&value)) {
-      sqlite3_bind_double(statement, column, *d);
-    } else if (const auto* s = std::get_if<std::string>(&value)) {
-      sqlite3_bind_text(statement, column, s->data(), static_cast<int>(s->size()),
-                        SQLITE_TRANSIENT);
-    } else {
-      sqlite3_bind_null(statement, column);
+  for (std::size_t i = skip; i < row.size(); ++i, ++column) {
+    const ValueView& value = row[i];
+    switch (value.kind) {
+      case 1:
+        sqlite3_bind_int64(statement, column, value.integer);
+        break;
+      case 2:
+        sqlite3_bind_double(statement, column, value.real);
+        break;
+      case 3:
+        // The encoding outlives the step.
+        sqlite3_bind_text(statement, column, value.text.data(), static_cast<int>(value.text.size()),
+                          SQLITE_STATIC);
+        break;
+      default:
+        sqlite3_bind_null(statement, column);
     }
-    ++column;
   }
   if (sqlite3_step(statement) != SQLITE_DONE) {
     error = Error();
     return false;
+  }
+  return true;
+}
+
+bool CatalogDb::InsertRows(EncodedRows& in, sqlite3_stmt* statement, std::int64_t id,
+                           std::string& error) {
+  std::uint64_t n;
+  if (!in.Count(n)) {
+    error = "rows not encoded as expected";
+    return false;
+  }
+  for (std::uint64_t r = 0; r < n; ++r) {
+    if (!in.Row(m_row)) {
+      error = "rows not encoded as expected";
+      return false;
+    }
+    if (!Insert(statement, id, m_row, 0, error)) return false;
   }
   return true;
 }
@@ -159,33 +183,44 @@ bool CatalogDb::DeleteRows(std::int64_t id, bool withFile, std::string& error) {
   return true;
 }
 
-bool CatalogDb::Write(const FileRows& rows, std::string& error) {
+bool CatalogDb::Write(std::string_view encoded, bool& loaded, std::string& error) {
+  EncodedRows in(encoded);
+  if (!in.Row(m_row) || m_row.size() != FileColumns().size() || m_row[kPath].kind != 3) {
+    error = "rows not encoded as expected";
+    return false;
+  }
+  loaded = m_row[kStatus].text == "loaded";
   if (!m_inTransaction) {
     if (!Exec("BEGIN IMMEDIATE", error)) return false;
     m_inTransaction = true;
   }
-  const std::string& path = std::get<std::string>(rows.file[kPath]);
-  sqlite3_reset(m_findFile);
-  sqlite3_bind_text(m_findFile, 1, path.data(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
+  const std::string_view path = m_row[kPath].text;
   std::int64_t id = -1;
-  if (sqlite3_step(m_findFile) == SQLITE_ROW) id = sqlite3_column_int64(m_findFile, 0);
-  sqlite3_reset(m_findFile);
+  if (m_known.count(std::string(path))) {
+    sqlite3_reset(m_findFile);
+    sqlite3_bind_text(m_findFile, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+    if (sqlite3_step(m_findFile) == SQLITE_ROW) id = sqlite3_column_int64(m_findFile, 0);
+    sqlite3_reset(m_findFile);
+  }
   if (id >= 0) {
     // The other columns in order, then the id.
-    Row update(rows.file.begin() + 1, rows.file.end());
-    update.emplace_back(id);
-    if (!DeleteRows(id, false, error) || !Insert(m_updateFile, -1, update, error)) return false;
+    ValueView idValue;
+    idValue.kind = 1;
+    idValue.integer = id;
+    m_row.push_back(idValue);
+    if (!DeleteRows(id, false, error) || !Insert(m_updateFile, -1, m_row, 1, error)) return false;
   } else {
-    if (!Insert(m_insertFile, -1, rows.file, error)) return false;
+    if (!Insert(m_insertFile, -1, m_row, 0, error)) return false;
     id = sqlite3_last_insert_rowid(m_db);
   }
-  if (!rows.well.empty() && !Insert(m_insertWell, id, rows.well, error)) return false;
-  for (const Row& item : rows.items) {
-    if (!Insert(m_insertItem, id, item, error)) return false;
+  // The well row (empty for a file that could not be read), the items, the curves.
+  if (!in.Row(m_row)) {
+    error = "rows not encoded as expected";
+    return false;
   }
-  for (const Row& curve : rows.curves) {
-    if (!Insert(m_insertCurve, id, curve, error)) return false;
-  }
+  if (!m_row.empty() && !Insert(m_insertWell, id, m_row, 0, error)) return false;
+  if (!InsertRows(in, m_insertItem, id, error) || !InsertRows(in, m_insertCurve, id, error))
+    return false;
   return ++m_pending < m_batch || Commit(error);
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/catalog/CatalogRows.h"
@@ -31,8 +33,9 @@ class CatalogDb {
   std::vector<bool> Stale(const std::vector<std::string>& files, const CatalogOptions& options);
 
   // Replaces the file's rows (its file id stays) within the open transaction, which commits
-  // after every batch files. False with the reason in error.
-  bool Write(const FileRows& rows, std::string& error);
+  // after every batch files. The rows come encoded (Encode); loaded tells whether the file's
+  // status is "loaded". False with the reason in error.
+  bool Write(std::string_view encoded, bool& loaded, std::string& error);
 
   // Removes the rows of the files under the roots (their paths as given) that are not among
   // found, keeping those under a folder that could not be read. Returns how many.
@@ -47,12 +50,16 @@ class CatalogDb {
  private:
   bool Exec(const char* sql, std::string& error);
   sqlite3_stmt* Prepare(const std::string& sql, std::string& error);
-  bool Insert(sqlite3_stmt* statement, std::int64_t id, const Row& row, std::string& error);
+  bool Insert(sqlite3_stmt* statement, std::int64_t id, const std::vector<ValueView>& row,
+              std::size_t skip, std::string& error);
+  bool InsertRows(EncodedRows& in, sqlite3_stmt* statement, std::int64_t id, std::string& error);
   bool DeleteRows(std::int64_t id, bool withFile, std::string& error);
   std::string Error() const;
 
   sqlite3* m_db = nullptr;
   std::vector<sqlite3_stmt*> m_statements;  // finalized with the database
+  std::vector<ValueView> m_row;             // the row being written
+  std::unordered_set<std::string> m_known;  // the paths with rows when Stale looked
   sqlite3_stmt* m_findFile = nullptr;
   sqlite3_stmt* m_insertFile = nullptr;
   sqlite3_stmt* m_updateFile = nullptr;

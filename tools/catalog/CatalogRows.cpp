@@ -220,51 +220,6 @@ void PutRow(std::string& out, const Row& row) {
   }
 }
 
-struct Reader {
-  const std::string& bytes;
-  std::size_t at = 0;
-  bool Get(std::uint64_t& n) {
-    if (bytes.size() - at < 8) return false;
-    std::memcpy(&n, bytes.data() + at, 8);
-    at += 8;
-    return true;
-  }
-  bool GetRow(Row& row) {
-    std::uint64_t n;
-    if (!Get(n) || n > bytes.size()) return false;
-    row.clear();
-    for (std::uint64_t i = 0; i < n; ++i) {
-      if (at >= bytes.size()) return false;
-      const int tag = bytes[at++];
-      std::uint64_t word = 0;
-      if (tag == 0) {
-        row.emplace_back();
-      } else if (tag == 1 && Get(word)) {
-        row.emplace_back(static_cast<std::int64_t>(word));
-      } else if (tag == 2 && Get(word)) {
-        double d;
-        std::memcpy(&d, &word, 8);
-        row.emplace_back(d);
-      } else if (tag == 3 && Get(word) && word <= bytes.size() - at) {
-        row.emplace_back(bytes.substr(at, word));
-        at += word;
-      } else {
-        return false;
-      }
-    }
-    return true;
-  }
-  bool GetRows(std::vector<Row>& rows) {
-    std::uint64_t n;
-    if (!Get(n) || n > bytes.size()) return false;
-    rows.assign(n, {});
-    for (Row& row : rows) {
-      if (!GetRow(row)) return false;
-    }
-    return true;
-  }
-};
-
 }  // namespace
 
 const std::vector<const char*>& FileColumns() {
@@ -334,7 +289,7 @@ CREATE TABLE IF NOT EXISTS curves (
   PRIMARY KEY (file_id, idx)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS curves_mnemonic ON curves(mnemonic);
-CREATE INDEX IF NOT EXISTS items_mnemonic ON items(mnemonic);
+
 )sql";
 }
 
@@ -400,11 +355,47 @@ std::string Encode(const FileRows& rows) {
   return out;
 }
 
-bool Decode(const std::string& bytes, FileRows& rows) {
-  Reader in{bytes};
-  return in.GetRow(rows.file) && in.GetRow(rows.well) && in.GetRows(rows.items) &&
-         in.GetRows(rows.curves) && in.at == bytes.size() &&
-         rows.file.size() == FileColumns().size();
+bool EncodedRows::Word(std::uint64_t& word) {
+  if (m_bytes.size() - m_at < 8) return false;
+  std::memcpy(&word, m_bytes.data() + m_at, 8);
+  m_at += 8;
+  return true;
+}
+
+bool EncodedRows::Count(std::uint64_t& n) { return Word(n) && n <= m_bytes.size(); }
+
+bool EncodedRows::Next(ValueView& value) {
+  if (m_at >= m_bytes.size()) return false;
+  value.kind = m_bytes[m_at++];
+  std::uint64_t word = 0;
+  switch (value.kind) {
+    case 0:
+      return true;
+    case 1:
+      if (!Word(word)) return false;
+      value.integer = static_cast<std::int64_t>(word);
+      return true;
+    case 2:
+      if (!Word(word)) return false;
+      std::memcpy(&value.real, &word, 8);
+      return true;
+    case 3:
+      if (!Count(word) || word > m_bytes.size() - m_at) return false;
+      value.text = m_bytes.substr(m_at, word);
+      m_at += word;
+      return true;
+  }
+  return false;
+}
+
+bool EncodedRows::Row(std::vector<ValueView>& values) {
+  std::uint64_t n;
+  if (!Count(n)) return false;
+  values.resize(n);
+  for (ValueView& value : values) {
+    if (!Next(value)) return false;
+  }
+  return true;
 }
 
 std::string JsonLine(const FileRows& rows) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -50,10 +51,37 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options);
 // The file's size and modification time (ns since the epoch); false when it cannot be read.
 bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs);
 
-// A compact encoding of rows, for sending them between processes.
+// A compact encoding of rows, for handing them to the writer (from another thread or process)
+// in one block: the file row, the well row, then the items and the curves, each list its count
+// and its rows, each row its count and its values.
 std::string Encode(const FileRows& rows);
-// False when the bytes are not an encoding of rows.
-bool Decode(const std::string& bytes, FileRows& rows);
+
+// A value of an encoding, its text pointing into the encoding.
+struct ValueView {
+  int kind = 0;  // Value's index: 0 null, 1 integer, 2 real, 3 text
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string_view text;
+};
+
+// Reads an encoding without copying it. Each call returns false when the bytes end early or do
+// not encode what is asked for.
+class EncodedRows {
+ public:
+  explicit EncodedRows(std::string_view bytes) : m_bytes(bytes) {}
+  // A count: of a list's rows or of a row's values.
+  bool Count(std::uint64_t& n);
+  bool Next(ValueView& value);
+  // A row whole, into values (reused).
+  bool Row(std::vector<ValueView>& values);
+  bool AtEnd() const { return m_at == m_bytes.size(); }
+
+ private:
+  bool Word(std::uint64_t& word);
+
+  std::string_view m_bytes;
+  std::size_t m_at = 0;
+};
 
 // One JSON object on one line (with its line feed): {"file": {...}, "well": {...}, "items":
 // [...], "curves": [...]}, keyed by the column names.

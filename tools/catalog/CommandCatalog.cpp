@@ -20,18 +20,27 @@ namespace lasload_tool {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using lasload_catalog::FileRows;
+// What a worker gives the writer for one file: its rows encoded, or its JSON line.
+struct Done {
+  std::string bytes;
+  bool loaded = false;
+};
 
-// Loads the files to load on the workers and hands their rows to the writer in order. A worker
+// Loads the files to load on the workers and hands their rows to the writer in order. The
+// workers build and encode the rows, so the writer only writes; with one job there are no
+// workers and the writer loads each file itself. A worker
 // runs at most a window of files ahead of the writer, so that memory stays bounded however far
 // the writer falls behind.
 class Pipeline {
  public:
   Pipeline(const std::vector<std::string>& files, const lasload_catalog::CatalogOptions& options,
-           int jobs)
-      : m_files(files), m_options(options) {
+           int jobs, bool jsonLines)
+      : m_files(files), m_options(options), m_jsonLines(jsonLines) {
     m_window = 256 + 64 * static_cast<std::size_t>(jobs);
-    for (int j = 0; j < jobs; ++j) m_threads.emplace_back([this] { Work(); });
+    // One job loads on the writer's own thread, between writes.
+    if (jobs > 1) {
+      for (int j = 0; j < jobs; ++j) m_threads.emplace_back([this] { Work(); });
+    }
   }
   ~Pipeline() {
     {
@@ -43,18 +52,27 @@ class Pipeline {
   }
 
   // The rows of file i, once loaded; files are taken in order 0, 1, 2...
-  FileRows Take(std::size_t i) {
+  Done Take(std::size_t i) {
+    if (m_threads.empty()) return Load(i);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_ready.wait(lock, [&] { return m_done.count(i) != 0; });
-    FileRows rows = std::move(m_done[i]);
+    Done done = std::move(m_done[i]);
     m_done.erase(i);
+    // Workers wait only at the edge of the window.
+    const bool full = m_next >= m_taken + m_window;
     m_taken = i + 1;
     lock.unlock();
-    m_space.notify_all();
-    return rows;
+    if (full) m_space.notify_all();
+    return done;
   }
 
  private:
+  Done Load(std::size_t i) const {
+    const lasload_catalog::FileRows rows = lasload_catalog::BuildRows(m_files[i], m_options);
+    return Done{m_jsonLines ? lasload_catalog::JsonLine(rows) : lasload_catalog::Encode(rows),
+                std::get<std::string>(rows.file[lasload_catalog::kStatus]) == "loaded"};
+  }
+
   void Work() {
     for (;;) {
       std::size_t i;
@@ -66,12 +84,12 @@ class Pipeline {
         if (m_stop || m_next >= m_files.size()) return;
         i = m_next++;
       }
-      FileRows rows = lasload_catalog::BuildRows(m_files[i], m_options);
+      Done done = Load(i);
       {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_done.emplace(i, std::move(rows));
+        m_done.emplace(i, std::move(done));
       }
-      m_ready.notify_all();
+      m_ready.notify_one();  // only the writer waits for rows
     }
   }
 
@@ -79,7 +97,8 @@ class Pipeline {
   const lasload_catalog::CatalogOptions& m_options;
   std::mutex m_mutex;
   std::condition_variable m_ready, m_space;
-  std::map<std::size_t, FileRows> m_done;
+  const bool m_jsonLines;
+  std::map<std::size_t, Done> m_done;
   std::size_t m_next = 0, m_taken = 0, m_window = 0;
   bool m_stop = false;
   std::vector<std::thread> m_threads;
@@ -159,16 +178,16 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   const std::size_t unchanged = walk.files.size() - toLoad.size();
   std::size_t bad = 0;
   {
-    Pipeline pipeline(toLoad, options, jobs);
+    Pipeline pipeline(toLoad, options, jobs, args.jsonLines);
     for (std::size_t i = 0; i < toLoad.size(); ++i) {
-      const FileRows rows = pipeline.Take(i);
-      if (std::get<std::string>(rows.file[lasload_catalog::kStatus]) != "loaded") ++bad;
+      const Done done = pipeline.Take(i);
+      if (!done.loaded) ++bad;
       if (args.jsonLines) {
-        const std::string line = lasload_catalog::JsonLine(rows);
-        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size())
+        if (std::fwrite(done.bytes.data(), 1, done.bytes.size(), stdout) != done.bytes.size())
           return Fail("cannot write to standard output");
-      } else if (!db.Write(rows, error)) {
-        return Fail(args.db + ": " + error);
+      } else {
+        bool loaded = false;
+        if (!db.Write(done.bytes, loaded, error)) return Fail(args.db + ": " + error);
       }
       if (killAt && i + 1 == killAt) std::raise(SIGKILL);
       progress.Show(unchanged + i + 1, i + 1, bad);
@@ -186,7 +205,7 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   const double seconds = progress.Seconds();
   std::fprintf(stderr,
                "lasload catalog: %zu files found, %zu read (%zu did not load), %zu unchanged, "
-               "%d pruned, %zu folders unreadable; %.2f s, %.0f files/s on %d threads\n",
+               "%d pruned, %zu folders unreadable; %.2f s, %.0f files/s with %d jobs\n",
                walk.files.size(), toLoad.size(), bad, unchanged, pruned, walk.unreadable.size(),
                seconds, toLoad.size() / std::max(seconds, 1e-3), jobs);
   return walk.rootMissing ? ExitCode::File : ExitCode::Ok;

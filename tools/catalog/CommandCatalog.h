@@ -2,7 +2,7 @@
 // the rows of each into one SQLite database (CatalogDb.h), or as JSON lines to standard output.
 // Loads run on the worker threads through the host load operation; one writer thread (the
 // calling one) owns the database and writes the files in path order, so the result does not
-// depend on the number of threads.
+// depend on the number of threads. With one job the writer loads the files itself.
 #pragma once
 
 #include <string>
