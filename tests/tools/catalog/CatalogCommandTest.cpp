@@ -266,6 +266,19 @@ TEST_F(Archive, TheResultDoesNotDependOnTheJobs) {
             Rel(root, "broken/empty.las"));
 }
 
+TEST_F(Archive, AnUnreadableFolderIsReportedSkippedAndNotPruned) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  const fs::path db = root / "catalog.sqlite";
+  ASSERT_EQ(Catalog({}, db).exit, 0);
+  fs::permissions(root / "north/deep", fs::perms::none);
+  const Outcome run = Catalog({"--prune"}, db);
+  fs::permissions(root / "north/deep", fs::perms::owner_all);
+  EXPECT_EQ(run.exit, 0);
+  EXPECT_NE(run.err.find("north/deep: cannot read the folder"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("0 pruned, 1 folders unreadable"), std::string::npos) << run.err;
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM files"), std::vector<std::string>{"29"});
+}
+
 TEST(Catalog, MisuseAndMissingRoots) {
   EXPECT_EQ(Lasload({"catalog", "x"}).exit, 2);  // neither --db nor --json-lines
   EXPECT_EQ(Lasload({"catalog", "x", "--json-lines", "--answer", "ask"}).exit, 2);
