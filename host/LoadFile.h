@@ -96,6 +96,21 @@ struct LoadOptions {
   bool keepSamplesRead = true;
   // The reading profile (ReadSettings::FromName gives "design", "standard", "lenient").
   ReadSettings settings;
+  // Only the header: the reader's data-section operations read nothing, so the well gets its
+  // items and curves (their values left as made) and the status tells nothing of the data
+  // section beyond its marker. For catalogues of many files.
+  bool headerOnly = false;
+  // Fill LoadOutcome::headerItems.
+  bool headerItems = false;
+};
+
+// An item line of the header as the file gives it, with the letter of its section.
+struct HeaderItem {
+  char section;  // 'V', 'W', 'P', ... as the section line gives it, upper case
+  std::string mnemonic;
+  std::string unit;
+  std::string value;
+  std::string description;
 };
 
 struct LoadOutcome {
@@ -108,6 +123,9 @@ struct LoadOutcome {
   std::optional<std::string> shortfall;  // a binary float block shorter than its header says
   std::vector<BoxRecord> boxes;
   ReaderState reader;
+  // With LoadOptions::headerItems, every item line outside ~C, in file order: the well keeps no
+  // ~V items and no sections.
+  std::vector<HeaderItem> headerItems;
   std::unique_ptr<HuxDekWell> well;  // never null; after a stop, the samples read (see options)
 };
 

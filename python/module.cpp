@@ -23,6 +23,11 @@
 #include "reader/HuxReaderPim.h"
 #include "tools/Outputs.h"
 #include "tools/TextOut.h"
+#ifdef LASLOAD_HAVE_CATALOG
+#include "tools/catalog/CatalogDb.h"
+#include "tools/catalog/CatalogRows.h"
+#include "tools/catalog/CatalogWalk.h"
+#endif
 #include "wellmodel/HuxDekWell.h"
 #include "wellmodel/NullValue.h"
 
@@ -346,6 +351,94 @@ py::dict Summary(const Load& load) {
 
 }  // namespace
 
+#ifdef LASLOAD_HAVE_CATALOG
+void AddCatalog(py::module_& m) {
+  namespace cat = lasload_catalog;
+  const auto options = [](const std::string& profile, const std::string& answer,
+                          const std::string& format, bool data) {
+    cat::CatalogOptions o;
+    o.profile = profile;
+    o.answer = answer;
+    o.format = format;
+    o.data = data;
+    return o;
+  };
+  m.def(
+      "catalog_walk",
+      [](const std::vector<std::string>& roots) {
+        cat::WalkResult walk;
+        {
+          py::gil_scoped_release released;
+          walk = cat::Walk(roots);
+        }
+        return py::make_tuple(walk.files, walk.problems, walk.unreadable, walk.rootMissing);
+      },
+      py::arg("roots"),
+      "The files `lasload catalog` takes under the roots: (files, problems, unreadable folders, "
+      "whether a root is missing).");
+  m.def(
+      "catalog_rows",
+      [options](const std::vector<std::string>& paths, const std::string& profile,
+                const std::string& answer, const std::string& format, bool data) {
+        std::vector<std::string> encoded;
+        {
+          py::gil_scoped_release released;
+          for (const std::string& path : paths)
+            encoded.push_back(
+                cat::Encode(cat::BuildRows(path, options(profile, answer, format, data))));
+        }
+        std::vector<py::bytes> out(encoded.begin(), encoded.end());
+        return out;
+      },
+      py::arg("paths"), py::arg("profile"), py::arg("answer"), py::arg("format"), py::arg("data"),
+      "Loads each file and gives its catalog rows, encoded for CatalogDb.write.");
+  py::class_<cat::CatalogDb>(m, "CatalogDb", "The database `lasload catalog` writes.")
+      .def(py::init([](const std::string& path, int batch) {
+             auto db = std::make_unique<cat::CatalogDb>();
+             std::string error;
+             if (!db->Open(path, error)) throw std::runtime_error(path + ": " + error);
+             db->SetBatch(batch);
+             return db;
+           }),
+           py::arg("path"), py::arg("batch") = 500)
+      .def(
+          "stale",
+          [options](cat::CatalogDb& db, const std::vector<std::string>& files,
+                    const std::string& profile, const std::string& answer,
+                    bool data) { return db.Stale(files, options(profile, answer, "auto", data)); },
+          py::arg("files"), py::arg("profile"), py::arg("answer"), py::arg("data"),
+          "For each file, whether it must be loaded.")
+      .def(
+          "write",
+          [](cat::CatalogDb& db, const py::bytes& encoded) {
+            char* data = nullptr;
+            Py_ssize_t size = 0;
+            if (PyBytes_AsStringAndSize(encoded.ptr(), &data, &size) != 0)
+              throw py::error_already_set();
+            bool loaded = false;
+            std::string error;
+            if (!db.Write(std::string_view(data, static_cast<std::size_t>(size)), loaded, error))
+              throw std::runtime_error(error);
+            return loaded;
+          },
+          py::arg("rows"), "Writes one file's encoded rows; returns whether it loaded.")
+      .def(
+          "prune",
+          [](cat::CatalogDb& db, const std::vector<std::string>& roots,
+             const std::vector<std::string>& found, const std::vector<std::string>& unreadable) {
+            std::string error;
+            const int n = db.Prune(roots, found, unreadable, error);
+            if (n < 0) throw std::runtime_error(error);
+            return n;
+          },
+          py::arg("roots"), py::arg("found"), py::arg("unreadable"))
+      .def("commit", [](cat::CatalogDb& db) {
+        std::string error;
+        if (!db.Commit(error)) throw std::runtime_error(error);
+      });
+}
+#endif
+
 PYBIND11_MODULE(_lasload, m) {
   m.doc() = "The compiled part of lasload; use the lasload package itself.";
   m.attr("__version__") = LASLOAD_VERSION;
@@ -383,4 +476,7 @@ PYBIND11_MODULE(_lasload, m) {
         py::arg("nan"), "Loads a file; see lasload.read.");
   m.def("write", &Write, py::arg("load"), py::arg("path"), py::arg("format"),
         "Saves a load's well; returns None, or (cause, os_error, message) of a file error.");
+#ifdef LASLOAD_HAVE_CATALOG
+  AddCatalog(m);
+#endif
 }

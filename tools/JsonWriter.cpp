@@ -59,8 +59,7 @@ void JsonWriter::Key(const char* key) {
   m_afterKey = true;
 }
 
-void JsonWriter::String(const std::string& utf8) {
-  BeforeValue();
+std::string JsonQuoted(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size() + 2);
   out += '"';
@@ -99,7 +98,12 @@ void JsonWriter::String(const std::string& utf8) {
     }
   }
   out += '"';
-  Raw(out);
+  return out;
+}
+
+void JsonWriter::String(const std::string& utf8) {
+  BeforeValue();
+  Raw(JsonQuoted(utf8));
 }
 
 void JsonWriter::Text(const char* text) { String(ToUtf8(text)); }

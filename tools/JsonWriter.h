@@ -13,6 +13,9 @@
 
 namespace lasload_tool {
 
+// The UTF-8 text as a JSON string, quotes included.
+std::string JsonQuoted(const std::string& utf8);
+
 class JsonWriter {
  public:
   explicit JsonWriter(std::FILE* out) : m_out(out) {}

@@ -11,6 +11,9 @@
 #include "lasload/Version.h"
 #include "tools/Commands.h"
 #include "tools/Interrupt.h"
+#ifdef LASLOAD_HAVE_CATALOG
+#include "tools/catalog/CommandCatalog.h"
+#endif
 
 namespace {
 
@@ -187,6 +190,26 @@ ExitCode Run(int argc, char** argv) {
       ->add_option("--version-rules", versionRules,
                    "The rules of this version, whatever VERS says (default: VERS's)")
       ->check(CLI::IsMember({"1.2", "2.0"}));
+
+#ifdef LASLOAD_HAVE_CATALOG
+  lasload_tool::CatalogArgs catalogArgs;
+  CLI::App* catalog = subcommands.Add(
+      "catalog", "Index every well-log file under the paths given into an SQLite database",
+      [&] { return lasload_tool::RunCatalog(common, catalogArgs); });
+  catalog->add_option("PATH", catalogArgs.paths, "Files and folders to catalogue (recursively)")
+      ->required();
+  catalog->add_option("--db", catalogArgs.db, "The SQLite database to create or bring up to date");
+  catalog->add_option("--jobs", catalogArgs.jobs, "Files loaded at once (default: the cores)")
+      ->check(CLI::PositiveNumber);
+  catalog->add_flag("--data", catalogArgs.data,
+                    "Read the data sections too, for per-curve figures (slower)");
+  catalog->add_flag("--prune", catalogArgs.prune,
+                    "Remove the rows of files under the paths given that are gone");
+  catalog->add_flag("--json-lines", catalogArgs.jsonLines,
+                    "One JSON object per file on standard output instead of a database");
+  catalog->add_option("--batch", catalogArgs.batch, "Files per transaction (default: 500)")
+      ->check(CLI::PositiveNumber);
+#endif
 
   subcommands.Finish();
   try {

@@ -211,6 +211,41 @@ TEST(LoadFile, BinaryFilesByTheirMarkerAndAShortBlockIsIncomplete) {
             "are null");
 }
 
+TEST(LoadFile, HeaderOnlyReadsNoDataAndHeaderItemsKeepTheirSections) {
+  LoadOptions options;
+  options.headerOnly = true;
+  options.headerItems = true;
+  // A data section that would stop a full load at its second line.
+  const std::string withParams = Las(3, "100 1\n101\n");
+  TempFile text(withParams.substr(0, withParams.find("~C")) + "~P\nBHT.C 35 : TEMP\n" +
+                withParams.substr(withParams.find("~C")));
+  LoadOutcome outcome = LoadFile(text.Path(), options);
+  EXPECT_EQ(outcome.status, LoadStatus::Loaded);
+  EXPECT_TRUE(outcome.boxes.empty());
+  EXPECT_EQ(outcome.reader.samplesStored, 0);
+  EXPECT_EQ(Values(outcome, "GR"), (std::vector<float>(3, -999.25f)));  // as made, never read
+  std::string items;
+  for (const lasload::HeaderItem& item : outcome.headerItems)
+    items += std::string(1, item.section) + ":" + item.mnemonic + "." + item.unit + "=" +
+             item.value + ":" + item.description + " ";
+  EXPECT_EQ(items,
+            "V:VERS.=2.0: V:WRAP.=NO: W:STRT.M=100: W:STOP.M=102.000000: W:STEP.M=1.000000: "
+            "W:NULL.=-999.25: W:WELL.=W: P:BHT.C=35:TEMP ");
+  // The default reads the data and fills no items.
+  outcome = LoadFile(text.Path());
+  EXPECT_EQ(outcome.status, LoadStatus::Stopped);
+  EXPECT_TRUE(outcome.headerItems.empty());
+
+  // A binary file: nothing of its block is read.
+  const std::string header =
+      "~V\nVERS. 2.0 :\n~W\nSTRT.M 1 :\nSTOP.M 2 :\nSTEP.M 1 :\n~C\nDEPT.M :\nGR. :\n~B\n";
+  TempFile binary(header + LittleEndianFloats({1, 2, 10, 20}), ".bin");
+  outcome = LoadFile(binary.Path(), options);
+  EXPECT_EQ(outcome.status, LoadStatus::Loaded);
+  EXPECT_EQ(Values(outcome, "GR"), (std::vector<float>(2, -999.25f)));
+  EXPECT_EQ(outcome.headerItems.size(), 4u);
+}
+
 TEST(LoadFile, FileErrorsAreReportedNotThrown) {
   LoadOutcome outcome = LoadFile(MissingPath());
   EXPECT_EQ(outcome.status, LoadStatus::FileError);

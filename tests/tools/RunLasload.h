@@ -1,0 +1,76 @@
+// Runs the built lasload command (LASLOAD_EXE, which the test target defines) as a child process,
+// for the tests that take it end to end.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TempFile.h"
+
+extern char** environ;
+
+namespace lasload_test {
+
+struct Outcome {
+  int exit = -1;
+  std::string out;
+  std::string err;
+  nlohmann::json Json() const { return nlohmann::json::parse(out); }
+};
+
+// Runs a program with the given arguments and standard input; standard output and error are
+// collected through files, so neither can fill a pipe and block it. A program still running
+// after the time given is killed, and its exit is then -2.
+inline Outcome RunProgram(std::vector<std::string> argv, const std::string& input, int seconds) {
+  TempFile in(input, ".in");
+  TempFile out("", ".out");
+  TempFile err("", ".err");
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
+  pid_t pid;
+  Outcome outcome;
+  if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    outcome.exit = status == -1        ? -2
+                   : WIFEXITED(status) ? WEXITSTATUS(status)
+                                       : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  outcome.out = out.Read();
+  outcome.err = err.Read();
+  return outcome;
+}
+
+// The command, given half a minute.
+inline Outcome Lasload(const std::vector<std::string>& args, const std::string& input = "") {
+  std::vector<std::string> argv = {LASLOAD_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, input, 30);
+}
+
+}  // namespace lasload_test

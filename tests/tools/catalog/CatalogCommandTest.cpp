@@ -1,0 +1,290 @@
+// lasload catalog run end to end on an archive the tests write: nested folders, files that do
+// not load, synonyms, the data figures, re-runs, prunes, runs killed midway, and the number of
+// jobs. The database is read back with SQLite.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/tools/RunLasload.h"
+
+namespace fs = std::filesystem;
+using lasload_test::Lasload;
+using lasload_test::Outcome;
+
+namespace {
+
+// A LAS 2.0 file: ~W items as given (after the range), curves DEPT, GR, RHOB, data lines as given.
+std::string Las(const std::string& well, const std::string& data,
+                const std::string& range = "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0.5 :\n") {
+  return "~VERSION INFORMATION\nVERS. 2.0 : CWLS LOG ASCII STANDARD\nWRAP. NO : ONE LINE\n"
+         "~WELL INFORMATION\n" +
+         range + "NULL. -999.25 : NULL VALUE\n" + well +
+         "~CURVE INFORMATION\nDEPT.M : DEPTH\nGR.GAPI 07 310 01 00 : GAMMA RAY\n"
+         "RHOB.K/M3 : DENSITY\n~PARAMETER INFORMATION\nBHT.DEGC 35.5 : BOTTOM HOLE\n~A\n" +
+         data;
+}
+
+const std::string kData = "1000 10 2400\n1000.5 -999.25 2450\n1001 30 2500\n";
+
+void Write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// An archive of tens of files in nested folders, some that do not load, and what is not
+// catalogued beside them.
+class Archive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("lasload_catalog_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    for (int i = 0; i < 24; ++i) {
+      const std::string folder = i % 3 == 0 ? "" : i % 3 == 1 ? "north/" : "north/deep/south/";
+      Write(root / (folder + "well" + std::to_string(10 + i) + (i % 4 ? ".las" : ".LAS")),
+            Las("WELL. W-" + std::to_string(i) + " :\nCNTY. KERN :\n", kData));
+    }
+    // Synonyms: STATE for PROV, API for UWI, COUNTY for CNTY; START for STRT (a text item).
+    Write(root / "north/synonyms.las",
+          Las("WELL. SYN :\nSTATE. TEXAS :\nAPI. 4212345678 :\nCOUNTY. ECTOR :\nCOMPANY. ACME :\n",
+              kData, "START.M 1500 :\nSTOP.M 1501 :\nSTEP.M 0.5 :\n"));
+    Write(root / "broken/empty.las", "");
+    Write(root / "broken/nodata.las", "~VERSION\nVERS. 2.0 :\n~WELL\nWELL. X :\n");
+    Write(root / "broken/short.las", Las("WELL. SHORT :\n", "1000 10 2400\n1000.5 11\n"));
+    Write(root / "notes.txt", "not a log");
+    fs::create_symlink(root / "north/synonyms.las", root / "linked.las");
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  Outcome Catalog(std::vector<std::string> extra, const fs::path& db) {
+    std::vector<std::string> args = {"catalog", root.string(), "--db", db.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Lasload(args);
+  }
+
+  fs::path root;
+};
+
+// Rows of a query as text, a line each; values separated by '|', null as "NULL".
+std::vector<std::string> Query(const fs::path& db, const std::string& sql) {
+  sqlite3* handle = nullptr;
+  std::vector<std::string> rows;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << db;
+    sqlite3_close(handle);
+    return rows;
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+    ADD_FAILURE() << sqlite3_errmsg(handle) << " in " << sql;
+  while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+    std::string row;
+    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+      const unsigned char* text = sqlite3_column_text(statement, c);
+      row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(handle);
+  return rows;
+}
+
+// Every table, rows in key order, file ids given as paths (a file catalogued again keeps its id,
+// a fresh database numbers files afresh).
+std::vector<std::string> Dump(const fs::path& db) {
+  std::vector<std::string> all =
+      Query(db,
+            "SELECT path, size, mtime_ns, format, profile, answer, data, status, messages, "
+            "first_message FROM files ORDER BY path");
+  for (const char* sql :
+       {"SELECT f.path, w.* FROM wells w JOIN files f ON f.id = w.file_id ORDER BY f.path",
+        "SELECT f.path, i.* FROM items i JOIN files f ON f.id = i.file_id ORDER BY f.path, seq",
+        "SELECT f.path, c.* FROM curves c JOIN files f ON f.id = c.file_id ORDER BY f.path, idx"}) {
+    for (std::string& row : Query(db, sql)) {
+      // Without the file id, which the path stands for.
+      const std::size_t bar = row.find('|');
+      all.push_back(row.substr(0, bar) + row.substr(row.find('|', bar + 1)));
+    }
+  }
+  return all;
+}
+
+std::string Rel(const fs::path& root, const std::string& name) { return (root / name).string(); }
+
+TEST_F(Archive, RowsFieldsAndSynonyms) {
+  const fs::path db = root / "catalog.sqlite";
+  const Outcome run = Catalog({"--jobs", "3"}, db);
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_NE(run.err.find("29 files found, 29 read (2 did not load)"), std::string::npos) << run.err;
+
+  // Every .las in any case, the link that stays inside the root; never notes.txt.
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM files"), std::vector<std::string>{"29"});
+  EXPECT_TRUE(Query(db, "SELECT 1 FROM files WHERE path LIKE '%notes.txt'").empty());
+  // Broken files say why; the short one, header only, reads as loaded.
+  EXPECT_EQ(Query(db,
+                  "SELECT path, status, messages, first_message IS NOT NULL FROM files "
+                  "WHERE status <> 'loaded' ORDER BY path"),
+            (std::vector<std::string>{Rel(root, "broken/empty.las") + "|no-data-section|1|1",
+                                      Rel(root, "broken/nodata.las") + "|no-data-section|1|1"}));
+  // Rows come in path order.
+  const std::vector<std::string> paths = Query(db, "SELECT path FROM files ORDER BY id");
+  EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end()));
+
+  const std::string wells =
+      "SELECT well, company, province, county, uwi, strt, stop, step, null_value, depth_unit, "
+      "samples, fields_found FROM wells JOIN files ON id = file_id WHERE path = '";
+  EXPECT_EQ(
+      Query(db, wells + Rel(root, "north/synonyms.las") + "'"),
+      std::vector<std::string>{"SYN|ACME|TEXAS|ECTOR|4212345678|1500.0|1501.0|0.5|-999.25||"
+                               "5002|WELL COMPANY STATE COUNTY API START STRT STOP STEP NULL"});
+  EXPECT_EQ(Query(db, wells + Rel(root, "well10.LAS") + "'"),
+            std::vector<std::string>{"W-0|NULL|NULL|KERN|NULL|1000.0|1001.0|0.5|-999.25|M|3|"
+                                     "WELL CNTY STRT STOP STEP NULL"});
+  EXPECT_EQ(Query(db,
+                  "SELECT section, mnemonic, unit, value, description FROM items JOIN files "
+                  "ON id = file_id WHERE path LIKE '%well10.LAS' AND mnemonic IN "
+                  "('VERS', 'CNTY', 'BHT') ORDER BY seq"),
+            (std::vector<std::string>{"V|VERS||2.0|CWLS LOG ASCII STANDARD", "W|CNTY||KERN|",
+                                      "P|BHT|DEGC|35.5|BOTTOM HOLE"}));
+  // Header only: no figures.
+  EXPECT_EQ(Query(db,
+                  "SELECT idx, mnemonic, unit, api_code, description, samples_read, minimum "
+                  "FROM curves JOIN files ON id = file_id WHERE path LIKE '%well10.LAS'"),
+            (std::vector<std::string>{"1|DEPT|M||DEPTH|NULL|NULL",
+                                      "2|GR|GAPI|07 310 01 00|GAMMA RAY|NULL|NULL",
+                                      "3|RHOB|K/M3||DENSITY|NULL|NULL"}));
+  // The query the catalog is for: wells with GR and RHOB over a depth range, in a county.
+  EXPECT_EQ(Query(db,
+                  "SELECT count(*) FROM wells w WHERE county = 'KERN' AND strt <= 1000 AND "
+                  "stop >= 1001 AND EXISTS (SELECT 1 FROM curves WHERE file_id = w.file_id "
+                  "AND mnemonic = 'GR') AND EXISTS (SELECT 1 FROM curves WHERE file_id = "
+                  "w.file_id AND mnemonic = 'RHOB')"),
+            std::vector<std::string>{"24"});
+}
+
+TEST_F(Archive, DataFigures) {
+  const fs::path db = root / "catalog.sqlite";
+  ASSERT_EQ(Catalog({"--data"}, db).exit, 0);
+  EXPECT_EQ(Query(db,
+                  "SELECT mnemonic, samples_read, nulls, minimum, maximum, first_depth, "
+                  "last_depth FROM curves JOIN files ON id = file_id WHERE path LIKE "
+                  "'%well10.LAS' ORDER BY idx"),
+            (std::vector<std::string>{"DEPT|3|0|1000.0|1001.0|1000.0|1001.0",
+                                      "GR|3|1|10.0|30.0|1000.0|1001.0",
+                                      "RHOB|3|0|2400.0|2500.0|1000.0|1001.0"}));
+  // With the data section read, the short file stops at its short line (answered no).
+  EXPECT_EQ(Query(db,
+                  "SELECT status, data, samples_read FROM files JOIN curves ON id = file_id "
+                  "WHERE path LIKE '%short.las' AND idx = 2"),
+            std::vector<std::string>{"stopped|1|1"});
+}
+
+TEST_F(Archive, ReRunsLoadOnlyWhatChangedAndPruneRemovesWhatIsGone) {
+  const fs::path db = root / "catalog.sqlite";
+  ASSERT_EQ(Catalog({}, db).exit, 0);
+  const std::vector<std::string> ids = Query(db, "SELECT id, path FROM files ORDER BY id");
+
+  Write(root / "north/well11.las", Las("WELL. CHANGED :\n", kData));
+  fs::remove(root / "well13.las");
+  Write(root / "north/added.las", Las("WELL. NEW :\n", kData));
+  Outcome run = Catalog({}, db);
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_NE(run.err.find("29 files found, 2 read (0 did not load), 27 unchanged, 0 pruned"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(Query(db,
+                  "SELECT well FROM wells JOIN files ON id = file_id WHERE path LIKE "
+                  "'%north/well11.las'"),
+            std::vector<std::string>{"CHANGED"});
+  // Without --prune the row of the file that went stays.
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM files WHERE path LIKE '%/well13.las'"),
+            std::vector<std::string>{"1"});
+
+  // A changed profile reads everything again; --prune drops the file that went.
+  run = Catalog({"--prune", "--profile", "lenient"}, db);
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_NE(run.err.find("29 read (2 did not load), 0 unchanged, 1 pruned"), std::string::npos)
+      << run.err;
+  // The same rows as a fresh catalog of the archive as it is now, and the ids kept.
+  const fs::path fresh = root / "fresh.sqlite";
+  ASSERT_EQ(Catalog({"--profile", "lenient"}, fresh).exit, 0);
+  EXPECT_EQ(Dump(db), Dump(fresh));
+  for (const std::string& row : ids) {
+    if (row.find("well13.las") != std::string::npos) continue;
+    const std::string id = row.substr(0, row.find('|'));
+    EXPECT_EQ(Query(db, "SELECT id || '|' || path FROM files WHERE id = " + id),
+              std::vector<std::string>{row});
+  }
+}
+
+TEST_F(Archive, ARunKilledAnywhereResumesToTheSameDatabase) {
+  const fs::path whole = root / "whole.sqlite";
+  ASSERT_EQ(Catalog({"--batch", "5"}, whole).exit, 0);
+  for (const char* killAt : {"1", "7", "23"}) {
+    const fs::path db = root / (std::string("killed") + killAt + ".sqlite");
+    ::setenv("LASLOAD_CATALOG_KILL_AFTER", killAt, 1);
+    const Outcome killed = Catalog({"--batch", "5"}, db);
+    ::unsetenv("LASLOAD_CATALOG_KILL_AFTER");
+    EXPECT_EQ(killed.exit, 128 + SIGKILL) << killAt;
+    // Whole transactions only: a multiple of the batch.
+    const int kept = std::stoi(Query(db, "SELECT count(*) FROM files").at(0));
+    EXPECT_EQ(kept, std::atoi(killAt) / 5 * 5) << killAt;
+    const Outcome resumed = Catalog({"--batch", "5"}, db);
+    ASSERT_EQ(resumed.exit, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find(std::to_string(kept) + " unchanged"), std::string::npos);
+    EXPECT_EQ(Query(db, "SELECT * FROM files ORDER BY id"),
+              Query(whole, "SELECT * FROM files ORDER BY id"))
+        << killAt;
+    EXPECT_EQ(Dump(db), Dump(whole)) << killAt;
+  }
+}
+
+TEST_F(Archive, TheResultDoesNotDependOnTheJobs) {
+  const fs::path one = root / "one.sqlite", four = root / "four.sqlite";
+  ASSERT_EQ(Catalog({"--jobs", "1", "--data"}, one).exit, 0);
+  ASSERT_EQ(Catalog({"--jobs", "4", "--data"}, four).exit, 0);
+  EXPECT_EQ(Query(one, "SELECT * FROM files ORDER BY id"),
+            Query(four, "SELECT * FROM files ORDER BY id"));
+  EXPECT_EQ(Dump(one), Dump(four));
+  const Outcome lines1 = Lasload({"catalog", root.string(), "--json-lines", "--jobs", "1"});
+  const Outcome lines4 = Lasload({"catalog", root.string(), "--json-lines", "--jobs", "4"});
+  ASSERT_EQ(lines1.exit, 0);
+  EXPECT_EQ(lines1.out, lines4.out);
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = lines1.out.find('\n', at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 29u);
+  EXPECT_EQ(nlohmann::json::parse(lines1.out.substr(0, lines1.out.find('\n')))["file"]["path"],
+            Rel(root, "broken/empty.las"));
+}
+
+TEST_F(Archive, AnUnreadableFolderIsReportedSkippedAndNotPruned) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  const fs::path db = root / "catalog.sqlite";
+  ASSERT_EQ(Catalog({}, db).exit, 0);
+  fs::permissions(root / "north/deep", fs::perms::none);
+  const Outcome run = Catalog({"--prune"}, db);
+  fs::permissions(root / "north/deep", fs::perms::owner_all);
+  EXPECT_EQ(run.exit, 0);
+  EXPECT_NE(run.err.find("north/deep: cannot read the folder"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("0 pruned, 1 folders unreadable"), std::string::npos) << run.err;
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM files"), std::vector<std::string>{"29"});
+}
+
+TEST(Catalog, MisuseAndMissingRoots) {
+  EXPECT_EQ(Lasload({"catalog", "x"}).exit, 2);  // neither --db nor --json-lines
+  EXPECT_EQ(Lasload({"catalog", "x", "--json-lines", "--answer", "ask"}).exit, 2);
+  const Outcome missing = Lasload({"catalog", MissingPath(), "--json-lines"});
+  EXPECT_EQ(missing.exit, 3);
+  EXPECT_EQ(missing.out, "");
+}
+
+}  // namespace

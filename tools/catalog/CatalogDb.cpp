@@ -1,0 +1,265 @@
+#include "tools/catalog/CatalogDb.h"
+
+#include <sqlite3.h>
+
+#include <string_view>
+#include <unordered_map>
+
+namespace lasload_catalog {
+
+namespace {
+
+std::string Join(const std::vector<const char*>& columns, const char* prefix) {
+  std::string text;
+  for (const char* column : columns)
+    text += std::string(text.empty() ? "" : ", ") + prefix + column;
+  return text;
+}
+
+std::string InsertSql(const char* table, const std::vector<const char*>& columns, bool withId) {
+  std::string names = Join(columns, "");
+  std::string marks;
+  for (std::size_t i = 0; i < columns.size(); ++i) marks += i ? ", ?" : "?";
+  if (withId) {
+    names = "file_id, " + names;
+    marks = "?, " + marks;
+  }
+  return std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + marks + ")";
+}
+
+std::string Text(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+}  // namespace
+
+CatalogDb::~CatalogDb() {
+  if (!m_db) return;
+  std::string ignored;
+  if (m_inTransaction) Commit(ignored);
+  for (sqlite3_stmt* statement : m_statements) sqlite3_finalize(statement);
+  sqlite3_close(m_db);
+}
+
+std::string CatalogDb::Error() const { return m_db ? sqlite3_errmsg(m_db) : "out of memory"; }
+
+bool CatalogDb::Exec(const char* sql, std::string& error) {
+  char* message = nullptr;
+  if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  error = message ? message : Error();
+  sqlite3_free(message);
+  return false;
+}
+
+sqlite3_stmt* CatalogDb::Prepare(const std::string& sql, std::string& error) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    error = Error();
+    return nullptr;
+  }
+  m_statements.push_back(statement);
+  return statement;
+}
+
+bool CatalogDb::Open(const std::string& path, std::string& error) {
+  if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+    error = Error();
+    return false;
+  }
+  // Another run on the same database waits for this one's transaction instead of failing.
+  sqlite3_busy_timeout(m_db, 60000);
+  // WAL keeps the database whole through a kill at any point; NORMAL syncs at checkpoints,
+  // which is enough for that (a power cut may lose the last transactions, never consistency).
+  if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;",
+            error) ||
+      !Exec(Schema(), error))
+    return false;
+  std::string updates;
+  for (const char* column : FileColumns()) {
+    if (std::string_view(column) != "path")
+      updates += std::string(updates.empty() ? "" : ", ") + column + " = ?";
+  }
+  m_findFile = Prepare("SELECT id FROM files WHERE path = ?", error);
+  m_insertFile = Prepare(InsertSql("files", FileColumns(), false), error);
+  m_updateFile = Prepare("UPDATE files SET " + updates + " WHERE id = ?", error);
+  m_insertWell = Prepare(InsertSql("wells", WellColumns(), true), error);
+  m_insertItem = Prepare(InsertSql("items", ItemColumns(), true), error);
+  m_insertCurve = Prepare(InsertSql("curves", CurveColumns(), true), error);
+  const char* tables[] = {"wells", "items", "curves"};
+  for (int t = 0; t < 3; ++t)
+    m_delete[t] = Prepare(std::string("DELETE FROM ") + tables[t] + " WHERE file_id = ?", error);
+  m_delete[3] = Prepare("DELETE FROM files WHERE id = ?", error);
+  return m_delete[3] != nullptr;
+}
+
+std::vector<bool> CatalogDb::Stale(const std::vector<std::string>& files,
+                                   const CatalogOptions& options) {
+  struct Known {
+    std::int64_t size, mtime;
+    bool sameOptions;
+  };
+  std::unordered_map<std::string, Known> known;
+  std::string error;
+  if (sqlite3_stmt* select =
+          Prepare("SELECT path, size, mtime_ns, profile, answer, data FROM files", error)) {
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      const bool same = Text(select, 3) == options.profile && Text(select, 4) == options.answer &&
+                        sqlite3_column_int(select, 5) == (options.data ? 1 : 0);
+      // A size or time that could not be read is null: never equal to one read now.
+      const bool statted = sqlite3_column_type(select, 1) != SQLITE_NULL;
+      m_known.insert(Text(select, 0));
+      known[Text(select, 0)] = {statted ? sqlite3_column_int64(select, 1) : -1,
+                                sqlite3_column_int64(select, 2), same && statted};
+    }
+    sqlite3_reset(select);
+  }
+  std::vector<bool> stale(files.size(), true);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto it = known.find(files[i]);
+    std::int64_t size, mtime;
+    if (it == known.end() || !it->second.sameOptions || !StatFile(files[i], size, mtime)) continue;
+    stale[i] = size != it->second.size || mtime != it->second.mtime;
+  }
+  return stale;
+}
+
+bool CatalogDb::Insert(sqlite3_stmt* statement, std::int64_t id, const std::vector<ValueView>& row,
+                       std::size_t skip, std::string& error) {
+  sqlite3_reset(statement);
+  int column = 1;
+  if (id >= 0) sqlite3_bind_int64(statement, column++, id);
+  for (std::size_t i = skip; i < row.size(); ++i, ++column) {
+    const ValueView& value = row[i];
+    switch (value.kind) {
+      case 1:
+        sqlite3_bind_int64(statement, column, value.integer);
+        break;
+      case 2:
+        sqlite3_bind_double(statement, column, value.real);
+        break;
+      case 3:
+        // The encoding outlives the step.
+        sqlite3_bind_text(statement, column, value.text.data(), static_cast<int>(value.text.size()),
+                          SQLITE_STATIC);
+        break;
+      default:
+        sqlite3_bind_null(statement, column);
+    }
+  }
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    error = Error();
+    return false;
+  }
+  return true;
+}
+
+bool CatalogDb::InsertRows(EncodedRows& in, sqlite3_stmt* statement, std::int64_t id,
+                           std::string& error) {
+  std::uint64_t n;
+  if (!in.Count(n)) {
+    error = "rows not encoded as expected";
+    return false;
+  }
+  for (std::uint64_t r = 0; r < n; ++r) {
+    if (!in.Row(m_row)) {
+      error = "rows not encoded as expected";
+      return false;
+    }
+    if (!Insert(statement, id, m_row, 0, error)) return false;
+  }
+  return true;
+}
+
+bool CatalogDb::DeleteRows(std::int64_t id, bool withFile, std::string& error) {
+  for (int t = 0; t < (withFile ? 4 : 3); ++t) {
+    sqlite3_reset(m_delete[t]);
+    sqlite3_bind_int64(m_delete[t], 1, id);
+    if (sqlite3_step(m_delete[t]) != SQLITE_DONE) {
+      error = Error();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CatalogDb::Write(std::string_view encoded, bool& loaded, std::string& error) {
+  EncodedRows in(encoded);
+  if (!in.Row(m_row) || m_row.size() != FileColumns().size() || m_row[kPath].kind != 3) {
+    error = "rows not encoded as expected";
+    return false;
+  }
+  loaded = m_row[kStatus].text == "loaded";
+  if (!m_inTransaction) {
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    m_inTransaction = true;
+  }
+  const std::string_view path = m_row[kPath].text;
+  std::int64_t id = -1;
+  if (m_known.count(std::string(path))) {
+    sqlite3_reset(m_findFile);
+    sqlite3_bind_text(m_findFile, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+    if (sqlite3_step(m_findFile) == SQLITE_ROW) id = sqlite3_column_int64(m_findFile, 0);
+    sqlite3_reset(m_findFile);
+  }
+  if (id >= 0) {
+    // The other columns in order, then the id.
+    ValueView idValue;
+    idValue.kind = 1;
+    idValue.integer = id;
+    m_row.push_back(idValue);
+    if (!DeleteRows(id, false, error) || !Insert(m_updateFile, -1, m_row, 1, error)) return false;
+  } else {
+    if (!Insert(m_insertFile, -1, m_row, 0, error)) return false;
+    id = sqlite3_last_insert_rowid(m_db);
+  }
+  // The well row (empty for a file that could not be read), the items, the curves.
+  if (!in.Row(m_row)) {
+    error = "rows not encoded as expected";
+    return false;
+  }
+  if (!m_row.empty() && !Insert(m_insertWell, id, m_row, 0, error)) return false;
+  if (!InsertRows(in, m_insertItem, id, error) || !InsertRows(in, m_insertCurve, id, error))
+    return false;
+  return ++m_pending < m_batch || Commit(error);
+}
+
+int CatalogDb::Prune(const std::vector<std::string>& roots, const std::vector<std::string>& found,
+                     const std::vector<std::string>& unreadable, std::string& error) {
+  const auto under = [](const std::string& path, const std::vector<std::string>& folders) {
+    for (std::string folder : folders) {
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      if (path == folder || path.rfind(folder + "/", 0) == 0) return true;
+    }
+    return false;
+  };
+  const std::unordered_set<std::string> present(found.begin(), found.end());
+  std::vector<std::int64_t> gone;
+  if (sqlite3_stmt* select = Prepare("SELECT id, path FROM files", error)) {
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      const std::string path = Text(select, 1);
+      if (!present.count(path) && under(path, roots) && !under(path, unreadable))
+        gone.push_back(sqlite3_column_int64(select, 0));
+    }
+    sqlite3_reset(select);
+  } else {
+    return -1;
+  }
+  if (!m_inTransaction) {
+    if (!Exec("BEGIN IMMEDIATE", error)) return -1;
+    m_inTransaction = true;
+  }
+  for (const std::int64_t id : gone) {
+    if (!DeleteRows(id, true, error)) return -1;
+  }
+  return Commit(error) ? static_cast<int>(gone.size()) : -1;
+}
+
+bool CatalogDb::Commit(std::string& error) {
+  m_pending = 0;
+  if (!m_inTransaction) return true;
+  m_inTransaction = false;
+  return Exec("COMMIT", error);
+}
+
+}  // namespace lasload_catalog

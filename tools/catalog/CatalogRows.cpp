@@ -1,0 +1,418 @@
+#include "tools/catalog/CatalogRows.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+#include "dbload/DBLoadField.h"
+#include "dbload/DBLoader.h"
+#include "host/LoadFile.h"
+#include "tools/JsonWriter.h"
+#include "tools/Outputs.h"
+#include "tools/TextOut.h"
+#include "util/NumericText.h"
+#include "wellmodel/HuxDekWell.h"
+#include "wellmodel/NullValue.h"
+
+namespace lasload_catalog {
+
+namespace {
+
+// A field of the wells table: the names it is looked up by, in order.
+struct WellField {
+  const char* column;
+  bool numeric;
+  std::vector<const char*> names;
+  bool range;  // STRT, STOP, STEP: the reader makes them from -999.25 when the file lacks them
+};
+
+const std::vector<WellField>& WellFields() {
+  static const std::vector<WellField> fields = {
+      {"well", false, {"WELL"}, false},
+      {"company", false, {"COMP", "COMPANY"}, false},
+      {"field", false, {"FLD", "FIELD"}, false},
+      {"location", false, {"LOC", "LOCATION"}, false},
+      {"province", false, {"PROV", "STAT", "STATE"}, false},
+      {"county", false, {"CNTY", "COUNTY"}, false},
+      {"country", false, {"CTRY", "COUNTRY"}, false},
+      {"uwi", false, {"UWI", "API"}, false},
+      {"service_company", false, {"SRVC", "SERVICE"}, false},
+      {"log_date", false, {"DATE", "LDAT"}, false},
+      {"strt", true, {"STRT", "START", "STAR"}, true},
+      {"stop", true, {"STOP", "END"}, true},
+      {"step", true, {"STEP", "INC"}, true},
+      {"null_value", true, {"NULL", "NULLVAL", "ABSENT"}, false},
+  };
+  return fields;
+}
+
+// A binding's default on a miss: no header value is one control character long.
+const char kMissing[] = "\x01";
+
+Value Text(const std::string& utf8) { return utf8; }
+Value Header(const char* text) { return lasload_tool::ToUtf8(text); }
+Value Int(long long value) { return static_cast<std::int64_t>(value); }
+Value Real(double value) {
+  if (!std::isfinite(value)) return std::monostate{};
+  return value;
+}
+// A float as the decimal it was read from (its shortest form), not its binary expansion.
+Value Real(float value) {
+  double parsed = 0;
+  if (!std::isfinite(value) ||
+      !ParseDoubleWithExponent(parsed, lasload_tool::FloatText(value).c_str()))
+    return std::monostate{};
+  return parsed;
+}
+Value NumberText(const CString& text) {
+  double value = 0;
+  if (!ParseDoubleWithExponent(value, text)) return std::monostate{};
+  return Real(value);
+}
+
+// The wells row: every field through the field loader, each looked up among the text items and
+// then among the numeric ones (a value that reads as a number is a numeric item, a WELL or UWI of
+// digits too; a STRT that does not is a text item). The loader's list of matched names is one
+// object for the process: it is emptied after each file, under a lock, since rows are built on
+// several threads.
+Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome) {
+  const std::vector<WellField>& fields = WellFields();
+  std::vector<CString> fromInfo(fields.size()), fromParam(fields.size());
+  std::vector<std::unique_ptr<DBLoadField>> bindings;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    for (auto [target, section] : {std::pair{&fromInfo[f], DBLoadField::InfoSection},
+                                   std::pair{&fromParam[f], DBLoadField::ParamSection}}) {
+      auto binding = std::make_unique<DBLoadField>(*target, section, fields[f].names[0]);
+      for (std::size_t n = 1; n < fields[f].names.size(); ++n)
+        binding->AddSynonym(fields[f].names[n]);
+      binding->AddDefault(kMissing);
+      bindings.push_back(std::move(binding));
+    }
+  }
+  std::string found;
+  {
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> guard(lock);
+    DBLoader loader(well);
+    for (auto& binding : bindings) loader.AddField(*binding);
+    CStringList& matched = DBLoader::GetLoadedFields();
+    matched.RemoveAll();
+    loader.LoadTable();
+    for (POSITION pos = matched.GetHeadPosition(); pos;)
+      found += (found.empty() ? "" : " ") + matched.GetNext(pos).str();
+    matched.RemoveAll();
+  }
+  Row row;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const bool info = fromInfo[f] != kMissing;
+    const bool param = fromParam[f] != kMissing;
+    if (!fields[f].numeric) {
+      row.push_back(info ? Header(fromInfo[f]) : param ? Header(fromParam[f]) : Value{});
+      continue;
+    }
+    Value number = param ? NumberText(fromParam[f]) : Value{};
+    if (fields[f].range && std::holds_alternative<double>(number) &&
+        std::get<double>(number) == kDekNullValue)
+      number = Value{};
+    if (std::holds_alternative<std::monostate>(number) && info) number = NumberText(fromInfo[f]);
+    row.push_back(number);
+  }
+  row.push_back(Header(outcome.reader.depthUnit.c_str()));
+  row.push_back(Int(well.GetNumSamples()));
+  row.push_back(Text(found));
+  return row;
+}
+
+// The curves rows; with data, the figures of the values the curve holds.
+std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
+  std::vector<Row> rows;
+  const HuxDekCurve* depth = well.GetDepthCurve();
+  const float* depths = depth ? depth->GetDataPointer() : nullptr;
+  const float null = well.GetNull();
+  std::vector<lasload_tool::CurveStats> stats;
+  if (data) stats = lasload_tool::ComputeCurveStats(well);
+  for (int c = 0; c < well.GetNumCurves(); ++c) {
+    const HuxDekCurve& curve = *well.GetCurveAt(c);
+    Row row{Int(curve.GetIndex()), Header(curve.GetMnem()), Header(curve.GetUnit()),
+            Header(curve.GetValueText()), Header(curve.GetDesc())};
+    if (!data) {
+      row.resize(CurveColumns().size());
+      rows.push_back(std::move(row));
+      continue;
+    }
+    const lasload_tool::CurveStats& s = stats[static_cast<std::size_t>(c)];
+    row.push_back(Int(curve.GetNumSamples()));
+    row.push_back(Int(s.nulls));
+    row.push_back(s.values ? Real(s.min) : Value{});
+    row.push_back(s.values ? Real(s.max) : Value{});
+    // The depths of the first and the last sample where both the curve and the depth have one.
+    const float* values = curve.GetDataPointer();
+    const int n = depths && values ? std::min(curve.GetNumSamples(), depth->GetNumSamples()) : 0;
+    const auto valued = [&](int i) {
+      return !lasload_tool::IsNullValue(values[i], null) &&
+             !lasload_tool::IsNullValue(depths[i], null);
+    };
+    int first = 0, last = n - 1;
+    while (first < n && !valued(first)) ++first;
+    while (last > first && !valued(last)) --last;
+    row.push_back(first < n ? Real(depths[first]) : Value{});
+    row.push_back(first < n ? Real(depths[last]) : Value{});
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void AppendJsonString(std::string& out, const std::string& text) {
+  out += lasload_tool::JsonQuoted(text);
+}
+
+void AppendJsonObject(std::string& out, const std::vector<const char*>& columns, const Row& row) {
+  out += '{';
+  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
+    if (i) out += ", ";
+    AppendJsonString(out, columns[i]);
+    out += ": ";
+    const Value& v = row[i];
+    if (std::holds_alternative<std::int64_t>(v)) {
+      out += std::to_string(std::get<std::int64_t>(v));
+    } else if (std::holds_alternative<double>(v)) {
+      out += lasload_tool::DoubleText(std::get<double>(v));
+    } else if (std::holds_alternative<std::string>(v)) {
+      AppendJsonString(out, std::get<std::string>(v));
+    } else {
+      out += "null";
+    }
+  }
+  out += '}';
+}
+
+void AppendRows(std::string& out, const std::vector<const char*>& columns,
+                const std::vector<Row>& rows) {
+  out += '[';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i) out += ", ";
+    AppendJsonObject(out, columns, rows[i]);
+  }
+  out += ']';
+}
+
+// Encoding: per row a count, then per value a tag and its bytes.
+void Put(std::string& out, std::uint64_t n) { out.append(reinterpret_cast<const char*>(&n), 8); }
+
+void PutRow(std::string& out, const Row& row) {
+  Put(out, row.size());
+  for (const Value& v : row) {
+    out += static_cast<char>(v.index());
+    if (const auto* i = std::get_if<std::int64_t>(&v)) {
+      Put(out, static_cast<std::uint64_t>(*i));
+    } else if (const auto* d = std::get_if<double>(&v)) {
+      std::uint64_t bits;
+      std::memcpy(&bits, d, 8);
+      Put(out, bits);
+    } else if (const auto* s = std::get_if<std::string>(&v)) {
+      Put(out, s->size());
+      out += *s;
+    }
+  }
+}
+
+}  // namespace
+
+const std::vector<const char*>& FileColumns() {
+  static const std::vector<const char*> columns = {"path",     "size",         "mtime_ns", "format",
+                                                   "profile",  "answer",       "data",     "status",
+                                                   "messages", "first_message"};
+  return columns;
+}
+
+const std::vector<const char*>& WellColumns() {
+  static const std::vector<const char*> columns = [] {
+    std::vector<const char*> c;
+    for (const WellField& field : WellFields()) c.push_back(field.column);
+    c.insert(c.end(), {"depth_unit", "samples", "fields_found"});
+    return c;
+  }();
+  return columns;
+}
+
+const std::vector<const char*>& ItemColumns() {
+  static const std::vector<const char*> columns = {"seq",  "section", "mnemonic",
+                                                   "unit", "value",   "description"};
+  return columns;
+}
+
+const std::vector<const char*>& CurveColumns() {
+  static const std::vector<const char*> columns = {
+      "idx",   "mnemonic", "unit",    "api_code",    "description", "samples_read",
+      "nulls", "minimum",  "maximum", "first_depth", "last_depth"};
+  return columns;
+}
+
+const char* Schema() {
+  return R"sql(
+CREATE TABLE IF NOT EXISTS files (
+  id INTEGER PRIMARY KEY,
+  path TEXT NOT NULL UNIQUE,
+  size INTEGER,
+  mtime_ns INTEGER,
+  format TEXT,
+  profile TEXT,
+  answer TEXT,
+  data INTEGER,
+  status TEXT,
+  messages INTEGER,
+  first_message TEXT
+);
+CREATE TABLE IF NOT EXISTS wells (
+  file_id INTEGER PRIMARY KEY REFERENCES files(id),
+  well TEXT, company TEXT, field TEXT, location TEXT, province TEXT, county TEXT, country TEXT,
+  uwi TEXT, service_company TEXT, log_date TEXT,
+  strt REAL, stop REAL, step REAL, null_value REAL,
+  depth_unit TEXT, samples INTEGER, fields_found TEXT
+);
+CREATE TABLE IF NOT EXISTS items (
+  file_id INTEGER NOT NULL REFERENCES files(id),
+  seq INTEGER NOT NULL,
+  section TEXT, mnemonic TEXT, unit TEXT, value TEXT, description TEXT,
+  PRIMARY KEY (file_id, seq)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS curves (
+  file_id INTEGER NOT NULL REFERENCES files(id),
+  idx INTEGER NOT NULL,
+  mnemonic TEXT, unit TEXT, api_code TEXT, description TEXT,
+  samples_read INTEGER, nulls INTEGER, minimum REAL, maximum REAL,
+  first_depth REAL, last_depth REAL,
+  PRIMARY KEY (file_id, idx)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS curves_mnemonic ON curves(mnemonic);
+
+)sql";
+}
+
+bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  size = static_cast<std::int64_t>(st.st_size);
+  mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
+  lasload::LoadOptions load;
+  load.format = options.format == "las"      ? lasload::InputFormat::Las
+                : options.format == "binary" ? lasload::InputFormat::Binary
+                                             : lasload::InputFormat::Auto;
+  load.answers = options.answer == "yes" ? lasload::AnswerPolicy::Yes : lasload::AnswerPolicy::No;
+  if (!ReadSettings::FromName(options.profile, load.settings)) load.settings = {};
+  load.headerOnly = !options.data;
+  load.headerItems = true;
+  // Taken before the load, so that a file changed while it is read is read again next time.
+  std::int64_t size = -1, mtime = -1;
+  const bool statted = StatFile(path, size, mtime);
+  const lasload::LoadOutcome outcome = lasload::LoadFile(path, load);
+
+  std::vector<std::string> messages;
+  for (const lasload::BoxRecord& box : outcome.boxes) messages.push_back(box.text);
+  if (outcome.shortfall) messages.push_back(*outcome.shortfall);
+  if (outcome.error) messages.push_back(outcome.error->message);
+
+  FileRows rows;
+  rows.file = {Text(path),
+               statted ? Int(size) : Value{},
+               statted ? Int(mtime) : Value{},
+               Text(lasload::FormatName(outcome.format)),
+               Text(options.profile),
+               Text(options.answer),
+               Int(options.data ? 1 : 0),
+               Text(lasload::StatusName(outcome.status)),
+               Int(static_cast<long long>(messages.size())),
+               messages.empty() ? Value{} : Header(messages.front().c_str())};
+  if (outcome.status == lasload::LoadStatus::FileError) return rows;
+  rows.well = WellRow(*outcome.well, outcome);
+  int seq = 0;
+  for (const lasload::HeaderItem& item : outcome.headerItems) {
+    if (item.section != 'V' && item.section != 'W' && item.section != 'P') continue;
+    rows.items.push_back({Int(++seq), Text(std::string(1, item.section)),
+                          Header(item.mnemonic.c_str()), Header(item.unit.c_str()),
+                          Header(item.value.c_str()), Header(item.description.c_str())});
+  }
+  rows.curves = CurveRows(*outcome.well, options.data);
+  return rows;
+}
+
+std::string Encode(const FileRows& rows) {
+  std::string out;
+  PutRow(out, rows.file);
+  PutRow(out, rows.well);
+  Put(out, rows.items.size());
+  for (const Row& row : rows.items) PutRow(out, row);
+  Put(out, rows.curves.size());
+  for (const Row& row : rows.curves) PutRow(out, row);
+  return out;
+}
+
+bool EncodedRows::Word(std::uint64_t& word) {
+  if (m_bytes.size() - m_at < 8) return false;
+  std::memcpy(&word, m_bytes.data() + m_at, 8);
+  m_at += 8;
+  return true;
+}
+
+bool EncodedRows::Count(std::uint64_t& n) { return Word(n) && n <= m_bytes.size(); }
+
+bool EncodedRows::Next(ValueView& value) {
+  if (m_at >= m_bytes.size()) return false;
+  value.kind = m_bytes[m_at++];
+  std::uint64_t word = 0;
+  switch (value.kind) {
+    case 0:
+      return true;
+    case 1:
+      if (!Word(word)) return false;
+      value.integer = static_cast<std::int64_t>(word);
+      return true;
+    case 2:
+      if (!Word(word)) return false;
+      std::memcpy(&value.real, &word, 8);
+      return true;
+    case 3:
+      if (!Count(word) || word > m_bytes.size() - m_at) return false;
+      value.text = m_bytes.substr(m_at, word);
+      m_at += word;
+      return true;
+  }
+  return false;
+}
+
+bool EncodedRows::Row(std::vector<ValueView>& values) {
+  std::uint64_t n;
+  if (!Count(n)) return false;
+  values.resize(n);
+  for (ValueView& value : values) {
+    if (!Next(value)) return false;
+  }
+  return true;
+}
+
+std::string JsonLine(const FileRows& rows) {
+  std::string out = "{\"file\": ";
+  AppendJsonObject(out, FileColumns(), rows.file);
+  out += ", \"well\": ";
+  if (rows.well.empty()) {
+    out += "null";
+  } else {
+    AppendJsonObject(out, WellColumns(), rows.well);
+  }
+  out += ", \"items\": ";
+  AppendRows(out, ItemColumns(), rows.items);
+  out += ", \"curves\": ";
+  AppendRows(out, CurveColumns(), rows.curves);
+  out += "}\n";
+  return out;
+}
+
+}  // namespace lasload_catalog

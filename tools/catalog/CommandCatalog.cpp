@@ -1,0 +1,214 @@
+#include "tools/catalog/CommandCatalog.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "tools/catalog/CatalogDb.h"
+#include "tools/catalog/CatalogRows.h"
+#include "tools/catalog/CatalogWalk.h"
+
+namespace lasload_tool {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// What a worker gives the writer for one file: its rows encoded, or its JSON line.
+struct Done {
+  std::string bytes;
+  bool loaded = false;
+};
+
+// Loads the files to load on the workers and hands their rows to the writer in order. The
+// workers build and encode the rows, so the writer only writes; with one job there are no
+// workers and the writer loads each file itself. A worker
+// runs at most a window of files ahead of the writer, so that memory stays bounded however far
+// the writer falls behind.
+class Pipeline {
+ public:
+  Pipeline(const std::vector<std::string>& files, const lasload_catalog::CatalogOptions& options,
+           int jobs, bool jsonLines)
+      : m_files(files), m_options(options), m_jsonLines(jsonLines) {
+    m_window = 256 + 64 * static_cast<std::size_t>(jobs);
+    // One job loads on the writer's own thread, between writes.
+    if (jobs > 1) {
+      for (int j = 0; j < jobs; ++j) m_threads.emplace_back([this] { Work(); });
+    }
+  }
+  ~Pipeline() {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_space.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
+  }
+
+  // The rows of file i, once loaded; files are taken in order 0, 1, 2...
+  Done Take(std::size_t i) {
+    if (m_threads.empty()) return Load(i);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ready.wait(lock, [&] { return m_done.count(i) != 0; });
+    Done done = std::move(m_done[i]);
+    m_done.erase(i);
+    // Workers wait only at the edge of the window.
+    const bool full = m_next >= m_taken + m_window;
+    m_taken = i + 1;
+    lock.unlock();
+    if (full) m_space.notify_all();
+    return done;
+  }
+
+ private:
+  Done Load(std::size_t i) const {
+    const lasload_catalog::FileRows rows = lasload_catalog::BuildRows(m_files[i], m_options);
+    return Done{m_jsonLines ? lasload_catalog::JsonLine(rows) : lasload_catalog::Encode(rows),
+                std::get<std::string>(rows.file[lasload_catalog::kStatus]) == "loaded"};
+  }
+
+  void Work() {
+    for (;;) {
+      std::size_t i;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_space.wait(lock, [&] {
+          return m_stop || m_next >= m_files.size() || m_next < m_taken + m_window;
+        });
+        if (m_stop || m_next >= m_files.size()) return;
+        i = m_next++;
+      }
+      Done done = Load(i);
+      {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done.emplace(i, std::move(done));
+      }
+      m_ready.notify_one();  // only the writer waits for rows
+    }
+  }
+
+  const std::vector<std::string>& m_files;
+  const lasload_catalog::CatalogOptions& m_options;
+  std::mutex m_mutex;
+  std::condition_variable m_ready, m_space;
+  const bool m_jsonLines;
+  std::map<std::size_t, Done> m_done;
+  std::size_t m_next = 0, m_taken = 0, m_window = 0;
+  bool m_stop = false;
+  std::vector<std::thread> m_threads;
+};
+
+// The progress line on a terminal, redrawn a few times a second.
+class Progress {
+ public:
+  explicit Progress(std::size_t found) : m_found(found), m_on(::isatty(STDERR_FILENO)) {}
+  void Show(std::size_t done, std::size_t loaded, std::size_t bad, bool last = false) {
+    if (!m_on) return;
+    const Clock::time_point now = Clock::now();
+    if (!last && now - m_shown < std::chrono::milliseconds(200)) return;
+    m_shown = now;
+    std::fprintf(stderr, "\r%zu of %zu files, %.0f files/s, %zu did not load\x1b[K", done, m_found,
+                 loaded / std::max(Seconds(now), 1e-3), bad);
+    if (last) std::fputc('\n', stderr);
+  }
+  double Seconds(Clock::time_point now = Clock::now()) const {
+    return std::chrono::duration<double>(now - m_start).count();
+  }
+
+ private:
+  std::size_t m_found;
+  bool m_on;
+  Clock::time_point m_start = Clock::now(), m_shown;
+};
+
+ExitCode Fail(const std::string& what) {
+  std::fprintf(stderr, "lasload: catalog: %s\n", what.c_str());
+  return ExitCode::File;
+}
+
+}  // namespace
+
+ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
+  if (args.db.empty() == !args.jsonLines) {
+    std::fprintf(stderr, "lasload: catalog wants either --db FILE or --json-lines\n");
+    return ExitCode::Usage;
+  }
+  if (common.answer == "ask") {
+    std::fprintf(stderr, "lasload: catalog runs unattended: --answer yes or no\n");
+    return ExitCode::Usage;
+  }
+  lasload_catalog::CatalogOptions options;
+  options.profile = common.profile;
+  options.answer = common.answer == "yes" ? "yes" : "no";
+  options.format = common.format;
+  options.data = args.data;
+  int jobs = args.jobs > 0 ? args.jobs : static_cast<int>(std::thread::hardware_concurrency());
+  if (jobs < 1) jobs = 1;
+
+  const lasload_catalog::WalkResult walk = lasload_catalog::Walk(args.paths);
+  for (const std::string& problem : walk.problems)
+    std::fprintf(stderr, "lasload: catalog: %s\n", problem.c_str());
+
+  lasload_catalog::CatalogDb db;
+  std::string error;
+  std::vector<std::string> toLoad;
+  if (!args.jsonLines) {
+    if (!db.Open(args.db, error)) return Fail(args.db + ": " + error);
+    db.SetBatch(args.batch);
+    const std::vector<bool> stale = db.Stale(walk.files, options);
+    for (std::size_t i = 0; i < walk.files.size(); ++i) {
+      if (stale[i]) toLoad.push_back(walk.files[i]);
+    }
+  } else {
+    toLoad = walk.files;
+  }
+
+  // For the tests of a run killed midway: the process kills itself after writing that many
+  // files, inside a transaction.
+  const char* killAfter = std::getenv("LASLOAD_CATALOG_KILL_AFTER");
+  const std::size_t killAt = killAfter ? std::strtoul(killAfter, nullptr, 10) : 0;
+
+  Progress progress(walk.files.size());
+  const std::size_t unchanged = walk.files.size() - toLoad.size();
+  std::size_t bad = 0;
+  {
+    Pipeline pipeline(toLoad, options, jobs, args.jsonLines);
+    for (std::size_t i = 0; i < toLoad.size(); ++i) {
+      const Done done = pipeline.Take(i);
+      if (!done.loaded) ++bad;
+      if (args.jsonLines) {
+        if (std::fwrite(done.bytes.data(), 1, done.bytes.size(), stdout) != done.bytes.size())
+          return Fail("cannot write to standard output");
+      } else {
+        bool loaded = false;
+        if (!db.Write(done.bytes, loaded, error)) return Fail(args.db + ": " + error);
+      }
+      if (killAt && i + 1 == killAt) std::raise(SIGKILL);
+      progress.Show(unchanged + i + 1, i + 1, bad);
+    }
+  }
+  int pruned = 0;
+  if (!args.jsonLines) {
+    if (args.prune && (pruned = db.Prune(args.paths, walk.files, walk.unreadable, error)) < 0)
+      return Fail(args.db + ": " + error);
+    if (!db.Commit(error)) return Fail(args.db + ": " + error);
+  } else if (std::fflush(stdout) != 0) {
+    return Fail("cannot write to standard output");
+  }
+  progress.Show(walk.files.size(), toLoad.size(), bad, true);
+  const double seconds = progress.Seconds();
+  std::fprintf(stderr,
+               "lasload catalog: %zu files found, %zu read (%zu did not load), %zu unchanged, "
+               "%d pruned, %zu folders unreadable; %.2f s, %.0f files/s with %d jobs\n",
+               walk.files.size(), toLoad.size(), bad, unchanged, pruned, walk.unreadable.size(),
+               seconds, toLoad.size() / std::max(seconds, 1e-3), jobs);
+  return walk.rootMissing ? ExitCode::File : ExitCode::Ok;
+}
+
+}  // namespace lasload_tool

@@ -1,0 +1,28 @@
+// lasload catalog: loads every well-log file under the paths given on many threads and writes
+// the rows of each into one SQLite database (CatalogDb.h), or as JSON lines to standard output.
+// Loads run on the worker threads through the host load operation; one writer thread (the
+// calling one) owns the database and writes the files in path order, so the result does not
+// depend on the number of threads. With one job the writer loads the files itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/CommandLoad.h"
+#include "tools/ExitCode.h"
+
+namespace lasload_tool {
+
+struct CatalogArgs {
+  std::vector<std::string> paths;
+  std::string db;
+  int jobs = 0;  // 0: the machine's cores
+  bool data = false;
+  bool prune = false;
+  bool jsonLines = false;
+  int batch = 500;  // files per transaction
+};
+
+ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args);
+
+}  // namespace lasload_tool
