@@ -37,6 +37,12 @@ class CMemInStream {
   std::size_t getline(const char*& line, std::size_t maxChars, char delimiter = '\n');
 
   std::size_t tellg() const { return m_nPos; }
+  // Moves to pos (at most the size) and clears the end-of-file and failure states, for a caller
+  // that has read lines from data() itself.
+  void seekg(std::size_t pos) {
+    m_nPos = pos < m_nSize ? pos : m_nSize;
+    m_bEof = m_bFail = false;
+  }
   std::size_t size() const { return m_nSize; }
   const char* data() const { return m_pData; }
 

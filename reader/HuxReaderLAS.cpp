@@ -7,6 +7,8 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
@@ -54,12 +56,24 @@ int HuxReaderLAS::ReadCurveValues(HuxDekCurve& curve, int first, int count) {
     return 0;
   }
   const float* source = m_pCurveData[static_cast<std::size_t>(column)].get();
-  std::copy(source + first, source + end, target + first);
+  if (source != target) std::copy(source + first, source + end, target + first);
   return count;
 }
 
 int HuxReaderLAS::ReadIntoCRawCurve(HuxDekCurve& curve) {
-  return ReadCurveValues(curve, 0, curve.GetNumSamples());
+  const int column = curve.GetIndex() - 1;
+  const int count = curve.GetNumSamples();
+  // A curve of this load that would only be given a copy of a whole buffer takes the buffer
+  // itself, unless another curve has it already.
+  if (curve.HasDeferredValues() && column >= 0 && column < m_nNumCurves &&
+      static_cast<std::size_t>(count) < m_nBufferSize) {
+    std::shared_ptr<float[]>& buffer = m_pCurveData[static_cast<std::size_t>(column)];
+    if (buffer.use_count() == 1) {
+      curve.AdoptValues(buffer, count);
+      return count;
+    }
+  }
+  return ReadCurveValues(curve, 0, count);
 }
 
 void HuxReaderLAS::CheckSizeOfFile(int numCurves) { ReadASCIIData(numCurves); }
@@ -99,7 +113,7 @@ void HuxReaderLAS::AllocateBuffers(int numCurves, int numSamples) {
   m_pCurveData.reserve(static_cast<std::size_t>(numCurves));
   for (int k = 0; k < numCurves; ++k) {
     // Left uninitialised by the allocation: the fill is the one pass over it.
-    std::unique_ptr<float[]> buffer(new float[m_nBufferSize]);
+    std::shared_ptr<float[]> buffer(new float[m_nBufferSize]);
     std::fill(buffer.get(), buffer.get() + m_nBufferSize, kDekNullValue);
     m_pCurveData.push_back(std::move(buffer));
   }
@@ -124,12 +138,13 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   {
     // A section larger than the address space could never be held: refuse it as any
     // allocation that fails, rather than read a part of it.
-    if (dataSize > std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
+    if (dataSize >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
-    std::unique_ptr<char[]> bytes(new char[size]);  // filled by the read
+    std::unique_ptr<char[]> bytes(new char[size + 1]);  // filled by the read
     if (m_file.Read(bytes.get(), size) < size) {
       throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
     }
+    bytes[size] = '\0';  // ends every scan of TakeCleanSamples
     if (m_settings.delimiterItem && !m_bDelimiterGiven) GuessCommas(bytes.get(), size);
     if (m_bCountFromData) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
@@ -149,8 +164,17 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       AllocateBuffers(numCurves, n);
     }
     CMemInStream stream(bytes.get(), size);
+    const bool fast = m_chDelimiter != ',' && numCurves > 0;
+    m_columns.clear();
+    if (fast) {
+      for (const auto& buffer : m_pCurveData) m_columns.push_back(buffer.get());
+    }
     int i = 0;
+    // Wrapped samples span lines, which a chunk cannot count: they are read on one thread.
+    if (fast && !m_bWrapped && m_settings.threads > 1 && size > m_settings.parallelBytes)
+      i = TakeCleanSamplesInParallel(stream, n);
     for (; i < n; ++i) {
+      if (fast && (i = TakeCleanSamples(stream, i, n)) == n) break;
       status = ProcessSample(stream, i, numCurves);
       // The section's end is the end of the samples when they are counted from it.
       if (status == kNoLine && m_bCountFromData && stream.eof()) {
@@ -180,6 +204,160 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   if (status != kGoOn) throw status;
   // Samples counted from the section are turned over what was found (AdoptSamplesFound).
   if (m_bFlipped && !m_bCountFromData) FlipCurves(numCurves, n);
+}
+
+namespace {
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsOtherSpace(char c) { return c == '\r' || c == '\v' || c == '\f'; }
+
+// The values of the line at q as plain decimals alone, stored from column t on in entry, at most
+// up to column limit; returns the line's line feed and the next column in t, or null when the
+// line is not clean (t then tells the columns written). The leading white space goes, as Trim
+// takes it; between values only blanks and tabs separate; the other white space ends the line.
+inline const char* ScanCleanLine(const char* q, float* const* columns, std::size_t entry, int& t,
+                                 int limit, double& first) {
+  while (IsBlank(*q) || IsOtherSpace(*q)) ++q;
+  for (;;) {
+    if (*q == '\n') return q;
+    if (t == limit) return nullptr;
+    double value;
+    const char* e = ScanDecimal(value, q);
+    if (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n') return nullptr;  // not a number alone
+    if (t == 0) first = value;
+    columns[t++][entry] = static_cast<float>(value);
+    while (IsBlank(*e)) ++e;
+    if (IsOtherSpace(*e)) {
+      while (IsBlank(*e) || IsOtherSpace(*e)) ++e;
+      if (*e != '\n') return nullptr;
+    }
+    q = e;
+  }
+}
+
+}  // namespace
+
+HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const char* limit,
+                                                      int first, int n) const {
+  const int numCurves = m_nNumCurves;
+  const bool wrapped = m_bWrapped != 0;
+  const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
+  float* const* const columns = m_columns.data();
+  CleanRun run{first, line, 0, 0};
+  for (int& i = run.end; i < n && line < limit; ++i) {
+    const std::size_t entry = static_cast<std::size_t>(i);
+    int t = 0;
+    // A wrapped sample is its depth alone on a line, then lines of values up to the curves.
+    const char* eol = ScanCleanLine(line, columns, entry, t, wrapped ? 1 : numCurves, run.depth);
+    bool clean = eol && t == (wrapped ? 1 : numCurves);
+    if (clean && static_cast<std::size_t>(eol - line) > maxPiece) {
+      // The design reads such a line in pieces; wrapped lines always are.
+      if (m_settings.longLines && !wrapped) {
+        ++run.longLines;
+      } else {
+        clean = false;
+      }
+    }
+    while (clean && t < numCurves) {
+      const char* next = eol + 1;
+      const int before = t;
+      eol = ScanCleanLine(next, columns, entry, t, numCurves, run.depth);
+      clean = eol && t > before && static_cast<std::size_t>(eol - next) <= maxPiece;
+    }
+    if (!clean) {
+      // The sample is the sequential reader's: its entry holds the null values again.
+      for (int k = 0; k < t; ++k) columns[k][entry] = kDekNullValue;
+      break;
+    }
+    line = eol + 1;
+  }
+  run.next = line;
+  return run;
+}
+
+int HuxReaderLAS::KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run) {
+  if (run.end > first) {
+    stream.seekg(static_cast<std::size_t>(run.next - stream.data()));
+    m_nSamplesStored = run.end;
+    m_departures.longLines += run.longLines;
+    if (m_bCountFromData && m_dStep == 0) m_fSampleDepth = NarrowToFloat(run.depth);
+  }
+  return run.end;
+}
+
+int HuxReaderLAS::TakeCleanSamples(CMemInStream& stream, int first, int n) {
+  const char* const end = stream.data() + stream.size();
+  return KeepCleanRun(stream, first,
+                      ScanCleanSamples(stream.data() + stream.tellg(), end, first, n));
+}
+
+namespace {
+
+// Runs work(k) for k in 0 .. count - 1, k = 0 on the calling thread and each other on a thread
+// of its own; a thread that cannot be started leaves its part to the calling thread.
+template <class Work>
+void RunOnThreads(int count, const Work& work) {
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(count));
+  int started = 1;
+  try {
+    for (; started < count; ++started) threads.emplace_back(work, started);
+  } catch (const std::system_error&) {
+  }
+  work(0);
+  for (int k = started; k < count; ++k) work(k);
+  for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace
+
+int HuxReaderLAS::TakeCleanSamplesInParallel(CMemInStream& stream, int n) {
+  const char* const data = stream.data();
+  const std::size_t size = stream.size();
+  const char* const end = data + size;
+  // Chunks of whole lines, about equal in bytes; a thread count beyond any machine's is cut.
+  const int chunks = std::min(m_settings.threads, 256);
+  std::vector<const char*> begin(static_cast<std::size_t>(chunks) + 1, end);
+  begin[0] = data;
+  for (std::size_t k = 1; k < begin.size() - 1; ++k) {
+    const char* p = std::max(begin[k - 1], data + size / begin.size() * k);
+    const void* eol = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    begin[k] = eol ? static_cast<const char*>(eol) + 1 : end;
+  }
+  // Unwrapped, a clean sample is one line: a chunk's first sample is the lines before it.
+  std::vector<int> lines(static_cast<std::size_t>(chunks), 0);
+  RunOnThreads(chunks, [&](int k) {
+    const std::size_t c = static_cast<std::size_t>(k);
+    lines[c] = static_cast<int>(std::count(begin[c], begin[c + 1], '\n'));
+  });
+  std::vector<int> first(static_cast<std::size_t>(chunks), 0);
+  for (std::size_t k = 1; k < first.size(); ++k) {
+    first[k] = static_cast<int>(std::min<long long>(
+        static_cast<long long>(first[k - 1]) + lines[k - 1], static_cast<long long>(n)));
+  }
+  std::vector<CleanRun> runs(static_cast<std::size_t>(chunks));
+  RunOnThreads(chunks, [&](int k) {
+    const std::size_t c = static_cast<std::size_t>(k);
+    runs[c] = ScanCleanSamples(begin[c], begin[c + 1], first[c], n);
+  });
+  // The samples kept are those before the first that a chunk could not take; what the chunks
+  // after it stored is null again, for the sequential reader to read.
+  CleanRun kept{0, data, 0, 0};
+  std::size_t k = 0;
+  for (; k < runs.size(); ++k) {
+    const CleanRun& run = runs[k];
+    if (run.end > first[k]) kept.depth = run.depth;
+    kept.end = run.end;
+    kept.next = run.next;
+    kept.longLines += run.longLines;
+    if (run.next != begin[k + 1] || run.end >= n) break;
+  }
+  for (++k; k < runs.size(); ++k) {
+    for (float* column : m_columns) {
+      std::fill(column + first[k], column + runs[k].end, kDekNullValue);
+    }
+  }
+  return KeepCleanRun(stream, 0, kept);
 }
 
 void HuxReaderLAS::GuessCommas(const char* bytes, std::size_t size) {
@@ -224,7 +402,7 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
     if (m_bFlipped) FlipCurves(m_nNumCurves, n);
   }
   well.SetNumSamples(n);
-  for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->ResetValues(n);
+  for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->DeferValues(n);
 }
 
 float HuxReaderLAS::MessageDepth(int sample) const {

@@ -92,7 +92,7 @@ class HuxReaderLAS : public HuxReaderDek {
   std::uint64_t SeekToCurveDataAt(int curveIndex, int numSamples);
 
   int m_nNumCurves = 0;                                // buffers in use
-  std::vector<std::unique_ptr<float[]>> m_pCurveData;  // one per data column
+  std::vector<std::shared_ptr<float[]>> m_pCurveData;  // one per data column
   std::size_t m_nBufferSize = 0;                       // entries per buffer: sample count + 1
   std::unique_ptr<HuxDekSample> m_pSample;             // the record of the current read
   int m_nSamplesStored = 0;                            // samples of the file holding values
@@ -103,6 +103,29 @@ class HuxReaderLAS : public HuxReaderDek {
   void ReadASCIIData(int numCurves);
   void FlipCurves(int numCurves, int numSamples);
 
+  // What a scan of clean samples took: samples up to end (exclusive), the line after them, the
+  // depth value of the last and the lines longer than kMaxLinePiece read whole.
+  struct CleanRun {
+    int end;
+    const char* next;
+    double depth;
+    int longLines;
+  };
+  // The samples first .. n - 1 whose lines, from line on and starting before limit, are clean
+  // (as many values as curves, each a plain decimal alone, each line whole under the settings;
+  // wrapped: the depth alone, then lines that end at the last curve), stored straight from the
+  // bytes into the buffers, without the record; the first sample not taken is left as it was.
+  // The bytes must end in a NUL. Touches nothing but the buffers' entries of its samples, so
+  // that scans of different samples may run at once.
+  CleanRun ScanCleanSamples(const char* line, const char* limit, int first, int n) const;
+  // The run goes to the read: the stream is moved past it, the counts follow. Returns its end.
+  int KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run);
+  // ScanCleanSamples from the stream's position; the first sample not taken is then its next.
+  int TakeCleanSamples(CMemInStream& stream, int first, int n);
+  // TakeCleanSamples(stream, 0, n) of an unwrapped section on m_settings.threads threads, each
+  // taking a chunk of whole lines: the samples kept are those before the first line that is not
+  // clean, so that the sequential read goes on from there as if it had read them.
+  int TakeCleanSamplesInParallel(CMemInStream& stream, int n);
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
@@ -121,7 +144,8 @@ class HuxReaderLAS : public HuxReaderDek {
   void GuessCommas(const char* bytes, std::size_t size);
   static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
 
-  CString m_strLine;             // the line being parsed; one string serves every line
-  bool m_bWriteWrapped = false;  // the data block of the Save in progress is wrapped
-  float m_fSampleDepth = 0;      // the depth the current sample gives (an irregular index)
+  std::vector<float*> m_columns;  // the buffers of the clean samples' values
+  CString m_strLine;              // the line being parsed; one string serves every line
+  bool m_bWriteWrapped = false;   // the data block of the Save in progress is wrapped
+  float m_fSampleDepth = 0;       // the depth the current sample gives (an irregular index)
 };

@@ -24,41 +24,25 @@ inline unsigned DigitOf(char ch) {
   return static_cast<unsigned>(static_cast<unsigned char>(ch)) - static_cast<unsigned>('0');
 }
 
-// The standard conversion of an already validated decimal (sign, digits, at most one point).
-// from_chars rather than atof: the same value, but independent of the locale's decimal point.
-double StandardConversion(const char* start) {
+// The standard conversion of an already validated decimal (sign, digits, at most one point)
+// from start to end. from_chars rather than atof: the same value, but independent of the locale's
+// decimal point.
+double StandardConversion(const char* start, const char* end) {
   const char* p = start;
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   double v = 0.0;
   // Only integer parts of ten or more digits come here, so the one possible range error is an
   // overflow; it gives the infinity that the C library's conversion gives.
-  if (std::from_chars(p, p + std::strlen(p), v).ec == std::errc::result_out_of_range) v = HUGE_VAL;
+  if (std::from_chars(p, end, v).ec == std::errc::result_out_of_range) v = HUGE_VAL;
   return negative ? -v : v;
 }
 
-// Truncation toward zero that saturates instead of overflowing; NaN gives INT_MIN.
-int SaturatingTruncate(double x) {
-  if (!(x > -2147483649.0)) return INT_MIN;
-  if (!(x < 2147483648.0)) return INT_MAX;
-  return static_cast<int>(x);
-}
-
-}  // namespace
-
-float NarrowToFloat(double d) {
-  constexpr double kOverflow = 0x1.ffffffp+127;  // 2^128 - 2^103
-  const double magnitude = std::fabs(d);
-  if (magnitude >= kOverflow) return d > 0 ? HUGE_VALF : -HUGE_VALF;
-  if (magnitude > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
-  return static_cast<float>(d);
-}
-
-int ParseDouble(double& value, const char* text) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
+// The decimal at p (a sign, digits, at most one point and digits, any part missing), up to the
+// first byte that cannot continue it, which is returned. Shared by ParseDouble and ScanDecimal so
+// that both give the same value for the same text.
+inline const char* ScanNumber(double& value, const char* p) {
   const char* const start = p;
-  if (*p == '\0') return 0;
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
 
@@ -81,11 +65,10 @@ int ParseDouble(double& value, const char* text) {
     fraction = p - fractionStart;
     while (DigitOf(*p) <= 9) ++p;  // cut off, not rounded
   }
-  if (*p != '\0') return 0;
 
   if (droppedBeforePoint) {
-    value = StandardConversion(start);
-    return 1;
+    value = StandardConversion(start, p);
+    return p;
   }
   // Negated as an integer, so that -0 reads as a positive zero.
   const int signedAcc = negative ? -static_cast<int>(acc) : static_cast<int>(acc);
@@ -96,8 +79,37 @@ int ParseDouble(double& value, const char* text) {
   } else {
     value = static_cast<double>(signedAcc) / std::pow(10.0, static_cast<double>(fraction));
   }
+  return p;
+}
+
+// Truncation toward zero that saturates instead of overflowing; NaN gives INT_MIN.
+int SaturatingTruncate(double x) {
+  if (!(x > -2147483649.0)) return INT_MIN;
+  if (!(x < 2147483648.0)) return INT_MAX;
+  return static_cast<int>(x);
+}
+
+}  // namespace
+
+float NarrowToFloat(double d) {
+  constexpr double kOverflow = 0x1.ffffffp+127;  // 2^128 - 2^103
+  const double magnitude = std::fabs(d);
+  if (magnitude >= kOverflow) return d > 0 ? HUGE_VALF : -HUGE_VALF;
+  if (magnitude > static_cast<double>(FLT_MAX)) return d > 0 ? FLT_MAX : -FLT_MAX;
+  return static_cast<float>(d);
+}
+
+int ParseDouble(double& value, const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '\0') return 0;
+  double v = 0;
+  if (*ScanNumber(v, p) != '\0') return 0;
+  value = v;
   return 1;
 }
+
+const char* ScanDecimal(double& value, const char* p) { return ScanNumber(value, p); }
 
 int ParseDoubleWithExponent(double& value, const char* text) {
   if (ParseDouble(value, text)) return 1;
