@@ -20,6 +20,10 @@ class CMemInStream {
  public:
   CMemInStream(const char* data, std::size_t size);
   explicit CMemInStream(const char* text);
+  // Over size bytes that the caller knows hold no NUL: no search for one.
+  struct NoNul {};
+  CMemInStream(const char* data, std::size_t size, NoNul)
+      : m_pData(data), m_nSize(data ? size : 0) {}
 
   bool eof() const { return m_bEof; }
   bool fail() const { return m_bFail; }
