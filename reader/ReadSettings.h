@@ -43,9 +43,9 @@ struct ReadSettings {
   bool forgivingValues = false;
 
   // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the
-  // defaults): how much of the machine the data section may use. An unwrapped data section of
-  // more than parallelBytes is parsed on this many threads; 1 starts none. The result is the
-  // sequential read's in every detail.
+  // defaults): how much of the machine the data section may use. A data section of more than
+  // parallelBytes is read in parts on this many threads and, unwrapped, parsed on them; 1 starts
+  // none. The result is the sequential read's in every detail.
   int threads = 1;
   std::size_t parallelBytes = std::size_t{4} << 20;
 

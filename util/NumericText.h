@@ -22,11 +22,6 @@ float NarrowToFloat(double d);
 
 int ParseDouble(double& value, const char* text);
 int ParseFloat(float& value, const char* text);
-// The number ParseDouble gives for the text from p up to the first byte that cannot continue a
-// plain decimal, which is returned; the value is set whatever that byte is, so the caller decides
-// whether the text there ends the token (p itself when nothing at p can start one: the value is
-// then 0). p is not a blank; the bytes are read up to that first byte, which must exist.
-const char* ScanDecimal(double& value, const char* p);
 // ParseDouble, and beyond it decimals with an exponent (1.5E+03, -2.1e-4, 7e2: a sign, digits
 // with at most one point and at least one digit, then e or E, a sign and digits), converted
 // exactly rounded. Returns 1 for a plain decimal (the value ParseDouble gives), 2 for one with an

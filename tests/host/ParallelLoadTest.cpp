@@ -77,6 +77,10 @@ TEST(ParallelLoad, GivesTheSequentialLoad) {
       {"too few values in a middle chunk", File(40, {{17, "17 1"}})},
       {"a non-number, and one in the last chunk", File(40, {{5, "5 x 1"}, {38, "38 1 y"}})},
       {"an empty line ends the data", File(40, {{21, ""}})},
+      {"a NUL byte ends the data", File(40, {{23, std::string("23 1\0 2", 8)}})},
+      // Parts past the NUL counted lines the read never reached as samples taken.
+      // (fuzz/regressions/las/parallel-nul-first-counted-lines-past-it)
+      {"a NUL byte first", File(40, {{0, std::string("\0", 1)}})},
       {"more lines than the header's count", File(40, {}, "STRT.M 0 :\nSTOP.M 30 :\nSTEP.M 1 :\n")},
       {"fewer lines than the header's count",
        File(40, {}, "STRT.M 0 :\nSTOP.M 50 :\nSTEP.M 1 :\n")},
