@@ -16,7 +16,8 @@
 // on a shared machine disturbs far less than the elapsed time; the elapsed time is shown too.
 //
 // The reading profiles standard and lenient are timed on unwrapped-8 beside the default, and must
-// stay within 10% of its time.
+// stay within 10% of its time. unwrapped-8 is also loaded on 2 and 4 threads (ReadSettings
+// threads), timed by the elapsed time against the floor's: at least 1.8 and 3 times as fast.
 //
 //   las_load [--samples N] [--repeat R] [--file NAME]   (NAME: one file beside unwrapped-8)
 #include <fcntl.h>
@@ -275,6 +276,10 @@ int main(int argc, char** argv) {
               "floor MB");
   double referenceNsPerByte = 0;    // unwrapped-8, the first file
   double profileTimes[2] = {0, 0};  // standard's and lenient's time / the default's
+  const int threadCounts[2] = {2, 4};
+  const double threadAims[2] = {1.8, 3.0};
+  Measured threaded[2];
+  char threadLines[2][160] = {"", ""};
   bool pass = true;
   for (const Spec& spec : specs) {
     // The first file is the reference of the others' time per byte: always measured.
@@ -293,6 +298,11 @@ int main(int argc, char** argv) {
       if (profiles) {
         Measure(standard, [&] { return RunReader(path, spec, ReadSettings::Standard()); });
         Measure(lenient, [&] { return RunReader(path, spec, ReadSettings::Lenient()); });
+        for (int t = 0; t < 2; ++t) {
+          ReadSettings settings;
+          settings.threads = threadCounts[t];
+          Measure(threaded[t], [&] { return RunReader(path, spec, settings); });
+        }
       }
     }
     if (profiles) {
@@ -300,6 +310,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: the profiles loaded %ld and %ld samples\n", spec.name,
                      standard.checksum, lenient.checksum);
         return 1;
+      }
+      for (int t = 0; t < 2; ++t) {
+        if (threaded[t].checksum != spec.samples) {
+          std::fprintf(stderr, "%s: %d threads loaded %ld samples\n", spec.name, threadCounts[t],
+                       threaded[t].checksum);
+          return 1;
+        }
+        const double ratio = floor.bestElapsed / threaded[t].bestElapsed;
+        const double limitMb = mb + 4.0 * spec.curves * spec.samples / 1e6 + 16.777216;
+        const double peakMb = static_cast<double>(threaded[t].maxRssKb) * 1024 / 1e6;
+        std::snprintf(threadLines[t], sizeof threadLines[t],
+                      "%d threads on unwrapped-8: %.3f s elapsed, %.2f times the floor's speed "
+                      "(aim %.1f), peak %.1f MB (limit %.1f)\n",
+                      threadCounts[t], threaded[t].bestElapsed, ratio, threadAims[t], peakMb,
+                      limitMb);
+        pass = pass && ratio >= threadAims[t] && peakMb <= limitMb;
       }
       profileTimes[0] = standard.best / reader.best;
       profileTimes[1] = lenient.best / reader.best;
@@ -312,13 +338,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double payloadMb = 4.0 * spec.curves * spec.samples / 1e6;
-    const double limitMb = mb + 2 * payloadMb + 16.777216;  // file + two float copies + 16 MiB
+    const double limitMb = mb + payloadMb + 16.777216;  // file + one float copy + 16 MiB
     const double peakMb = static_cast<double>(reader.maxRssKb) * 1024 / 1e6;
     const double ratio = floor.best / reader.best;
     const double nsPerByte = reader.best * 1e3 / mb;
     if (referenceNsPerByte == 0) {
       referenceNsPerByte = nsPerByte;
-      pass = pass && ratio >= 0.8 && peakMb <= limitMb;
+      pass = pass && ratio >= 1.1 && peakMb <= limitMb;
     } else if (spec.wrapped || spec.crlf) {
       pass = pass && nsPerByte <= 1.5 * referenceNsPerByte;
     }
@@ -330,10 +356,12 @@ int main(int argc, char** argv) {
   }
   std::printf("\nprofiles on unwrapped-8, time / the default's: standard %.3f, lenient %.3f\n",
               profileTimes[0], profileTimes[1]);
+  std::printf("%s%s", threadLines[0], threadLines[1]);
   std::printf(
       "\nratio: floor time / load time. per byte: load time per byte / unwrapped-8's.\n"
-      "targets (unwrapped-8: ratio at least 0.8, peak within the limit; wrapped-40 and crlf-8: per "
-      "byte at most 1.5; the profiles at most 1.1): %s\n",
+      "targets (unwrapped-8: ratio at least 1.1, peak within the limit; wrapped-40 and crlf-8: per "
+      "byte at most 1.5; the profiles at most 1.1; 2 and 4 threads at least 1.8 and 3 times the "
+      "floor's speed): %s\n",
       pass ? "met" : "NOT met");
   return pass ? 0 : 1;
 }

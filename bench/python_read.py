@@ -98,11 +98,14 @@ elif method == "pandas":
                         dtype=np.float32, engine="c")
     check = frame.shape[0]
 elif method == "threads-serial":
-    check = sum(lasload.read(p).curves[-1].data.size for p in paths)
+    # One thread a file: what the pool's threads gain is then the GIL released, not the parse's
+    # own threads.
+    check = sum(lasload.read(p, threads=1).curves[-1].data.size for p in paths)
 elif method == "threads-pool":
     from concurrent.futures import ThreadPoolExecutor
     with ThreadPoolExecutor(max_workers=len(paths)) as pool:
-        check = sum(w.curves[-1].data.size for w in pool.map(lasload.read, paths))
+        wells = pool.map(lambda p: lasload.read(p, threads=1), paths)
+        check = sum(w.curves[-1].data.size for w in wells)
 elapsed = time.perf_counter() - t
 with open("/proc/self/status") as f:
     peak = next(int(l.split()[1]) for l in f if l.startswith("VmHWM:")) * 1024

@@ -5,6 +5,10 @@
 // filled a second time, those of the first load included), else a new well; bits 2 and 3 the
 // reading profile (FuzzSupport.h: ProfileOf).
 //
+// The same loads are then made again with the data section parsed on three threads (the size
+// above which it is parallel forced down to a few bytes): every box, answer, status and value
+// must be the sequential loads' own, bit for bit.
+//
 // Besides the sanitizers' findings, a load must end in one of its documented ways, and say why
 // when it stops:
 //   - it returns: no prompt was declined (a No always stops the read);
@@ -16,13 +20,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWell.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"
+#include "platform/MessageBox.h"
 #include "reader/HuxReaderLAS.h"
+#include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace {
@@ -55,7 +63,35 @@ void CheckStopReported(int status, const fuzz::ScriptedAnswers& answers) {
   FUZZ_CHECK(0 <= found && found < expected, "the not-enough-samples box names wrong counts");
 }
 
-void LoadAndCheck(HuxReaderLAS& reader, HuxDekWell& well, fuzz::ScriptedAnswers& answers) {
+// What a load showed and gave, for the parallel loads to be held to.
+struct Outcome {
+  std::vector<std::string> boxes;  // each box's text and answer
+  std::vector<int> statuses;
+  std::vector<std::vector<float>> values;
+};
+
+void Record(Outcome& outcome, int status, const HuxReaderLAS& reader, const HuxDekWell& well) {
+  outcome.statuses.push_back(status);
+  outcome.statuses.push_back(reader.GetNumSamplesStored());
+  outcome.statuses.push_back(well.GetNumSamples());
+  for (int c = 0; c < well.GetNumCurves(); ++c) {
+    const HuxDekCurve& curve = *well.GetCurveAt(c);
+    const float* data = curve.GetDataPointer();
+    outcome.values.emplace_back(data, data + (data ? curve.GetNumSamples() : 0));
+  }
+}
+
+bool SameBits(const std::vector<std::vector<float>>& a, const std::vector<std::vector<float>>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].size() != b[i].size() ||
+        (!a[i].empty() && std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(float))))
+      return false;
+  }
+  return true;
+}
+
+int LoadAndCheck(HuxReaderLAS& reader, HuxDekWell& well, fuzz::ScriptedAnswers& answers) {
   answers.Reset();
   int status = 0;
   try {
@@ -72,6 +108,34 @@ void LoadAndCheck(HuxReaderLAS& reader, HuxDekWell& well, fuzz::ScriptedAnswers&
   } else {
     CheckStopReported(status, answers);
   }
+  return status;
+}
+
+// The loads of the input: one, or two through the same reader as the flags say.
+Outcome LoadInput(const fuzz::ReaderInput& input, const std::string& path, int threads) {
+  Outcome outcome;
+  fuzz::ScriptedAnswers answers(input.answers);
+  const MessageBoxHandler scripted = SetMessageBoxHandler(nullptr);
+  SetMessageBoxHandler([&](const CMessageBoxRequest& request) {
+    const int answer = scripted(request);
+    outcome.boxes.push_back(std::string(request.text) + " -> " + std::to_string(answer));
+    return answer;
+  });
+  HuxReaderLAS reader;
+  ReadSettings settings = fuzz::ProfileOf(input.flags);
+  settings.threads = threads;
+  settings.parallelBytes = 4;
+  reader.SetReadSettings(settings);
+  reader.Open(path.c_str(), CFile::modeRead);
+  HuxDekWell well;
+  Record(outcome, LoadAndCheck(reader, well, answers), reader, well);
+  if (input.flags & 1u) {
+    HuxDekWell other;
+    HuxDekWell& second = input.flags & 2u ? well : other;
+    Record(outcome, LoadAndCheck(reader, second, answers), reader, second);
+  }
+  SetMessageBoxHandler(scripted);
+  return outcome;
 }
 
 }  // namespace
@@ -79,16 +143,10 @@ void LoadAndCheck(HuxReaderLAS& reader, HuxDekWell& well, fuzz::ScriptedAnswers&
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::ReaderInput input = fuzz::SplitReaderInput(data, size);
   const std::string& path = fuzz::WriteScratch(0, input.file, input.fileSize);
-  fuzz::ScriptedAnswers answers(input.answers);
-
-  HuxReaderLAS reader;
-  reader.SetReadSettings(fuzz::ProfileOf(input.flags));
-  reader.Open(path.c_str(), CFile::modeRead);
-  HuxDekWell well;
-  LoadAndCheck(reader, well, answers);
-  if (input.flags & 1u) {
-    HuxDekWell other;
-    LoadAndCheck(reader, input.flags & 2u ? well : other, answers);
-  }
+  const Outcome sequential = LoadInput(input, path, 1);
+  const Outcome parallel = LoadInput(input, path, 3);
+  FUZZ_CHECK(parallel.boxes == sequential.boxes, "the parallel load showed other boxes");
+  FUZZ_CHECK(parallel.statuses == sequential.statuses, "the parallel load ended otherwise");
+  FUZZ_CHECK(SameBits(parallel.values, sequential.values), "the parallel load read other values");
   return 0;
 }

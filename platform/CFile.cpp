@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <utility>
 
 #ifndef O_BINARY
@@ -126,20 +127,45 @@ std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
   return static_cast<std::uint64_t>(p);
 }
 
-std::size_t CFile::Read(void* buffer, std::size_t count) {
-  if (m_fd < 0) Throw(EBADF);
+namespace {
+
+// Calls read(out + total, left, total) until count bytes are in, the end is met (0) or it fails
+// (-1 with errno set, other than EINTR, which is retried); returns the bytes read, or -1.
+template <class ReadCall>
+std::ptrdiff_t ReadFully(void* buffer, std::size_t count, const ReadCall& read) {
   std::size_t total = 0;
   char* out = static_cast<char*>(buffer);
   while (total < count) {
-    const ssize_t n = ::read(m_fd, out + total, count - total);
+    const ssize_t n = read(out + total, count - total, total);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowTransfer(errno);
+      return -1;
     }
     if (n == 0) break;
     total += static_cast<std::size_t>(n);
   }
-  return total;
+  return static_cast<std::ptrdiff_t>(total);
+}
+
+}  // namespace
+
+std::size_t CFile::Read(void* buffer, std::size_t count) {
+  if (m_fd < 0) Throw(EBADF);
+  const std::ptrdiff_t got =
+      ReadFully(buffer, count,
+                [this](char* out, std::size_t n, std::size_t) { return ::read(m_fd, out, n); });
+  if (got < 0) ThrowTransfer(errno);
+  return static_cast<std::size_t>(got);
+}
+
+std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  if (m_fd < 0) Throw(EBADF);
+  const std::ptrdiff_t got =
+      ReadFully(buffer, count, [this, offset](char* out, std::size_t n, std::size_t done) {
+        return ::pread(m_fd, out, n, static_cast<off_t>(offset + done));
+      });
+  if (got < 0) ThrowTransfer(errno);
+  return static_cast<std::size_t>(got);
 }
 
 void CFile::Write(const void* buffer, std::size_t count) {

@@ -62,6 +62,9 @@ class CFile {
   // Reading a file opened for writing only, or writing one opened for reading only, throws
   // CFileException with cause accessDenied.
   std::size_t Read(void* buffer, std::size_t count);
+  // Read at a given offset, which several threads may do at once on one file. The position is
+  // left where it was on POSIX systems; on Windows it is past the bytes read.
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const;
   // Writes all count bytes or throws.
   void Write(const void* buffer, std::size_t count);
   void SetLength(std::uint64_t length);

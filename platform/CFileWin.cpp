@@ -156,6 +156,28 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
   return total;
 }
 
+std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
+  std::size_t total = 0;
+  char* out = static_cast<char*>(buffer);
+  while (total < count) {
+    const std::size_t want = count - total < kMaxChunk ? count - total : kMaxChunk;
+    const std::uint64_t at = offset + total;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(ToHandle(m_hFile), out + total, static_cast<DWORD>(want), &got, &where)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) break;
+      Throw(static_cast<int>(error));
+    }
+    if (got == 0) break;
+    total += got;
+  }
+  return total;
+}
+
 void CFile::Write(const void* buffer, std::size_t count) {
   if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
   std::size_t total = 0;

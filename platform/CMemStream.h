@@ -20,6 +20,10 @@ class CMemInStream {
  public:
   CMemInStream(const char* data, std::size_t size);
   explicit CMemInStream(const char* text);
+  // Over size bytes that the caller knows hold no NUL: no search for one.
+  struct NoNul {};
+  CMemInStream(const char* data, std::size_t size, NoNul)
+      : m_pData(data), m_nSize(data ? size : 0) {}
 
   bool eof() const { return m_bEof; }
   bool fail() const { return m_bFail; }
@@ -37,6 +41,12 @@ class CMemInStream {
   std::size_t getline(const char*& line, std::size_t maxChars, char delimiter = '\n');
 
   std::size_t tellg() const { return m_nPos; }
+  // Moves to pos (at most the size) and clears the end-of-file and failure states, for a caller
+  // that has read lines from data() itself.
+  void seekg(std::size_t pos) {
+    m_nPos = pos < m_nSize ? pos : m_nSize;
+    m_bEof = m_bFail = false;
+  }
   std::size_t size() const { return m_nSize; }
   const char* data() const { return m_pData; }
 

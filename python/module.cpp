@@ -186,12 +186,14 @@ lasload::InputFormat FormatOf(const std::string& name) {
 }
 
 LoadPtr Read(const std::string& path, const py::object& answer, const std::string& profile,
-             const std::string& format, bool nan) {
+             const std::string& format, bool nan, int threads) {
   lasload::LoadOptions options;
   options.format = FormatOf(format);
   if (!ReadSettings::FromName(profile, options.settings))
     throw py::value_error("profile must be \"design\", \"standard\" or \"lenient\", not \"" +
                           profile + "\"");
+  if (threads < 1) throw py::value_error("threads must be at least 1");
+  options.settings.threads = threads;
   // The answerer runs on this thread with the GIL released; it holds the callable by pointer so
   // that copies of it touch no Python object.
   const py::object* ask = nullptr;
@@ -473,7 +475,7 @@ PYBIND11_MODULE(_lasload, m) {
           "What `lasload info` prints, as text.");
 
   m.def("read", &Read, py::arg("path"), py::arg("answer"), py::arg("profile"), py::arg("format"),
-        py::arg("nan"), "Loads a file; see lasload.read.");
+        py::arg("nan"), py::arg("threads"), "Loads a file; see lasload.read.");
   m.def("write", &Write, py::arg("load"), py::arg("path"), py::arg("format"),
         "Saves a load's well; returns None, or (cause, os_error, message) of a file error.");
 #ifdef LASLOAD_HAVE_CATALOG

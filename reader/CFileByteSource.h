@@ -33,4 +33,8 @@ class CFileByteSource : public CBufferedByteSource {
   std::unique_ptr<CFile> m_pOwnedFile;  // set when the source opened the file itself
   CFile* m_pFile;
   std::uint64_t m_nLength;
+  // Where the source's own reads have left the file since Reset, so that the end is known without
+  // asking the file; kUnknown before a Reset.
+  static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
+  std::uint64_t m_nPosition = kUnknown;
 };

@@ -66,17 +66,27 @@ void HuxReaderDek::Load(HuxDekWell& well) {
     CMemInStream*& stream;
     ~ClearOnExit() { stream = nullptr; }
   } clearStream{m_pStream};
-  WalkHeader(well, text, dataBytes, false);
-
+  // The curves' arrays are deferred until the data reader fills them (or gives them its own):
+  // whatever way Load ends, none is left deferred.
+  const auto makeDeferred = [&well] {
+    for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->GetDataPointer();
+  };
   try {
-    CheckSizeOfFile(m_nCurveLines);
-    if (m_bCountFromData) AdoptSamplesFound(well);
-  } catch (int) {
-    TellDepartures();
+    WalkHeader(well, text, dataBytes, false);
+    try {
+      CheckSizeOfFile(m_nCurveLines);
+      if (m_bCountFromData) AdoptSamplesFound(well);
+    } catch (int) {
+      TellDepartures();
+      throw;
+    }
+    // Asked on every pass: every curve of the well is filled, those it held before this load too.
+    for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
+  } catch (...) {
+    makeDeferred();
     throw;
   }
-  // Asked on every pass: every curve of the well is filled, those it held before this load too.
-  for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
+  makeDeferred();
   TellDepartures();
 }
 
@@ -315,7 +325,9 @@ void HuxReaderDek::AddCurve(HuxDekWell& well, CDekLine& record, int index) {
       record.m_strMnem.Format("%s_%d", base.c_str(), n++);
     } while (well.GetCurve(record.m_strMnem));
   }
-  well.AddCurve(std::make_unique<HuxDekCurve>(well, std::max(m_nNumSamples, 0), index,
-                                              record.m_strMnem.c_str(), record.m_strUnit.c_str(),
-                                              record.m_strValue.c_str(), record.m_strDesc.c_str()));
+  auto curve = std::make_unique<HuxDekCurve>(well, 0, index, record.m_strMnem.c_str(),
+                                             record.m_strUnit.c_str(), record.m_strValue.c_str(),
+                                             record.m_strDesc.c_str());
+  curve->DeferValues(m_nNumSamples);  // the data reader fills them, or hands over its buffer
+  well.AddCurve(std::move(curve));
 }

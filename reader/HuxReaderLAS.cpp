@@ -4,13 +4,17 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
 #include "reader/LasTextWriter.h"
+#include "util/DecimalScan.h"
 #include "util/ErrorBoxes.h"
 #include "util/NumericText.h"
 #include "wellmodel/HuxDekCurve.h"
@@ -54,12 +58,24 @@ int HuxReaderLAS::ReadCurveValues(HuxDekCurve& curve, int first, int count) {
     return 0;
   }
   const float* source = m_pCurveData[static_cast<std::size_t>(column)].get();
-  std::copy(source + first, source + end, target + first);
+  if (source != target) std::copy(source + first, source + end, target + first);
   return count;
 }
 
 int HuxReaderLAS::ReadIntoCRawCurve(HuxDekCurve& curve) {
-  return ReadCurveValues(curve, 0, curve.GetNumSamples());
+  const int column = curve.GetIndex() - 1;
+  const int count = curve.GetNumSamples();
+  // A curve of this load that would only be given a copy of a whole buffer takes the buffer
+  // itself, unless another curve has it already.
+  if (curve.HasDeferredValues() && column >= 0 && column < m_nNumCurves &&
+      static_cast<std::size_t>(count) < m_nBufferSize) {
+    std::shared_ptr<float[]>& buffer = m_pCurveData[static_cast<std::size_t>(column)];
+    if (buffer.use_count() == 1) {
+      curve.AdoptValues(buffer, count);
+      return count;
+    }
+  }
+  return ReadCurveValues(curve, 0, count);
 }
 
 void HuxReaderLAS::CheckSizeOfFile(int numCurves) { ReadASCIIData(numCurves); }
@@ -97,22 +113,37 @@ void HuxReaderLAS::ReleaseData() {
 void HuxReaderLAS::AllocateBuffers(int numCurves, int numSamples) {
   m_nBufferSize = static_cast<std::size_t>(numSamples > 0 ? numSamples : 0) + 1;
   m_pCurveData.reserve(static_cast<std::size_t>(numCurves));
-  for (int k = 0; k < numCurves; ++k) {
-    // Left uninitialised by the allocation: the fill is the one pass over it.
-    std::unique_ptr<float[]> buffer(new float[m_nBufferSize]);
-    std::fill(buffer.get(), buffer.get() + m_nBufferSize, kDekNullValue);
-    m_pCurveData.push_back(std::move(buffer));
-  }
+  // Left uninitialised: each entry is written once, by its sample or by NullUnread.
+  for (int k = 0; k < numCurves; ++k) m_pCurveData.emplace_back(new float[m_nBufferSize]);
   m_nNumCurves = numCurves;
+  m_nUnread = 0;
+}
+
+void HuxReaderLAS::NullEntry(int sample) {
+  const std::size_t entry = static_cast<std::size_t>(sample);
+  for (const auto& buffer : m_pCurveData) buffer[entry] = kDekNullValue;
+  m_nUnread = entry + 1;
+}
+
+void HuxReaderLAS::NullUnread() {
+  for (const auto& buffer : m_pCurveData) {
+    std::fill(buffer.get() + m_nUnread, buffer.get() + m_nBufferSize, kDekNullValue);
+  }
+  m_nUnread = m_nBufferSize;
 }
 
 void HuxReaderLAS::ReadASCIIData(int numCurves) {
   ReleaseData();
   if (numCurves < 0) numCurves = 0;
+  // However the read ends, the entries no sample reached are null.
+  struct NullOnExit {
+    HuxReaderLAS& reader;
+    ~NullOnExit() { reader.NullUnread(); }
+  } nullOnExit{*this};
 
   SeekToData();
   // The length taken by Open: a file cut short since then fails the read below.
-  const std::uint64_t position = m_file.GetPosition();
+  const std::uint64_t position = m_ulDataStart;
   const std::uint64_t dataSize = m_ulSize > position ? m_ulSize - position : 0;
 
   int n = m_nNumSamples;
@@ -124,16 +155,21 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   {
     // A section larger than the address space could never be held: refuse it as any
     // allocation that fails, rather than read a part of it.
-    if (dataSize > std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
+    if (dataSize >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
-    std::unique_ptr<char[]> bytes(new char[size]);  // filled by the read
-    if (m_file.Read(bytes.get(), size) < size) {
+    std::unique_ptr<char[]> bytes(new char[size + 1]);  // filled by the read
+    const bool parallel = m_settings.threads > 1 && size > m_settings.parallelBytes;
+    Section section;
+    if (parallel) {
+      section = ReadSectionInParallel(bytes.get(), position, size);
+    } else if (m_file.Read(bytes.get(), size) < size) {
       throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
     }
+    bytes[size] = '\0';  // ends every scan of TakeCleanSamples
     if (m_settings.delimiterItem && !m_bDelimiterGiven) GuessCommas(bytes.get(), size);
     if (m_bCountFromData) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
-      n = CountLines(bytes.get(), size);
+      n = parallel ? section.Lines() : CountLines(bytes.get(), size);
       // As for a count the header gives: buffers this file could not fill are refused.
       const std::uint64_t values =
           static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(std::max(numCurves, 1));
@@ -148,9 +184,19 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       }
       AllocateBuffers(numCurves, n);
     }
-    CMemInStream stream(bytes.get(), size);
+    CMemInStream stream = parallel ? CMemInStream(bytes.get(), section.text, CMemInStream::NoNul())
+                                   : CMemInStream(bytes.get(), size);
+    const bool fast = m_chDelimiter != ',' && numCurves > 0;
+    m_columns.clear();
+    if (fast) {
+      for (const auto& buffer : m_pCurveData) m_columns.push_back(buffer.get());
+    }
     int i = 0;
+    // Wrapped samples span lines, which a chunk cannot count: they are read on one thread.
+    if (fast && !m_bWrapped && parallel) i = TakeCleanSamplesInParallel(stream, n, section);
     for (; i < n; ++i) {
+      if (fast && (i = TakeCleanSamples(stream, i, n)) == n) break;
+      NullEntry(i);  // the sample may store only some of its values, or none
       status = ProcessSample(stream, i, numCurves);
       // The section's end is the end of the samples when they are counted from it.
       if (status == kNoLine && m_bCountFromData && stream.eof()) {
@@ -177,9 +223,198 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       ShowErrorBox("There is an extra sample in this LAS file!");
     }
   }  // the bytes of the data section are released here, before the flip
+  NullUnread();
   if (status != kGoOn) throw status;
   // Samples counted from the section are turned over what was found (AdoptSamplesFound).
   if (m_bFlipped && !m_bCountFromData) FlipCurves(numCurves, n);
+}
+
+namespace {
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsOtherSpace(char c) { return c == '\r' || c == '\v' || c == '\f'; }
+
+// The values of the line at q as plain decimals alone, stored from column t on in entry, at most
+// up to column limit; returns the line's line feed and the next column in t, or null when the
+// line is not clean (t then tells the columns written). The leading white space goes, as Trim
+// takes it; between values only blanks and tabs separate; the other white space ends the line.
+inline const char* ScanCleanLine(const char* q, float* const* columns, std::size_t entry, int& t,
+                                 int limit, double& first) {
+  while (IsBlank(*q) || IsOtherSpace(*q)) ++q;
+  for (;;) {
+    if (*q == '\n') return q;
+    if (t == limit) return nullptr;
+    double value;
+    const char* e = ScanDecimal(value, q);
+    if (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n') return nullptr;  // not a number alone
+    if (t == 0) first = value;
+    columns[t++][entry] = static_cast<float>(value);
+    while (IsBlank(*e)) ++e;
+    if (IsOtherSpace(*e)) {
+      while (IsBlank(*e) || IsOtherSpace(*e)) ++e;
+      if (*e != '\n') return nullptr;
+    }
+    q = e;
+  }
+}
+
+}  // namespace
+
+HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const char* limit,
+                                                      int first, int n) const {
+  const int numCurves = m_nNumCurves;
+  const bool wrapped = m_bWrapped != 0;
+  const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
+  float* const* const columns = m_columns.data();
+  CleanRun run{first, line, 0, 0};
+  for (int& i = run.end; i < n && line < limit; ++i) {
+    const std::size_t entry = static_cast<std::size_t>(i);
+    int t = 0;
+    // A wrapped sample is its depth alone on a line, then lines of values up to the curves.
+    const char* eol = ScanCleanLine(line, columns, entry, t, wrapped ? 1 : numCurves, run.depth);
+    bool clean = eol && t == (wrapped ? 1 : numCurves);
+    if (clean && static_cast<std::size_t>(eol - line) > maxPiece) {
+      // The design reads such a line in pieces; wrapped lines always are.
+      if (m_settings.longLines && !wrapped) {
+        ++run.longLines;
+      } else {
+        clean = false;
+      }
+    }
+    while (clean && t < numCurves) {
+      const char* next = eol + 1;
+      const int before = t;
+      eol = ScanCleanLine(next, columns, entry, t, numCurves, run.depth);
+      clean = eol && t > before && static_cast<std::size_t>(eol - next) <= maxPiece;
+    }
+    if (!clean) break;  // the sequential reader's, from its first line
+    line = eol + 1;
+  }
+  run.next = line;
+  return run;
+}
+
+int HuxReaderLAS::KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run) {
+  m_nUnread = static_cast<std::size_t>(run.end);
+  if (run.end > first) {
+    stream.seekg(static_cast<std::size_t>(run.next - stream.data()));
+    m_nSamplesStored = run.end;
+    m_departures.longLines += run.longLines;
+    if (m_bCountFromData && m_dStep == 0) m_fSampleDepth = NarrowToFloat(run.depth);
+  }
+  return run.end;
+}
+
+int HuxReaderLAS::TakeCleanSamples(CMemInStream& stream, int first, int n) {
+  const char* const end = stream.data() + stream.size();
+  return KeepCleanRun(stream, first,
+                      ScanCleanSamples(stream.data() + stream.tellg(), end, first, n));
+}
+
+namespace {
+
+// Runs work(k) for k in 0 .. count - 1, k = 0 on the calling thread and each other on a thread
+// of its own; a thread that cannot be started leaves its part to the calling thread.
+template <class Work>
+void RunOnThreads(int count, const Work& work) {
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(count));
+  int started = 1;
+  try {
+    for (; started < count; ++started) threads.emplace_back(work, started);
+  } catch (const std::system_error&) {
+  }
+  work(0);
+  for (int k = started; k < count; ++k) work(k);
+  for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace
+
+int HuxReaderLAS::Section::Lines() const {
+  long long lines = 1;
+  for (const std::size_t count : lineFeeds) lines += static_cast<long long>(count);
+  return static_cast<int>(std::min<long long>(lines, INT_MAX - 1));
+}
+
+HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
+                                                          std::size_t size) {
+  // Parts about equal in bytes; a thread count beyond any machine's is cut.
+  const std::size_t parts = static_cast<std::size_t>(std::min(m_settings.threads, 256));
+  Section section;
+  section.begin.resize(parts + 1);
+  for (std::size_t k = 0; k <= parts; ++k) section.begin[k] = size / parts * k;
+  section.begin[parts] = size;
+  section.lineFeeds.assign(parts, 0);
+  std::vector<std::size_t> nul(parts, size);
+  std::vector<std::size_t> got(parts, 0);
+  std::vector<std::exception_ptr> failed(parts);
+  // Each part is counted while it is in the cache: its line feeds, and where its first NUL is.
+  RunOnThreads(static_cast<int>(parts), [&](int part) {
+    const std::size_t k = static_cast<std::size_t>(part);
+    char* const from = bytes + section.begin[k];
+    const std::size_t length = section.begin[k + 1] - section.begin[k];
+    try {
+      got[k] = m_file.ReadAt(offset + section.begin[k], from, length);
+    } catch (...) {
+      failed[k] = std::current_exception();
+      return;
+    }
+    section.lineFeeds[k] = static_cast<std::size_t>(std::count(from, from + got[k], '\n'));
+    if (const void* p = std::memchr(from, '\0', got[k]))
+      nul[k] = static_cast<std::size_t>(static_cast<const char*>(p) - bytes);
+  });
+  for (std::size_t k = 0; k < parts; ++k) {
+    if (failed[k]) std::rethrow_exception(failed[k]);
+    if (got[k] < section.begin[k + 1] - section.begin[k])
+      throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
+  }
+  // Where a read in one piece leaves the file.
+  m_file.Seek(static_cast<std::int64_t>(offset + size), CFile::begin);
+  section.text = *std::min_element(nul.begin(), nul.end());
+  return section;
+}
+
+int HuxReaderLAS::TakeCleanSamplesInParallel(CMemInStream& stream, int n, const Section& section) {
+  const char* const data = stream.data();
+  const char* const end = data + stream.size();
+  // A chunk of whole lines for each part: from the first line that starts in it. Unwrapped, a
+  // clean sample is one line, so a chunk's first sample is the number of lines before it.
+  const std::size_t chunks = section.lineFeeds.size();
+  std::vector<const char*> begin(chunks + 1, end);
+  std::vector<int> first(chunks, 0);
+  long long lines = 0;
+  for (std::size_t k = 0; k < chunks; ++k) {
+    const char* p = data + section.begin[k];
+    if (p < end && k > 0 && p[-1] != '\n') {
+      const void* eol = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      p = eol ? static_cast<const char*>(eol) + 1 : end;
+      ++lines;  // that line feed is the part's own
+    }
+    begin[k] = std::min(p, end);
+    first[k] = static_cast<int>(std::min<long long>(lines, n));
+    lines += static_cast<long long>(section.lineFeeds[k]) - (p > data + section.begin[k] ? 1 : 0);
+  }
+  std::vector<CleanRun> runs(chunks);
+  RunOnThreads(static_cast<int>(chunks), [&](int k) {
+    const std::size_t c = static_cast<std::size_t>(k);
+    runs[c] = ScanCleanSamples(begin[c], begin[c + 1], first[c], n);
+  });
+  // The samples kept are those before the first that a chunk could not take; what the chunks
+  // after it stored is read again by the sequential reader, or made null.
+  CleanRun kept{0, data, 0, 0};
+  for (std::size_t k = 0; k < chunks; ++k) {
+    const CleanRun& run = runs[k];
+    // Its lines follow the samples kept only if every line before it was one (a chunk past the
+    // section's first NUL counts lines that are not read).
+    if (first[k] != kept.end) break;
+    if (run.end > first[k]) kept.depth = run.depth;
+    kept.end = run.end;
+    kept.next = run.next;
+    kept.longLines += run.longLines;
+    if (run.next != begin[k + 1] || run.end >= n) break;
+  }
+  return KeepCleanRun(stream, 0, kept);
 }
 
 void HuxReaderLAS::GuessCommas(const char* bytes, std::size_t size) {
@@ -224,7 +459,7 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
     if (m_bFlipped) FlipCurves(m_nNumCurves, n);
   }
   well.SetNumSamples(n);
-  for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->ResetValues(n);
+  for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->DeferValues(n);
 }
 
 float HuxReaderLAS::MessageDepth(int sample) const {

@@ -3,16 +3,18 @@
 // depth first.
 //
 // Load (shared with the other readers) reads the header and builds the curves, then calls
-// CheckSizeOfFile, which reads the whole data section with one file read and parses it from
-// memory into one float buffer per curve, and ReadIntoCRawCurve for each curve, which copies
-// that curve's buffer into it. Buffer k holds data column k + 1 (the curve whose GetIndex() is
-// k + 1): GetNumSamples() + 1 floats, each -999.25 until the file supplies it, the last never
-// written. They are in file order while reading and in ascending depth order once
+// CheckSizeOfFile, which reads the whole data section (with one file read, or in parts on the
+// threads the settings give) and parses it from memory into one float buffer per curve, and
+// ReadIntoCRawCurve for each curve, which gives it that curve's buffer or a copy of it. Buffer k
+// holds data column k + 1 (the curve whose GetIndex() is k + 1): GetNumSamples() + 1 floats,
+// each -999.25 once CheckSizeOfFile has returned or thrown unless the file supplied it, the last
+// never written. They are in file order while reading and in ascending depth order once
 // CheckSizeOfFile has returned (a file whose STEP is negative is reversed).
 //
-// Ownership: the reader owns its buffers and its sample record, releases them in its
-// destructor, and replaces them when a later Load reads the data again. There are as many
-// buffers as the ~C section has curves, however many.
+// Ownership: the reader owns its sample record and its buffers, releases them in its destructor,
+// and replaces them when a later Load reads the data again. A buffer handed to a curve is shared
+// with it: the reader still reads it (ReadCurveValues copies the curve's values as they are
+// now). There are as many buffers as the ~C section has curves, however many.
 //
 // Failures: a problem in the data is told in a message box (platform/MessageBox.h); the user
 // may be asked whether to continue. When reading stops, CheckSizeOfFile throws an int status:
@@ -22,8 +24,10 @@
 // buffers null-filled. A sample count below 0 (the header loader has told the user that the
 // depth range is unusable) reads nothing and shows nothing; every value stays null.
 //
-// Per sample nothing is allocated once the read has begun: the line, the per-line splitter and
-// the sample record reuse their storage.
+// Per sample nothing is allocated once the read has begun: a clean sample is taken from the
+// section's bytes in place; for any other the line, the per-line splitter and the sample record
+// reuse their storage. Threads (ReadSettings::threads) are started only for a section larger
+// than ReadSettings::parallelBytes, and all have ended when CheckSizeOfFile returns.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +59,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // leaves the curve as it is when no buffer holds its column, or when the range lies outside
   // the buffer or the curve's array.
   int ReadCurveValues(HuxDekCurve& curve, int first, int count) override;
-  // ReadCurveValues(curve, 0, curve.GetNumSamples()).
+  // ReadCurveValues(curve, 0, curve.GetNumSamples()); a curve whose array is deferred
+  // (HuxDekCurve::DeferValues, as Load makes them) takes the buffer itself instead, when it
+  // covers the curve and no other curve has taken it.
   int ReadIntoCRawCurve(HuxDekCurve& curve) override;
 
   // The samples of the last read that hold values from the file: all of them after a complete
@@ -92,7 +98,7 @@ class HuxReaderLAS : public HuxReaderDek {
   std::uint64_t SeekToCurveDataAt(int curveIndex, int numSamples);
 
   int m_nNumCurves = 0;                                // buffers in use
-  std::vector<std::unique_ptr<float[]>> m_pCurveData;  // one per data column
+  std::vector<std::shared_ptr<float[]>> m_pCurveData;  // one per data column
   std::size_t m_nBufferSize = 0;                       // entries per buffer: sample count + 1
   std::unique_ptr<HuxDekSample> m_pSample;             // the record of the current read
   int m_nSamplesStored = 0;                            // samples of the file holding values
@@ -100,9 +106,46 @@ class HuxReaderLAS : public HuxReaderDek {
  private:
   void ReleaseData();
   void AllocateBuffers(int numCurves, int numSamples);
+  // The entries of a sample, and those from m_nUnread on, made null.
+  void NullEntry(int sample);
+  void NullUnread();
   void ReadASCIIData(int numCurves);
   void FlipCurves(int numCurves, int numSamples);
 
+  // What a scan of clean samples took: samples up to end (exclusive), the line after them, the
+  // depth value of the last and the lines longer than kMaxLinePiece read whole.
+  struct CleanRun {
+    int end;
+    const char* next;
+    double depth;
+    int longLines;
+  };
+  // The samples first .. n - 1 whose lines, from line on and starting before limit, are clean
+  // (as many values as curves, each a plain decimal alone, each line whole under the settings;
+  // wrapped: the depth alone, then lines that end at the last curve), stored straight from the
+  // bytes into the buffers, without the record; the first sample not taken may hold some of its
+  // values (the caller nulls it). The bytes must end in a NUL. Touches nothing but the buffers'
+  // entries of its samples, so that scans of different samples may run at once.
+  CleanRun ScanCleanSamples(const char* line, const char* limit, int first, int n) const;
+  // The run goes to the read: the stream is moved past it, the counts follow. Returns its end.
+  int KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run);
+  // ScanCleanSamples from the stream's position; the first sample not taken is then its next.
+  int TakeCleanSamples(CMemInStream& stream, int first, int n);
+  // A data section read in parts on several threads: where each part begins (and the size
+  // last), the line feeds in each, and the bytes before the first NUL.
+  struct Section {
+    std::vector<std::size_t> begin;
+    std::vector<std::size_t> lineFeeds;
+    std::size_t text = 0;
+    int Lines() const;  // as CountLines counts them
+  };
+  // Reads size bytes at offset into bytes, a part on each of m_settings.threads threads, and
+  // leaves the file after them; throws as the read in one piece does.
+  Section ReadSectionInParallel(char* bytes, std::uint64_t offset, std::size_t size);
+  // TakeCleanSamples(stream, 0, n) of an unwrapped section read by ReadSectionInParallel, a chunk
+  // of whole lines on each thread: the samples kept are those before the first line that is not
+  // clean, so that the sequential read goes on from there as if it had read them.
+  int TakeCleanSamplesInParallel(CMemInStream& stream, int n, const Section& section);
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
@@ -121,7 +164,9 @@ class HuxReaderLAS : public HuxReaderDek {
   void GuessCommas(const char* bytes, std::size_t size);
   static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
 
-  CString m_strLine;             // the line being parsed; one string serves every line
-  bool m_bWriteWrapped = false;  // the data block of the Save in progress is wrapped
-  float m_fSampleDepth = 0;      // the depth the current sample gives (an irregular index)
+  std::vector<float*> m_columns;  // the buffers of the clean samples' values
+  std::size_t m_nUnread = 0;      // entries from here on hold nothing yet, not even a null
+  CString m_strLine;              // the line being parsed; one string serves every line
+  bool m_bWriteWrapped = false;   // the data block of the Save in progress is wrapped
+  float m_fSampleDepth = 0;       // the depth the current sample gives (an irregular index)
 };

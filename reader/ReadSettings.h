@@ -11,6 +11,7 @@
 // load, in an informing box (MB_OK | MB_ICONINFORMATION) that gives the count.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct ReadSettings {
@@ -41,6 +42,13 @@ struct ReadSettings {
   // curves leaves the others null and one with more drops the extra ones, without asking.
   bool forgivingValues = false;
 
+  // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the
+  // defaults): how much of the machine the data section may use. A data section of more than
+  // parallelBytes is read in parts on this many threads and, unwrapped, parsed on them; 1 starts
+  // none. The result is the sequential read's in every detail.
+  int threads = 1;
+  std::size_t parallelBytes = std::size_t{4} << 20;
+
   static ReadSettings Design() { return ReadSettings(); }
   static ReadSettings Standard();
   static ReadSettings Lenient();
@@ -49,6 +57,7 @@ struct ReadSettings {
   // The profile these settings are, or "custom".
   const char* ProfileName() const;
 
+  // The reading rules compared.
   bool operator==(const ReadSettings& other) const;
   bool operator!=(const ReadSettings& other) const { return !(*this == other); }
 };

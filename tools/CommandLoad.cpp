@@ -1,6 +1,8 @@
 #include "tools/CommandLoad.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "tools/BoxAnswerer.h"
 
@@ -30,6 +32,9 @@ lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::stri
   options.answerer = BoxAnswerer(Policy(common), echo);
   // The parser takes only the profiles' names; another would read as designed.
   if (!ReadSettings::FromName(common.profile, options.settings)) options.settings = {};
+  options.settings.threads =
+      common.threads > 0 ? common.threads
+                         : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   lasload::LoadOutcome outcome = lasload::LoadFile(path, options);
   if (outcome.shortfall)
     std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), outcome.shortfall->c_str());

@@ -12,6 +12,7 @@ struct CommonOptions {
   std::string format = "auto";     // las, binary or auto
   std::string answer;              // yes, no, ask; empty for the default policy
   std::string profile = "design";  // a reading profile's name (ReadSettings::FromName)
+  int threads = 0;                 // threads of a large data section's parse; 0: the cores
 };
 
 // Loads the file, echoing each message box on standard error unless echo is off (questions that

@@ -33,6 +33,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& common) {
                  "How much of what real files get wrong to take: design (the reader as designed), "
                  "standard, or lenient (default: design)")
       ->check(CLI::IsMember({"design", "standard", "lenient"}));
+  app.add_option("--threads", common.threads,
+                 "Threads that parse a large data section (default: the machine's cores); the "
+                 "result is that of one thread")
+      ->check(CLI::PositiveNumber);
 }
 
 // A subcommand and what runs it: they are made together, so that none is without its run.

@@ -7,35 +7,31 @@
 #include <cstddef>
 #include <cstring>
 
-namespace {
+#include "util/DecimalScan.h"
 
-// Exact powers of ten: every one up to 1e22 is representable in a double.
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::ptrdiff_t kExactPowers = sizeof kPow10 / sizeof kPow10[0];
+namespace numeric_detail {
 
-// The accumulator holds nine digits: once above this it takes no more.
-constexpr unsigned kAccumulatorFull = 99999999u;
-
-constexpr double kEps = 1.1920928955078125e-07;  // 2^-23
-
-// Digit value of a character, or a value above 9 for any other character.
-inline unsigned DigitOf(char ch) {
-  return static_cast<unsigned>(static_cast<unsigned char>(ch)) - static_cast<unsigned>('0');
-}
-
-// The standard conversion of an already validated decimal (sign, digits, at most one point).
-// from_chars rather than atof: the same value, but independent of the locale's decimal point.
-double StandardConversion(const char* start) {
+// The standard conversion of an already validated decimal (sign, digits, at most one point)
+// from start to end. from_chars rather than atof: the same value, but independent of the locale's
+// decimal point.
+double StandardConversion(const char* start, const char* end) {
   const char* p = start;
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   double v = 0.0;
   // Only integer parts of ten or more digits come here, so the one possible range error is an
   // overflow; it gives the infinity that the C library's conversion gives.
-  if (std::from_chars(p, p + std::strlen(p), v).ec == std::errc::result_out_of_range) v = HUGE_VAL;
+  if (std::from_chars(p, end, v).ec == std::errc::result_out_of_range) v = HUGE_VAL;
   return negative ? -v : v;
 }
+
+}  // namespace numeric_detail
+
+namespace {
+
+using numeric_detail::DigitOf;
+
+constexpr double kEps = 1.1920928955078125e-07;  // 2^-23
 
 // Truncation toward zero that saturates instead of overflowing; NaN gives INT_MIN.
 int SaturatingTruncate(double x) {
@@ -57,45 +53,10 @@ float NarrowToFloat(double d) {
 int ParseDouble(double& value, const char* text) {
   const char* p = text;
   while (*p == ' ' || *p == '\t') ++p;
-  const char* const start = p;
   if (*p == '\0') return 0;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-
-  // Digits are taken while the accumulator is not full; later ones are dropped. An integer part
-  // that drops digits cannot be scaled exactly and goes to the standard conversion.
-  unsigned acc = 0;
-  bool droppedBeforePoint = false;
-  for (unsigned digit; (digit = DigitOf(*p)) <= 9; ++p) {
-    if (acc > kAccumulatorFull) {
-      droppedBeforePoint = true;
-    } else {
-      acc = acc * 10 + digit;
-    }
-  }
-  std::ptrdiff_t fraction = 0;
-  if (*p == '.') {
-    const char* const fractionStart = ++p;
-    for (unsigned digit; acc <= kAccumulatorFull && (digit = DigitOf(*p)) <= 9; ++p)
-      acc = acc * 10 + digit;
-    fraction = p - fractionStart;
-    while (DigitOf(*p) <= 9) ++p;  // cut off, not rounded
-  }
-  if (*p != '\0') return 0;
-
-  if (droppedBeforePoint) {
-    value = StandardConversion(start);
-    return 1;
-  }
-  // Negated as an integer, so that -0 reads as a positive zero.
-  const int signedAcc = negative ? -static_cast<int>(acc) : static_cast<int>(acc);
-  if (fraction == 0) {
-    value = static_cast<double>(signedAcc);
-  } else if (fraction < kExactPowers) {
-    value = static_cast<double>(signedAcc) / kPow10[fraction];
-  } else {
-    value = static_cast<double>(signedAcc) / std::pow(10.0, static_cast<double>(fraction));
-  }
+  double v = 0;
+  if (*ScanDecimal(v, p) != '\0') return 0;
+  value = v;
   return 1;
 }
 

@@ -18,11 +18,27 @@ HuxDekCurve::HuxDekCurve(HuxDekWell& well, int numSamples, int index, const char
 }
 
 void HuxDekCurve::ResetValues(int numSamples) {
+  DeferValues(numSamples);
+  MakeDeferredValues();
+}
+
+void HuxDekCurve::DeferValues(int numSamples) {
   m_pData.reset();
   m_nNumSamples = numSamples > 0 ? numSamples : 0;
-  if (m_nNumSamples > 0) {
-    const std::size_t n = static_cast<std::size_t>(m_nNumSamples);
-    m_pData.reset(new float[n]);
-    std::fill(m_pData.get(), m_pData.get() + n, kDekNullValue);
-  }
+  m_bDeferred = m_nNumSamples > 0;
+}
+
+void HuxDekCurve::AdoptValues(std::shared_ptr<float[]> values, int numSamples) {
+  m_pData = std::move(values);
+  m_nNumSamples = m_pData && numSamples > 0 ? numSamples : 0;
+  if (!m_nNumSamples) m_pData.reset();
+  m_bDeferred = false;
+}
+
+void HuxDekCurve::MakeDeferredValues() const {
+  if (!m_bDeferred) return;
+  const std::size_t n = static_cast<std::size_t>(m_nNumSamples);
+  m_pData.reset(new float[n]);
+  std::fill(m_pData.get(), m_pData.get() + n, kDekNullValue);
+  m_bDeferred = false;
 }

@@ -3,6 +3,12 @@
 //
 // The value array holds GetNumSamples() 32-bit floats, each -999.25 when new; a count of 0 or
 // less gives no array (GetDataPointer() is then null). The well takes ownership of its curves.
+//
+// A reader that will supply every value defers the array (DeferValues) and then hands over its
+// own buffer (AdoptValues), so that the values are stored once and never null-filled first. A
+// deferred array is made, null-filled, when first asked for, so no caller can tell the
+// difference; a reader's Load asks for every one still deferred before it returns, so that a
+// loaded well's const accessors change nothing.
 #pragma once
 
 #include <memory>
@@ -29,12 +35,24 @@ class HuxDekCurve : public CObject {
   void GetValue(CString& text) const { text = m_strValue; }
   int GetIndex() const { return m_nIndex; }
   int GetNumSamples() const { return m_nNumSamples; }
-  float* GetDataPointer() { return m_pData.get(); }
-  const float* GetDataPointer() const { return m_pData.get(); }
+  float* GetDataPointer() {
+    if (m_bDeferred) MakeDeferredValues();
+    return m_pData.get();
+  }
+  const float* GetDataPointer() const {
+    if (m_bDeferred) MakeDeferredValues();
+    return m_pData.get();
+  }
   HuxDekWell& GetWell() const { return m_well; }
   // Gives the curve a new value array of numSamples values, each the null value (none for 0 or
   // less); the old values are released.
   void ResetValues(int numSamples);
+  // ResetValues, the array made only when first asked for (unless AdoptValues comes first).
+  void DeferValues(int numSamples);
+  bool HasDeferredValues() const { return m_bDeferred; }
+  // Takes values (at least numSamples floats) as the value array. The storage is shared: the
+  // reader that gave it may still read it.
+  void AdoptValues(std::shared_ptr<float[]> values, int numSamples);
 
  private:
   HuxDekWell& m_well;
@@ -44,7 +62,10 @@ class HuxDekCurve : public CObject {
   CString m_strUnit;
   CString m_strValue;
   CString m_strDesc;
-  std::unique_ptr<float[]> m_pData;
+  void MakeDeferredValues() const;
+
+  mutable std::shared_ptr<float[]> m_pData;
+  mutable bool m_bDeferred = false;
 };
 
 static_assert(HuxDekCurve::nSizeofValue == sizeof(float), "curve values are 32-bit floats");

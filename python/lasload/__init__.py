@@ -273,8 +273,8 @@ def read(
     format   "auto" (by the first ~A or ~B marker), "las" or "binary".
     nan      True: the null values (the file's NULL and -999.25) become NaN, in place, once the
              load is done; False: the values stay as in the file.
-    threads  reserved for a parallel parse of one file: None or an int of at least 1; it changes
-             nothing yet.
+    threads  the threads that parse a large data section: None (the machine's cores) or an int of
+             at least 1; the well is the same whatever the number.
     strict   True: a load that did not end "loaded" raises LoadError (holding the well).
 
     A file that cannot be opened or read raises the matching OSError (FileNotFoundError,
@@ -289,7 +289,9 @@ def read(
             raise ValueError("threads must be at least 1")
     if not isinstance(profile, str) or not isinstance(format, str):
         raise TypeError("profile and format must be str")
-    load = _lasload.read(_os.fsencode(path), answer, profile, format, bool(nan))
+    if threads is None:
+        threads = _os.cpu_count() or 1
+    load = _lasload.read(_os.fsencode(path), answer, profile, format, bool(nan), threads)
     summary = load.summary()
     if summary["status"] == "file-error":
         cause, os_error, message = summary["error"]

@@ -175,6 +175,24 @@ def test_profiles_and_threads_accepted(fixture_file):
     assert lasload.read(path, profile="lenient", threads=4).profile == "lenient"
 
 
+def test_a_section_parsed_on_threads_reads_as_on_one(tmp_path):
+    # Over the 4 MB from which a section is parsed on several threads, with a short line.
+    lines = ["%d %d.25 -%d.5" % (i, i, i) for i in range(300000)]
+    lines[123457] = "123457 1"
+    path = tmp_path / "large.las"
+    path.write_text(
+        "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 0 :\nSTOP.M 299999 :\nSTEP.M 1 :\n"
+        "NULL. -999.25 :\n~C\nDEPT.M :\nA. :\nB. :\n~A\n" + "\n".join(lines) + "\n"
+    )
+    assert path.stat().st_size > 4 << 20
+    one = lasload.read(path, answer="yes", threads=1)
+    many = lasload.read(path, answer="yes", threads=3)
+    assert (one.status, one.samples_read) == (many.status, many.samples_read)
+    for name in ("DEPT", "A", "B"):
+        assert np.array_equal(one[name], many[name], equal_nan=True)
+    assert np.isnan(many["B"][123457]) and many["B"][123458] == -123458.5
+
+
 def test_arrays_view_the_wells_storage(fixture_file):
     well = lasload.read(fixture_file("loaded"))
     gr = well["GR"]

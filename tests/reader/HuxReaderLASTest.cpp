@@ -164,6 +164,11 @@ const std::string kWide = [] {
   line.resize(255, ' ');
   return line;
 }();
+const std::string kFullPiece = [] {
+  std::string line = "1000 1.5";
+  line.resize(252, ' ');
+  return line + "2.5";
+}();
 
 // clang-format off
 const Case kCases[] = {
@@ -171,6 +176,17 @@ const Case kCases[] = {
      {{1000, 1000.5, 1001}, {1.5, 3.5, 5.5}, {2.5, 4.5, 6.5}}},
     {"tabs and runs of blanks separate like one blank", "\t1000\t\t1.5   2.5  \n", 1, {}, {}, 0,
      {{1000}, {1.5}, {2.5}}},
+    {"white space of every kind around a line goes", "\v\f 1000\t1.5 2.5 \f\r\v\n", 1, {}, {},
+     0, {{1000}, {1.5}, {2.5}}},
+    {"a carriage return inside a line stays in its token", "1000 1.5\r2.5\n", 1,
+     {IDYES, IDYES},
+     {{TooFew(3, 2, "1000.000000"), kPrompt}, {NotANumber("1.5\r2.5", "1000.000000"), kPrompt}},
+     0, {{1000}, {X}, {X}}},
+    {"a sign or a point alone is 0; long integer parts are converted",
+     "1000 - 12345678901\n1000.5 . -0.0000000001\n", 2, {}, {}, 0,
+     {{1000, 1000.5}, {0, 0}, {12345678901.0f, -1e-10f}}},
+    {"a 255-character line is one line", kFullPiece + "\n", 1, {}, {}, 0, {{1000}, {1.5}, {2.5}},
+     O().LfOnly()},
     {"too few values, Yes stores those present", "1000 1.5\n1000.5 3.5 4.5\n", 2, {IDYES},
      {{TooFew(3, 2, "1000.000000"), kPrompt}}, 0, {{1000, 1000.5}, {1.5, 3.5}, {X, 4.5}}},
     {"too few values, No stores nothing of the line", "1000 1.5 2.5\n1000.5 3.5\n", 2, {IDNO},
@@ -227,6 +243,8 @@ const Case kCases[] = {
 
     {"wrapped: one value per line", "1000\n1.5\n2.5\n1000.5\n3.5 4.5\n", 2, {}, {}, 0,
      {{1000, 1000.5}, {1.5, 3.5}, {2.5, 4.5}}, O().Wrapped()},
+    {"wrapped: a line that would end past the last curve", "1000\n1.5\n1000.5 2.5\n", 1, {},
+     {{WrappedCount(3, 4, "1000.000000"), kError}}, -10, {{X}, {X}, {X}}, O().Wrapped()},
     {"wrapped: blank lines inside a sample are skipped", "1000\n  \t\n1.5 2.5\n", 1, {}, {}, 0,
      {{1000}, {1.5}, {2.5}}, O().Wrapped()},
     // The first sample is one value short, so it takes the next depth line as its last value.
@@ -502,6 +520,8 @@ TEST(HuxReaderLAS, LoadFillsTheWellsCurves) {
       SCOPED_TRACE(k);
       const HuxDekCurve& curve = *well.GetCurveAt(k);
       ASSERT_EQ(curve.GetNumSamples(), 3);
+      // However the load ends, no array is left to be made by a const accessor.
+      EXPECT_FALSE(curve.HasDeferredValues());
       EXPECT_EQ(std::vector<float>(curve.GetDataPointer(), curve.GetDataPointer() + 3),
                 row.curves[static_cast<std::size_t>(k)]);
     }

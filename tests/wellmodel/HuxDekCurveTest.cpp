@@ -27,3 +27,25 @@ TEST(HuxDekCurve, ValueArrayStartsNullAndIsAbsentForNoSamples) {
   }
   EXPECT_EQ(HuxDekCurve::nSizeofValue, 4);
 }
+
+TEST(HuxDekCurve, DeferredValuesReadAsNullUntilAnArrayIsAdopted) {
+  HuxDekWell well;
+  HuxDekCurve curve(well, 2, 1, "DEPT", "M", "", "");
+  curve.DeferValues(3);
+  EXPECT_TRUE(curve.HasDeferredValues());
+  EXPECT_EQ(curve.GetNumSamples(), 3);
+  const HuxDekCurve& view = curve;
+  ASSERT_NE(view.GetDataPointer(), nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(view.GetDataPointer()[i], -999.25f) << i;
+  EXPECT_FALSE(curve.HasDeferredValues());
+
+  std::shared_ptr<float[]> values(new float[4]{1, 2, 3, 4});
+  curve.DeferValues(3);
+  curve.AdoptValues(values, 3);
+  EXPECT_FALSE(curve.HasDeferredValues());
+  EXPECT_EQ(curve.GetNumSamples(), 3);
+  EXPECT_EQ(curve.GetDataPointer(), values.get());  // taken, not copied
+  curve.AdoptValues(nullptr, 3);
+  EXPECT_EQ(curve.GetNumSamples(), 0);
+  EXPECT_EQ(curve.GetDataPointer(), nullptr);
+}
