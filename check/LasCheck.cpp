@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 
@@ -544,7 +545,13 @@ bool CheckLasFile(const std::string& path, CheckRules rules, CheckReport& report
     return false;
   }
   LasChecker checker(rules);
-  std::vector<char> buffer(1 << 20);
+  // A buffer for the file, up to 1 MB: a catalog checks thousands of small files.
+  std::error_code ignored;
+  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+  std::vector<char> buffer(
+      size == static_cast<std::uintmax_t>(-1)
+          ? std::size_t{1} << 20
+          : static_cast<std::size_t>(std::clamp<std::uintmax_t>(size + 1, 4096, 1 << 20)));
   for (;;) {
     const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), file.get());
     if (n > 0) checker.Feed(buffer.data(), n);

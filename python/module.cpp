@@ -357,12 +357,13 @@ py::dict Summary(const Load& load) {
 void AddCatalog(py::module_& m) {
   namespace cat = lasload_catalog;
   const auto options = [](const std::string& profile, const std::string& answer,
-                          const std::string& format, bool data) {
+                          const std::string& format, bool data, bool check) {
     cat::CatalogOptions o;
     o.profile = profile;
     o.answer = answer;
     o.format = format;
     o.data = data;
+    o.check = check;
     return o;
   };
   m.def(
@@ -381,18 +382,19 @@ void AddCatalog(py::module_& m) {
   m.def(
       "catalog_rows",
       [options](const std::vector<std::string>& paths, const std::string& profile,
-                const std::string& answer, const std::string& format, bool data) {
+                const std::string& answer, const std::string& format, bool data, bool check) {
         std::vector<std::string> encoded;
         {
           py::gil_scoped_release released;
           for (const std::string& path : paths)
             encoded.push_back(
-                cat::Encode(cat::BuildRows(path, options(profile, answer, format, data))));
+                cat::Encode(cat::BuildRows(path, options(profile, answer, format, data, check))));
         }
         std::vector<py::bytes> out(encoded.begin(), encoded.end());
         return out;
       },
       py::arg("paths"), py::arg("profile"), py::arg("answer"), py::arg("format"), py::arg("data"),
+      py::arg("check") = false,
       "Loads each file and gives its catalog rows, encoded for CatalogDb.write.");
   py::class_<cat::CatalogDb>(m, "CatalogDb", "The database `lasload catalog` writes.")
       .def(py::init([](const std::string& path, int batch) {
@@ -406,10 +408,11 @@ void AddCatalog(py::module_& m) {
       .def(
           "stale",
           [options](cat::CatalogDb& db, const std::vector<std::string>& files,
-                    const std::string& profile, const std::string& answer,
-                    bool data) { return db.Stale(files, options(profile, answer, "auto", data)); },
+                    const std::string& profile, const std::string& answer, bool data, bool check) {
+            return db.Stale(files, options(profile, answer, "auto", data, check));
+          },
           py::arg("files"), py::arg("profile"), py::arg("answer"), py::arg("data"),
-          "For each file, whether it must be loaded.")
+          py::arg("check") = false, "For each file, whether it must be loaded.")
       .def(
           "write",
           [](cat::CatalogDb& db, const py::bytes& encoded) {

@@ -207,6 +207,8 @@ ExitCode Run(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   catalog->add_flag("--data", catalogArgs.data,
                     "Read the data sections too, for per-curve figures (slower)");
+  catalog->add_flag("--check", catalogArgs.check,
+                    "Check each LAS file's conformance, as check does, into the findings table");
   catalog->add_flag("--prune", catalogArgs.prune,
                     "Remove the rows of files under the paths given that are gone");
   catalog->add_flag("--json-lines", catalogArgs.jsonLines,

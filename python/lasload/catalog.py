@@ -20,11 +20,13 @@ from typing import List, Optional, Sequence
 from . import _lasload
 
 
-def _load_batch(paths: List[str], profile: str, answer: str, fmt: str, data: bool) -> List[bytes]:
+def _load_batch(
+    paths: List[str], profile: str, answer: str, fmt: str, data: bool, check: bool = False
+) -> List[bytes]:
     """Runs on a worker: the encoded rows of each file."""
     from lasload import _lasload as module  # the worker's own copy
 
-    return module.catalog_rows(paths, profile, answer, fmt, data)
+    return module.catalog_rows(paths, profile, answer, fmt, data, check)
 
 
 def catalog(
@@ -37,6 +39,7 @@ def catalog(
     answer: str = "no",
     fmt: str = "auto",
     data: bool = False,
+    check: bool = False,
     prune: bool = False,
     batch: int = 200,
     log=sys.stderr,
@@ -49,7 +52,7 @@ def catalog(
     for problem in problems:
         print(f"lasload.catalog: {problem}", file=log)
     database = _lasload.CatalogDb(db)
-    stale = database.stale(files, profile, answer, data)
+    stale = database.stale(files, profile, answer, data, check)
     todo = [f for f, s in zip(files, stale) if s]
     batches = [todo[i : i + batch] for i in range(0, len(todo), batch)]
 
@@ -72,7 +75,7 @@ def catalog(
                 while submitted < len(batches) and len(pending) < ahead:
                     pending.append(
                         client.submit(
-                            _load_batch, batches[submitted], profile, answer, fmt, data, pure=False
+                            _load_batch, batches[submitted], profile, answer, fmt, data, check, pure=False
                         )
                     )
                     submitted += 1
@@ -125,6 +128,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     parser.add_argument("--answer", default="no", choices=["yes", "no"])
     parser.add_argument("--format", default="auto", choices=["las", "binary", "auto"])
     parser.add_argument("--data", action="store_true", help="read the data sections too")
+    parser.add_argument("--check", action="store_true", help="check each LAS file's conformance too")
     parser.add_argument("--prune", action="store_true", help="remove the rows of files that are gone")
     parser.add_argument("--batch", type=int, default=200, help="files per task (default 200)")
     args = parser.parse_args(argv)
@@ -138,6 +142,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
             answer=args.answer,
             fmt=args.format,
             data=args.data,
+            check=args.check,
             prune=args.prune,
             batch=max(args.batch, 1),
         )

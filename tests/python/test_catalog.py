@@ -85,10 +85,22 @@ def test_the_dask_catalog_writes_the_commands_database(tmp_path, lasload_exe):
     for text in (said, dask_said):
         assert "33 files found, 2 read (0 did not load), 31 unchanged, 1 pruned" in text
     assert dump(command_db) == dump(dask_db)
-    _, _, said, dask_said = run_both(tmp_path, root, "--data")
-    assert dump(command_db) == dump(dask_db)
-    with sqlite3.connect(dask_db) as connection:
-        assert connection.execute(
+    # With the data, then with the conformance check: the same rows again, figures and findings.
+    for option, sql, rows in [
+        (
+            "--data",
             "SELECT w.well, c.nulls, c.minimum, c.maximum FROM files f JOIN wells w ON w.file_id = f.id "
-            "JOIN curves c ON c.file_id = f.id WHERE f.path LIKE '%a/w01.las' AND c.mnemonic = 'GR'"
-        ).fetchall() == [("CHANGED", 1, 10.0, 30.0)]
+            "JOIN curves c ON c.file_id = f.id WHERE f.path LIKE '%a/w01.las' AND c.mnemonic = 'GR'",
+            [("CHANGED", 1, 10.0, 30.0)],
+        ),
+        (
+            "--check",
+            "SELECT f.errors > 0, count(*) > 0 FROM files f JOIN findings g ON g.file_id = f.id "
+            "WHERE f.path LIKE '%garbage.LAS' GROUP BY f.id",
+            [(1, 1)],
+        ),
+    ]:
+        run_both(tmp_path, root, option)
+        assert dump(command_db) == dump(dask_db)
+        with sqlite3.connect(dask_db) as connection:
+            assert connection.execute(sql).fetchall() == rows

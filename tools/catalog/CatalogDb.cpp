@@ -73,7 +73,7 @@ bool CatalogDb::Open(const std::string& path, std::string& error) {
   // which is enough for that (a power cut may lose the last transactions, never consistency).
   if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;",
             error) ||
-      !Exec(Schema(), error))
+      !Exec(Schema(), error) || !AddMissingColumns(error))
     return false;
   std::string updates;
   for (const char* column : FileColumns()) {
@@ -86,11 +86,29 @@ bool CatalogDb::Open(const std::string& path, std::string& error) {
   m_insertWell = Prepare(InsertSql("wells", WellColumns(), true), error);
   m_insertItem = Prepare(InsertSql("items", ItemColumns(), true), error);
   m_insertCurve = Prepare(InsertSql("curves", CurveColumns(), true), error);
-  const char* tables[] = {"wells", "items", "curves"};
-  for (int t = 0; t < 3; ++t)
+  m_insertFinding = Prepare(InsertSql("findings", FindingColumns(), true), error);
+  const char* tables[] = {"wells", "items", "curves", "findings"};
+  for (int t = 0; t < kRowTables; ++t)
     m_delete[t] = Prepare(std::string("DELETE FROM ") + tables[t] + " WHERE file_id = ?", error);
-  m_delete[3] = Prepare("DELETE FROM files WHERE id = ?", error);
-  return m_delete[3] != nullptr;
+  m_delete[kRowTables] = Prepare("DELETE FROM files WHERE id = ?", error);
+  return m_delete[kRowTables] != nullptr;
+}
+
+// A database made before the files table had all of today's columns gets them (null in its
+// rows, which its options then never match, so those files are read again).
+bool CatalogDb::AddMissingColumns(std::string& error) {
+  std::unordered_set<std::string> have;
+  sqlite3_stmt* info = Prepare("PRAGMA table_info(files)", error);
+  if (!info) return false;
+  while (sqlite3_step(info) == SQLITE_ROW) have.insert(Text(info, 1));
+  sqlite3_reset(info);
+  for (const char* column : FileColumns()) {
+    if (have.count(column)) continue;
+    // The names are our own constants, never the input's.
+    const std::string sql = std::string("ALTER TABLE files ADD COLUMN ") + column;
+    if (!Exec(sql.c_str(), error)) return false;
+  }
+  return true;
 }
 
 std::vector<bool> CatalogDb::Stale(const std::vector<std::string>& files,
@@ -101,11 +119,13 @@ std::vector<bool> CatalogDb::Stale(const std::vector<std::string>& files,
   };
   std::unordered_map<std::string, Known> known;
   std::string error;
-  if (sqlite3_stmt* select =
-          Prepare("SELECT path, size, mtime_ns, profile, answer, data FROM files", error)) {
+  if (sqlite3_stmt* select = Prepare(
+          "SELECT path, size, mtime_ns, profile, answer, data, checked FROM files", error)) {
     while (sqlite3_step(select) == SQLITE_ROW) {
       const bool same = Text(select, 3) == options.profile && Text(select, 4) == options.answer &&
-                        sqlite3_column_int(select, 5) == (options.data ? 1 : 0);
+                        sqlite3_column_type(select, 6) != SQLITE_NULL &&
+                        sqlite3_column_int(select, 5) == (options.data ? 1 : 0) &&
+                        sqlite3_column_int(select, 6) == (options.check ? 1 : 0);
       // A size or time that could not be read is null: never equal to one read now.
       const bool statted = sqlite3_column_type(select, 1) != SQLITE_NULL;
       m_known.insert(Text(select, 0));
@@ -172,7 +192,7 @@ bool CatalogDb::InsertRows(EncodedRows& in, sqlite3_stmt* statement, std::int64_
 }
 
 bool CatalogDb::DeleteRows(std::int64_t id, bool withFile, std::string& error) {
-  for (int t = 0; t < (withFile ? 4 : 3); ++t) {
+  for (int t = 0; t < (withFile ? kRowTables + 1 : kRowTables); ++t) {
     sqlite3_reset(m_delete[t]);
     sqlite3_bind_int64(m_delete[t], 1, id);
     if (sqlite3_step(m_delete[t]) != SQLITE_DONE) {
@@ -219,7 +239,8 @@ bool CatalogDb::Write(std::string_view encoded, bool& loaded, std::string& error
     return false;
   }
   if (!m_row.empty() && !Insert(m_insertWell, id, m_row, 0, error)) return false;
-  if (!InsertRows(in, m_insertItem, id, error) || !InsertRows(in, m_insertCurve, id, error))
+  if (!InsertRows(in, m_insertItem, id, error) || !InsertRows(in, m_insertCurve, id, error) ||
+      !InsertRows(in, m_insertFinding, id, error))
     return false;
   return ++m_pending < m_batch || Commit(error);
 }

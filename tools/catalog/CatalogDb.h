@@ -29,7 +29,8 @@ class CatalogDb {
   bool Open(const std::string& path, std::string& error);
 
   // For each file, whether it must be loaded: it has no rows, or its size or modification time
-  // differ from its row's, or it was catalogued with other options.
+  // differ from its row's, or it was catalogued with other options (profile, answer, data,
+  // check).
   std::vector<bool> Stale(const std::vector<std::string>& files, const CatalogOptions& options);
 
   // Replaces the file's rows (its file id stays) within the open transaction, which commits
@@ -48,7 +49,10 @@ class CatalogDb {
   void SetBatch(int files) { m_batch = files > 0 ? files : 1; }
 
  private:
+  static constexpr int kRowTables = 4;  // the tables of a file's rows besides files
+
   bool Exec(const char* sql, std::string& error);
+  bool AddMissingColumns(std::string& error);
   sqlite3_stmt* Prepare(const std::string& sql, std::string& error);
   bool Insert(sqlite3_stmt* statement, std::int64_t id, const std::vector<ValueView>& row,
               std::size_t skip, std::string& error);
@@ -66,7 +70,8 @@ class CatalogDb {
   sqlite3_stmt* m_insertWell = nullptr;
   sqlite3_stmt* m_insertItem = nullptr;
   sqlite3_stmt* m_insertCurve = nullptr;
-  sqlite3_stmt* m_delete[4] = {};  // wells, items, curves, files of one file id
+  sqlite3_stmt* m_insertFinding = nullptr;
+  sqlite3_stmt* m_delete[kRowTables + 1] = {};  // wells, items, curves, findings, files
   bool m_inTransaction = false;
   int m_pending = 0;
   int m_batch = 500;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "check/LasCheck.h"
 #include "dbload/DBLoadField.h"
 #include "dbload/DBLoader.h"
 #include "host/LoadFile.h"
@@ -223,9 +224,9 @@ void PutRow(std::string& out, const Row& row) {
 }  // namespace
 
 const std::vector<const char*>& FileColumns() {
-  static const std::vector<const char*> columns = {"path",     "size",         "mtime_ns", "format",
-                                                   "profile",  "answer",       "data",     "status",
-                                                   "messages", "first_message"};
+  static const std::vector<const char*> columns = {
+      "path",    "size",   "mtime_ns", "format",        "profile", "answer",  "data",
+      "checked", "status", "messages", "first_message", "errors",  "warnings"};
   return columns;
 }
 
@@ -252,6 +253,11 @@ const std::vector<const char*>& CurveColumns() {
   return columns;
 }
 
+const std::vector<const char*>& FindingColumns() {
+  static const std::vector<const char*> columns = {"seq", "line", "severity", "rule", "message"};
+  return columns;
+}
+
 const char* Schema() {
   return R"sql(
 CREATE TABLE IF NOT EXISTS files (
@@ -263,9 +269,12 @@ CREATE TABLE IF NOT EXISTS files (
   profile TEXT,
   answer TEXT,
   data INTEGER,
+  checked INTEGER,
   status TEXT,
   messages INTEGER,
-  first_message TEXT
+  first_message TEXT,
+  errors INTEGER,
+  warnings INTEGER
 );
 CREATE TABLE IF NOT EXISTS wells (
   file_id INTEGER PRIMARY KEY REFERENCES files(id),
@@ -289,6 +298,13 @@ CREATE TABLE IF NOT EXISTS curves (
   PRIMARY KEY (file_id, idx)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS curves_mnemonic ON curves(mnemonic);
+CREATE TABLE IF NOT EXISTS findings (
+  file_id INTEGER NOT NULL REFERENCES files(id),
+  seq INTEGER NOT NULL,
+  line INTEGER, severity TEXT, rule TEXT, message TEXT,
+  PRIMARY KEY (file_id, seq)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS findings_rule ON findings(rule);
 
 )sql";
 }
@@ -320,7 +336,23 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
   if (outcome.shortfall) messages.push_back(*outcome.shortfall);
   if (outcome.error) messages.push_back(outcome.error->message);
 
+  // The check reads the file's bytes on its own, whatever the load made of them; binary-data
+  // files are not LAS text, so they have no findings.
   FileRows rows;
+  lasload::CheckReport report;
+  std::string checkError;
+  const bool checked =
+      options.check && outcome.status != lasload::LoadStatus::FileError &&
+      outcome.format == lasload::InputFormat::Las &&
+      lasload::CheckLasFile(path, lasload::CheckRules::FromFile, report, checkError);
+  if (checked) {
+    int seq = 0;
+    for (const lasload::CheckFinding& finding : report.findings)
+      rows.findings.push_back(
+          {Int(++seq), Int(finding.line),
+           Text(finding.severity == lasload::CheckSeverity::Error ? "error" : "warning"),
+           Text(finding.rule), Header(finding.message.c_str())});
+  }
   rows.file = {Text(path),
                statted ? Int(size) : Value{},
                statted ? Int(mtime) : Value{},
@@ -328,9 +360,12 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
                Text(options.profile),
                Text(options.answer),
                Int(options.data ? 1 : 0),
+               Int(options.check ? 1 : 0),
                Text(lasload::StatusName(outcome.status)),
                Int(static_cast<long long>(messages.size())),
-               messages.empty() ? Value{} : Header(messages.front().c_str())};
+               messages.empty() ? Value{} : Header(messages.front().c_str()),
+               checked ? Int(report.errors) : Value{},
+               checked ? Int(report.warnings) : Value{}};
   if (outcome.status == lasload::LoadStatus::FileError) return rows;
   rows.well = WellRow(*outcome.well, outcome);
   int seq = 0;
@@ -352,6 +387,8 @@ std::string Encode(const FileRows& rows) {
   for (const Row& row : rows.items) PutRow(out, row);
   Put(out, rows.curves.size());
   for (const Row& row : rows.curves) PutRow(out, row);
+  Put(out, rows.findings.size());
+  for (const Row& row : rows.findings) PutRow(out, row);
   return out;
 }
 
@@ -411,6 +448,8 @@ std::string JsonLine(const FileRows& rows) {
   AppendRows(out, ItemColumns(), rows.items);
   out += ", \"curves\": ";
   AppendRows(out, CurveColumns(), rows.curves);
+  out += ", \"findings\": ";
+  AppendRows(out, FindingColumns(), rows.findings);
   out += "}\n";
   return out;
 }

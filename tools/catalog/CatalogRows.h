@@ -23,6 +23,7 @@ struct FileRows {
   Row well;
   std::vector<Row> items;
   std::vector<Row> curves;
+  std::vector<Row> findings;  // with check: the conformance findings of a LAS file
 };
 
 // How files are read: these are also recorded per file, and a file catalogued otherwise is
@@ -32,6 +33,7 @@ struct CatalogOptions {
   std::string answer = "no";       // yes or no: how the reader's questions are answered
   std::string format = "auto";     // las, binary or auto
   bool data = false;               // load the data section too, and give per-curve figures
+  bool check = false;              // check LAS files' conformance (their findings)
 };
 
 // The column names of each table after its file id, in row order.
@@ -39,6 +41,7 @@ const std::vector<const char*>& FileColumns();
 const std::vector<const char*>& WellColumns();
 const std::vector<const char*>& ItemColumns();
 const std::vector<const char*>& CurveColumns();
+const std::vector<const char*>& FindingColumns();
 
 // The database's tables and indexes, as SQL.
 const char* Schema();
@@ -52,7 +55,8 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options);
 bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs);
 
 // A compact encoding of rows, for handing them to the writer (from another thread or process)
-// in one block: the file row, the well row, then the items and the curves, each list its count
+// in one block: the file row, the well row, then the items, the curves and the findings, each
+// list its count
 // and its rows, each row its count and its values.
 std::string Encode(const FileRows& rows);
 
@@ -84,7 +88,7 @@ class EncodedRows {
 };
 
 // One JSON object on one line (with its line feed): {"file": {...}, "well": {...}, "items":
-// [...], "curves": [...]}, keyed by the column names.
+// [...], "curves": [...], "findings": [...]}, keyed by the column names.
 std::string JsonLine(const FileRows& rows);
 
 // The positions of the file row's columns the writer needs.
@@ -96,7 +100,8 @@ enum FileColumn : std::size_t {
   kProfile = 4,
   kAnswer = 5,
   kData = 6,
-  kStatus = 7,
+  kChecked = 7,
+  kStatus = 8,
 };
 
 }  // namespace lasload_catalog

@@ -148,6 +148,7 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   options.answer = common.answer == "yes" ? "yes" : "no";
   options.format = common.format;
   options.data = args.data;
+  options.check = args.check;
   int jobs = args.jobs > 0 ? args.jobs : static_cast<int>(std::thread::hardware_concurrency());
   if (jobs < 1) jobs = 1;
 

@@ -18,6 +18,7 @@ struct CatalogArgs {
   std::string db;
   int jobs = 0;  // 0: the machine's cores
   bool data = false;
+  bool check = false;  // the conformance findings of each LAS file
   bool prune = false;
   bool jsonLines = false;
   int batch = 500;  // files per transaction

@@ -188,6 +188,71 @@ TEST_F(Archive, DataFigures) {
             std::vector<std::string>{"stopped|1|1"});
 }
 
+// --check: each LAS file's findings are those of lasload check, line for line; a binary-data file
+// has none; a catalogue made without --check is read again.
+TEST_F(Archive, CheckFindingsAreThoseOfTheCheckCommand) {
+  const fs::path db = root / "catalog.sqlite";
+  ASSERT_EQ(Catalog({}, db).exit, 0);
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM files WHERE checked = 0 AND errors IS NULL"),
+            std::vector<std::string>{"29"});
+  fs::create_directories(root / "bin");
+  ASSERT_EQ(Lasload({"convert", (root / "well10.LAS").string(), (root / "bin/w.dat").string(),
+                     "--to", "binary"})
+                .exit,
+            0);
+  const Outcome run = Catalog({"--check", "--jobs", "3"}, db);
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_NE(run.err.find("30 files found, 30 read"), std::string::npos) << run.err;
+  EXPECT_EQ(Query(db,
+                  "SELECT format, checked, errors, warnings FROM files WHERE path LIKE "
+                  "'%bin/w.dat'"),
+            std::vector<std::string>{"binary|1|NULL|NULL"});
+
+  for (const char* name : {"well10.LAS", "broken/empty.las", "broken/short.las"}) {
+    const std::string path = Rel(root, name);
+    const Outcome check = Lasload({"check", path, "--json"});
+    const nlohmann::json report = nlohmann::json::parse(check.out);
+    EXPECT_EQ(Query(db, "SELECT errors || '|' || warnings FROM files WHERE path = '" + path + "'"),
+              std::vector<std::string>{report["errors"].dump() + "|" + report["warnings"].dump()})
+        << name;
+    std::vector<std::string> expected;
+    for (const nlohmann::json& f : report["findings"])
+      expected.push_back(f["line"].dump() + "|" + f["severity"].get<std::string>() + "|" +
+                         f["rule"].get<std::string>() + "|" + f["message"].get<std::string>());
+    EXPECT_FALSE(expected.empty()) << name;
+    EXPECT_EQ(Query(db,
+                    "SELECT line, severity, rule, message FROM findings JOIN files ON id = "
+                    "file_id WHERE path = '" +
+                        path + "' ORDER BY seq"),
+              expected)
+        << name;
+  }
+  // Unchanged files checked already are not read again; rows go with their file.
+  EXPECT_NE(Catalog({"--check"}, db).err.find("0 read"), std::string::npos);
+  fs::remove(root / "well10.LAS");
+  ASSERT_EQ(Catalog({"--check", "--prune"}, db).exit, 0);
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM findings WHERE file_id NOT IN (SELECT id FROM files)"),
+            std::vector<std::string>{"0"});
+}
+
+// A database made before the files table had its check columns is brought up to date.
+TEST_F(Archive, AnOlderDatabaseGetsTheNewColumns) {
+  const fs::path db = root / "old.sqlite";
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(handle,
+                         "CREATE TABLE files (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, "
+                         "size INTEGER, mtime_ns INTEGER, format TEXT, profile TEXT, answer TEXT, "
+                         "data INTEGER, status TEXT, messages INTEGER, first_message TEXT)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(handle);
+  const Outcome run = Catalog({"--check"}, db);
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM files WHERE checked = 1 AND errors > 0"),
+            std::vector<std::string>{"29"});
+}
+
 TEST_F(Archive, ReRunsLoadOnlyWhatChangedAndPruneRemovesWhatIsGone) {
   const fs::path db = root / "catalog.sqlite";
   ASSERT_EQ(Catalog({}, db).exit, 0);
