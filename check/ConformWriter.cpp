@@ -206,14 +206,14 @@ CheckReport WriteConformingLas(const HuxDekWell& well,
   out.Line("STOP", indexUnit, stop, "STOP DEPTH");
   out.Line("STEP", indexUnit, step, "STEP");
   out.Line("NULL", "", nullText, "NULL VALUE");
-  std::vector<std::string> written;
+  std::vector<std::string> usedOnce;  // the required mnemonics written, each taken once below
   const auto required = [&](std::initializer_list<const char*> names, const char* desc) {
     bool any = false;
     for (const char* name : names) {
       std::string value, itemDesc;
       if (!ItemText(well, name, value, itemDesc)) continue;
       out.Line(name, "", value, itemDesc);
-      written.push_back(name);
+      usedOnce.push_back(name);
       any = true;
     }
     if (!any) out.Line(*names.begin(), "", "", desc);
@@ -226,11 +226,7 @@ CheckReport WriteConformingLas(const HuxDekWell& well,
   required({"SRVC"}, "SERVICE COMPANY");
   required({"DATE"}, "LOG DATE");
   required({"UWI", "API"}, "UNIQUE WELL ID");
-  const auto wasWritten = [&](const char* mnem) {
-    return std::find(written.begin(), written.end(), mnem) != written.end();
-  };
   // The first item of each required mnemonic went above; the version's own lines are ours.
-  std::vector<std::string> usedOnce = written;
   const auto takeOnce = [&](const char* mnem) {
     const auto found = std::find(usedOnce.begin(), usedOnce.end(), mnem);
     if (found == usedOnce.end()) return false;
@@ -243,7 +239,7 @@ CheckReport WriteConformingLas(const HuxDekWell& well,
     if (IsRange(item.GetMnem()) || std::strcmp(item.GetMnem(), "VERS") == 0 ||
         std::strcmp(item.GetMnem(), "WRAP") == 0)
       continue;
-    if (wasWritten(item.GetMnem()) && takeOnce(item.GetMnem())) continue;
+    if (takeOnce(item.GetMnem())) continue;
     const std::string mnem = Mnemonic(item.GetMnem());
     if (mnem.empty()) continue;
     item.GetValue(value);
@@ -268,7 +264,7 @@ CheckReport WriteConformingLas(const HuxDekWell& well,
       if (!rangeSkipped[r] && std::strcmp(item.GetMnem(), rangeNames[r]) == 0)
         skip = rangeSkipped[r] = true;
     }
-    if (skip || (wasWritten(item.GetMnem()) && takeOnce(item.GetMnem()))) continue;
+    if (skip || takeOnce(item.GetMnem())) continue;
     const std::string mnem = Mnemonic(item.GetMnem());
     if (mnem.empty()) continue;
     std::string number;
