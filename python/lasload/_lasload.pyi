@@ -22,6 +22,7 @@ def read(
     profile: str,
     format: str,
     nan: bool,
+    threads: int,
 ) -> Load: ...
 def write(load: Load, path: bytes, format: str) -> Optional[Tuple[int, int, str]]: ...
 
