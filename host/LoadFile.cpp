@@ -20,12 +20,6 @@ namespace lasload {
 
 namespace {
 
-FileError Describe(const CFileException& exception) {
-  char message[512];
-  exception.GetErrorMessage(message, sizeof message);
-  return FileError{exception.m_cause, exception.m_lOsError, message};
-}
-
 // A directory or a pipe opens, but cannot be read as a file: a pipe would be read once by the
 // format detection and then waited on for ever by the reader.
 std::optional<FileError> RefuseNonFile(const std::string& path) {
@@ -163,7 +157,7 @@ void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& 
     }
   } catch (const CFileException& e) {
     outcome.status = LoadStatus::FileError;
-    outcome.error = Describe(e);
+    outcome.error = FileErrorOf(e);
   } catch (int status) {
     outcome.thrown = status;
     outcome.status =
@@ -183,6 +177,12 @@ void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& 
 }
 
 }  // namespace
+
+FileError FileErrorOf(const CFileException& exception) {
+  char message[512];
+  exception.GetErrorMessage(message, sizeof message);
+  return FileError{exception.m_cause, exception.m_lOsError, message};
+}
 
 BoxKind KindOfBox(unsigned int style) {
   if ((style & MB_TYPEMASK) != MB_OK) return BoxKind::Prompt;

@@ -29,6 +29,8 @@
 #include "reader/ReadSettings.h"
 #include "wellmodel/HuxDekWell.h"
 
+class CFileException;
+
 namespace lasload {
 
 enum class InputFormat { Auto, Las, Binary };
@@ -67,6 +69,9 @@ struct FileError {
   long osError;  // the operating system's error number, -1 when there is none
   std::string message;
 };
+
+// The exception's cause, number and message.
+FileError FileErrorOf(const CFileException& exception);
 
 // What the reader read from the file, before the well's ascending range was made.
 struct ReaderState {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,10 +251,7 @@ py::object Write(const LoadPtr& load, const std::string& path, const std::string
   const bool binary = format == "binary";
   if (!binary && format != "las")
     throw py::value_error("format must be \"las\" or \"binary\", not \"" + format + "\"");
-  bool failed = false;
-  int cause = 0;
-  long osError = -1;
-  std::string message;
+  std::optional<lasload::FileError> failed;
   {
     py::gil_scoped_release released;
     std::unique_ptr<HuxDekWell> restored;
@@ -269,16 +267,11 @@ py::object Write(const LoadPtr& load, const std::string& path, const std::string
       else
         SaveWith<HuxReaderLAS>(path, well);
     } catch (const CFileException& e) {
-      char text[512];
-      e.GetErrorMessage(text, sizeof text);
-      failed = true;
-      cause = e.m_cause;
-      osError = e.m_lOsError;
-      message = text;
+      failed = lasload::FileErrorOf(e);
     }
   }
   if (!failed) return py::none();
-  return py::make_tuple(cause, osError, message);
+  return py::make_tuple(failed->cause, failed->osError, failed->message);
 }
 
 py::array CurveValues(const LoadPtr& load, int i, py::handle owner) {
