@@ -180,9 +180,10 @@ std::string Captured(Write write) {
 }
 
 lasload::InputFormat FormatOf(const std::string& name) {
-  if (name == "auto") return lasload::InputFormat::Auto;
-  if (name == "las") return lasload::InputFormat::Las;
-  if (name == "binary") return lasload::InputFormat::Binary;
+  for (const lasload::InputFormat format :
+       {lasload::InputFormat::Auto, lasload::InputFormat::Las, lasload::InputFormat::Binary}) {
+    if (name == lasload::FormatName(format)) return format;
+  }
   throw py::value_error("format must be \"auto\", \"las\" or \"binary\", not \"" + name + "\"");
 }
 
@@ -349,16 +350,6 @@ py::dict Summary(const Load& load) {
 #ifdef LASLOAD_HAVE_CATALOG
 void AddCatalog(py::module_& m) {
   namespace cat = lasload_catalog;
-  const auto options = [](const std::string& profile, const std::string& answer,
-                          const std::string& format, bool data, bool check) {
-    cat::CatalogOptions o;
-    o.profile = profile;
-    o.answer = answer;
-    o.format = format;
-    o.data = data;
-    o.check = check;
-    return o;
-  };
   m.def(
       "catalog_walk",
       [](const std::vector<std::string>& roots) {
@@ -374,14 +365,14 @@ void AddCatalog(py::module_& m) {
       "whether a root is missing).");
   m.def(
       "catalog_rows",
-      [options](const std::vector<std::string>& paths, const std::string& profile,
-                const std::string& answer, const std::string& format, bool data, bool check) {
+      [](const std::vector<std::string>& paths, const std::string& profile,
+         const std::string& answer, const std::string& format, bool data, bool check) {
+        const cat::CatalogOptions options{profile, answer, format, data, check};
         std::vector<std::string> encoded;
         {
           py::gil_scoped_release released;
           for (const std::string& path : paths)
-            encoded.push_back(
-                cat::Encode(cat::BuildRows(path, options(profile, answer, format, data, check))));
+            encoded.push_back(cat::Encode(cat::BuildRows(path, options)));
         }
         std::vector<py::bytes> out(encoded.begin(), encoded.end());
         return out;
@@ -400,9 +391,9 @@ void AddCatalog(py::module_& m) {
            py::arg("path"), py::arg("batch") = 500)
       .def(
           "stale",
-          [options](cat::CatalogDb& db, const std::vector<std::string>& files,
-                    const std::string& profile, const std::string& answer, bool data, bool check) {
-            return db.Stale(files, options(profile, answer, "auto", data, check));
+          [](cat::CatalogDb& db, const std::vector<std::string>& files, const std::string& profile,
+             const std::string& answer, bool data, bool check) {
+            return db.Stale(files, cat::CatalogOptions{profile, answer, "auto", data, check});
           },
           py::arg("files"), py::arg("profile"), py::arg("answer"), py::arg("data"),
           py::arg("check") = false, "For each file, whether it must be loaded.")
