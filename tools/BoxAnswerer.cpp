@@ -50,6 +50,13 @@ std::string Lowered(const std::string& text) {
   return out;
 }
 
+// How a box is put on standard error: its kind, its caption if it has one, its text.
+std::string Said(const CMessageBoxRequest& request, const char* kind) {
+  std::string said = std::string(kind) + ": ";
+  if (request.caption) said += std::string(request.caption) + ": ";
+  return said + request.text;
+}
+
 }  // namespace
 
 AnswerPolicy DefaultPolicy() {
@@ -57,32 +64,24 @@ AnswerPolicy DefaultPolicy() {
 }
 
 int BoxAnswerer::operator()(const CMessageBoxRequest& request) const {
-  const char* kind = lasload::BoxKindName(lasload::KindOfBox(request.style));
-  const char* caption = request.caption;
+  const std::string said = Said(request, lasload::BoxKindName(lasload::KindOfBox(request.style)));
   int answer;
   if (!IsQuestion(request.style)) {
     answer = IDOK;
-    if (m_echo)
-      std::fprintf(m_err, "%s: %s%s%s\n", kind, caption ? caption : "", caption ? ": " : "",
-                   request.text);
+    if (m_echo) std::fprintf(m_err, "%s\n", said.c_str());
   } else if (m_policy == AnswerPolicy::Ask) {
-    answer = Ask(request, kind);
+    answer = Ask(request, said);
   } else {
     answer = m_policy == AnswerPolicy::Yes ? lasload::ConsentAnswer(request.style)
                                            : DefaultAnswer(request.style);
-    if (m_echo) {
-      std::fprintf(m_err, "%s: %s%s%s [%s]\n", kind, caption ? caption : "", caption ? ": " : "",
-                   request.text, AnswerName(answer));
-    }
+    if (m_echo) std::fprintf(m_err, "%s [%s]\n", said.c_str(), AnswerName(answer));
   }
   std::fflush(m_err);
   return answer;
 }
 
-int BoxAnswerer::Ask(const CMessageBoxRequest& request, const char* kind) const {
-  const char* caption = request.caption;
-  std::fprintf(m_err, "%s: %s%s%s [y/n] ", kind, caption ? caption : "", caption ? ": " : "",
-               request.text);
+int BoxAnswerer::Ask(const CMessageBoxRequest& request, const std::string& said) const {
+  std::fprintf(m_err, "%s [y/n] ", said.c_str());
   std::fflush(m_err);
   std::string line;
   while (ReadAnswerLine(m_in, line)) {

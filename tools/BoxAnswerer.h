@@ -28,7 +28,7 @@ class BoxAnswerer {
   int operator()(const CMessageBoxRequest& request) const;
 
  private:
-  int Ask(const CMessageBoxRequest& request, const char* kind) const;
+  int Ask(const CMessageBoxRequest& request, const std::string& said) const;
 
   AnswerPolicy m_policy;
   bool m_echo;

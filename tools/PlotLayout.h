@@ -29,6 +29,8 @@ struct PlotLayout {
 
 // A scale or depth label: up to six significant digits, no trailing zeros.
 std::string Label(double v);
+// Whether the plot draws a value: neither null nor infinite.
+bool IsDrawnValue(float value, float wellNull);
 // Text for XML or HTML: UTF-8, markup escaped, characters XML 1.0 forbids dropped.
 std::string Xml(const std::string& text);
 

@@ -67,6 +67,18 @@ std::vector<double> SampleDepths(const HuxDekWell& well, int count) {
   return depths;
 }
 
+// The lowest and highest of the depths that are not null; nullopt when all are.
+std::optional<std::pair<double, double>> DepthRange(const std::vector<double>& depths) {
+  std::optional<std::pair<double, double>> range;
+  for (const double d : depths) {
+    if (std::isnan(d)) continue;
+    if (!range) range = std::make_pair(d, d);
+    range->first = std::min(range->first, d);
+    range->second = std::max(range->second, d);
+  }
+  return range;
+}
+
 // The plot's title: the well's name when it has one, and the file's name.
 std::string PlotTitle(const HuxDekWell& well, const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -85,7 +97,7 @@ const HuxDekCurve* FindCurve(const HuxDekWell& well, const std::string& name, st
   if (const HuxDekCurve* exact = well.GetCurve(name.c_str())) return exact;
   std::vector<const HuxDekCurve*> alike;
   for (int i = 0; i < well.GetNumCurves(); ++i) {
-    if (Upper(well.GetCurveAt(i)->GetMnem()) == Upper(name.c_str()))
+    if (CString(well.GetCurveAt(i)->GetMnem()).CompareNoCase(name.c_str()) == 0)
       alike.push_back(well.GetCurveAt(i));
   }
   if (alike.size() == 1) return alike.front();
@@ -194,6 +206,28 @@ AxisScale AutoScale(const std::vector<float>& values, bool allowLog, bool forceL
   return scale;
 }
 
+// The scale of a curve of the given kind: its override, else its family's, else its autoscale.
+AxisScale ScaleOfKind(const PlotCurve& plotCurve, const CurveKind& kind,
+                      const std::vector<float>& values) {
+  const HuxDekCurve& curve = *plotCurve.curve;
+  if (!plotCurve.scale) {
+    if (kind.scale.fixed) return FixedScale(kind.scale.log, kind.scale.left, kind.scale.right);
+    return AutoScale(values, IsResistivityLike(curve.GetMnem(), curve.GetUnit()), false);
+  }
+  const ScaleOverride& o = *plotCurve.scale;
+  switch (o.kind) {
+    case ScaleOverride::Range:
+      return FixedScale(IsResistivityFamily(kind.family) && o.from > 0 && o.to > 0, o.from, o.to);
+    case ScaleOverride::Log:
+      if (kind.scale.fixed && kind.scale.log)
+        return FixedScale(true, kind.scale.left, kind.scale.right);
+      return AutoScale(values, true, true);
+    case ScaleOverride::Linear:
+      break;
+  }
+  return AutoScale(values, false, false);
+}
+
 // The path of one curve: a subpath per run of non-null samples, each of the rowsPerPixel rows
 // of a pixel reduced to the first, lowest, highest and last value it holds.
 std::string CurvePath(const HuxDekCurve& curve, float wellNull, const std::vector<double>& depths,
@@ -223,8 +257,7 @@ std::string CurvePath(const HuxDekCurve& curve, float wellNull, const std::vecto
   for (int i = 0; data && i < n; ++i) {
     const double depth = depths[static_cast<std::size_t>(i)];
     const float v = data[i];
-    if (std::isnan(depth) || depth < top || depth > bottom || IsNullValue(v, wellNull) ||
-        !std::isfinite(v)) {
+    if (std::isnan(depth) || depth < top || depth > bottom || !IsDrawnValue(v, wellNull)) {
       flush();
       open = false;
       continue;
@@ -255,6 +288,10 @@ std::string Label(double v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6g", v);
   return buffer;
+}
+
+bool IsDrawnValue(float value, float wellNull) {
+  return !IsNullValue(value, wellNull) && std::isfinite(value);
 }
 
 // Text for an XML attribute or element: UTF-8, markup escaped, characters XML 1.0 forbids dropped.
@@ -295,14 +332,9 @@ PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTra
   layout.depths = SampleDepths(well, count);
   const std::vector<double>& depths = layout.depths;
 
-  double lowest = std::nan(""), highest = std::nan("");
-  for (const double d : depths) {
-    if (std::isnan(d)) continue;
-    lowest = std::isnan(lowest) ? d : std::min(lowest, d);
-    highest = std::isnan(highest) ? d : std::max(highest, d);
-  }
-  double top = window.from.value_or(std::isnan(lowest) ? 0 : lowest);
-  double bottom = window.to.value_or(std::isnan(highest) ? 1 : highest);
+  const auto range = DepthRange(depths);
+  double top = window.from.value_or(range ? range->first : 0);
+  double bottom = window.to.value_or(range ? range->second : 1);
   if (top > bottom) std::swap(top, bottom);
   if (bottom - top <= std::fabs(bottom) * 1e-9) {
     top -= 0.5;
@@ -332,19 +364,20 @@ PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTra
       const float* data = curve.GetDataPointer();
       for (int i = 0; data && i < std::min(curve.GetNumSamples(), count); ++i) {
         const double d = depths[static_cast<std::size_t>(i)];
-        if (!std::isnan(d) && d >= top && d <= bottom && !IsNullValue(data[i], well.GetNull()) &&
-            std::isfinite(data[i])) {
+        if (!std::isnan(d) && d >= top && d <= bottom && IsDrawnValue(data[i], well.GetNull())) {
           values.push_back(data[i]);
         }
       }
-      const Family family = ClassifyCurve(curve.GetMnem(), curve.GetUnit()).family;
+      const CurveKind kind = ClassifyCurve(curve.GetMnem(), curve.GetUnit());
+      const Family family = kind.family;
       const FamilyStyle& style = StyleOf(family);
       const auto same = std::count(families.begin(), families.end(), family);
       families.push_back(family);
       const std::string dash =
           same ? kOtherDashes[(same - 1) % (sizeof kOtherDashes / sizeof kOtherDashes[0])]
                : style.dash;
-      drawings.push_back({&curve, CurveScale(c, values), style.colour, dash, !values.empty()});
+      drawings.push_back(
+          {&curve, ScaleOfKind(c, kind, values), style.colour, dash, !values.empty()});
     }
     layout.tracks.push_back(std::move(drawings));
   }
@@ -534,23 +567,7 @@ bool ParseScaleOverride(const std::string& text, std::string& curve, ScaleOverri
 
 AxisScale CurveScale(const PlotCurve& plotCurve, const std::vector<float>& values) {
   const HuxDekCurve& curve = *plotCurve.curve;
-  const CurveKind kind = ClassifyCurve(curve.GetMnem(), curve.GetUnit());
-  if (!plotCurve.scale) {
-    if (kind.scale.fixed) return FixedScale(kind.scale.log, kind.scale.left, kind.scale.right);
-    return AutoScale(values, IsResistivityLike(curve.GetMnem(), curve.GetUnit()), false);
-  }
-  const ScaleOverride& o = *plotCurve.scale;
-  switch (o.kind) {
-    case ScaleOverride::Range:
-      return FixedScale(IsResistivityFamily(kind.family) && o.from > 0 && o.to > 0, o.from, o.to);
-    case ScaleOverride::Log:
-      if (kind.scale.fixed && kind.scale.log)
-        return FixedScale(true, kind.scale.left, kind.scale.right);
-      return AutoScale(values, true, true);
-    case ScaleOverride::Linear:
-      break;
-  }
-  return AutoScale(values, false, false);
+  return ScaleOfKind(plotCurve, ClassifyCurve(curve.GetMnem(), curve.GetUnit()), values);
 }
 
 bool ParseDepthWindow(const std::string& text, DepthWindow& window) {
@@ -596,25 +613,26 @@ std::vector<PlotTrack> SelectTracks(const HuxDekWell& well,
   if (groups.empty()) {
     // Correlation, resistivity and porosity tracks, each curve in its family's order; then the
     // others in the file's order.
-    PlotTrack grouped[3];
+    // Each curve classified once, its family kept for the sort.
+    std::vector<std::pair<Family, const HuxDekCurve*>> grouped[3];
     std::vector<PlotTrack> own;
     const HuxDekCurve* depth = well.GetDepthCurve();
     for (int i = 0; i < well.GetNumCurves(); ++i) {
       const HuxDekCurve* curve = well.GetCurveAt(i);
       if (curve == depth) continue;
-      const TrackGroup group =
-          StyleOf(ClassifyCurve(curve->GetMnem(), curve->GetUnit()).family).group;
+      const Family family = ClassifyCurve(curve->GetMnem(), curve->GetUnit()).family;
+      const TrackGroup group = StyleOf(family).group;
       if (group == TrackGroup::Own) {
         own.push_back({{curve, std::nullopt}});
       } else {
-        grouped[static_cast<int>(group)].push_back({curve, std::nullopt});
+        grouped[static_cast<int>(group)].emplace_back(family, curve);
       }
     }
-    for (PlotTrack& track : grouped) {
-      std::stable_sort(track.begin(), track.end(), [](const PlotCurve& a, const PlotCurve& b) {
-        return ClassifyCurve(a.curve->GetMnem(), a.curve->GetUnit()).family <
-               ClassifyCurve(b.curve->GetMnem(), b.curve->GetUnit()).family;
-      });
+    for (auto& members : grouped) {
+      std::stable_sort(members.begin(), members.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      PlotTrack track;
+      for (const auto& member : members) track.push_back({member.second, std::nullopt});
       if (!track.empty()) tracks.push_back(std::move(track));
     }
     for (PlotTrack& track : own) tracks.push_back(std::move(track));
@@ -654,14 +672,7 @@ std::optional<std::pair<double, double>> DataDepthRange(const HuxDekWell& well) 
   int count = well.GetNumSamples();
   for (int i = 0; i < well.GetNumCurves(); ++i)
     count = std::max(count, well.GetCurveAt(i)->GetNumSamples());
-  std::optional<std::pair<double, double>> range;
-  for (const double d : SampleDepths(well, count)) {
-    if (std::isnan(d)) continue;
-    if (!range) range = std::make_pair(d, d);
-    range->first = std::min(range->first, d);
-    range->second = std::max(range->second, d);
-  }
-  return range;
+  return DepthRange(SampleDepths(well, count));
 }
 
 void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,

@@ -308,7 +308,7 @@ void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
       for (std::size_t k = 0; k < samples.size(); ++k) {
         const std::size_t i = samples[k];
         const bool has = data && i < static_cast<std::size_t>(c.curve->GetNumSamples()) &&
-                         !IsNullValue(data[i], well.GetNull()) && std::isfinite(data[i]);
+                         IsDrawnValue(data[i], well.GetNull());
         Put(out, (k ? "," : "") + (has ? FloatText(data[i]) : std::string("null")));
       }
       Put(out, "]}");
