@@ -165,6 +165,35 @@ TEST(LasTextWriter, LargeWellSurvivesTheChunking) {
   EXPECT_EQ(j, kSamples);
 }
 
+// The depth items of a well of samples from start by step.
+void AddRange(HuxDekWell& well, float start, float step, int samples) {
+  well.AddParameter(std::make_unique<HuxDekParam>("NULL", "", -999.25f, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STRT", "M", start, ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STOP", "M", start + step * (samples - 1), ""));
+  well.AddParameter(std::make_unique<HuxDekParam>("STEP", "M", step, ""));
+}
+
+void SaveAsLas(const TempFile& file, HuxDekWell& well) {
+  HuxReaderLAS writer;
+  writer.Open(file.c_str(), CFile::modeReadWrite);
+  writer.Save(well);
+}
+
+// The file loads without a box and holds the well's curves, value for value.
+void ExpectLoadsBackUnchanged(const TempFile& file, const HuxDekWell& well, int curves) {
+  RecordingHandler boxes;
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell loaded;
+  reader.Load(loaded);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+  ASSERT_EQ(loaded.GetNumCurves(), curves);
+  for (int i = 0; i < curves; ++i) {
+    SCOPED_TRACE(well.GetCurveAt(i)->GetMnem());
+    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(i)), ValuesOf(*well.GetCurveAt(i)));
+  }
+}
+
 TEST(LasTextWriter, WellSavedAsLasLoadsBackUnchanged) {
   // Four curves of the longest texts still fit the 255 characters a data line may take.
   const std::vector<float> special = {-999.25f,         0,     -0.0f,   1e-45f,
@@ -173,11 +202,7 @@ TEST(LasTextWriter, WellSavedAsLasLoadsBackUnchanged) {
   constexpr int kSamples = 600;
   std::mt19937 random(99);
   HuxDekWell well;
-  well.AddParameter(std::make_unique<HuxDekParam>("NULL", "", -999.25f, ""));
-  well.AddParameter(std::make_unique<HuxDekParam>("STRT", "M", 1000.0f, ""));
-  well.AddParameter(
-      std::make_unique<HuxDekParam>("STOP", "M", 1000.0f + 0.25f * (kSamples - 1), ""));
-  well.AddParameter(std::make_unique<HuxDekParam>("STEP", "M", 0.25f, ""));
+  AddRange(well, 1000.0f, 0.25f, kSamples);
   std::vector<float> depth;
   for (int j = 0; j < kSamples; ++j) depth.push_back(1000.0f + 0.25f * j);
   AddCurveOf(well, 1, "DEPT", depth, "M");
@@ -191,23 +216,8 @@ TEST(LasTextWriter, WellSavedAsLasLoadsBackUnchanged) {
   }
   well.SetNumSamples(kSamples);
   TempFile file;
-  {
-    HuxReaderLAS writer;
-    writer.Open(file.c_str(), CFile::modeReadWrite);
-    writer.Save(well);
-  }
-
-  RecordingHandler boxes;
-  HuxReaderLAS reader;
-  reader.Open(file.c_str(), CFile::modeRead);
-  HuxDekWell loaded;
-  reader.Load(loaded);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
-  ASSERT_EQ(loaded.GetNumCurves(), 4);
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(well.GetCurveAt(i)->GetMnem());
-    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(i)), ValuesOf(*well.GetCurveAt(i)));
-  }
+  SaveAsLas(file, well);
+  ExpectLoadsBackUnchanged(file, well, 4);
 }
 
 // A line the reader would take in pieces is written wrapped, which it takes back whole.
@@ -215,10 +225,7 @@ TEST(LasTextWriter, WideWellIsSavedWrappedAndLoadsBackUnchanged) {
   constexpr int kCurves = 40, kSamples = 50;
   std::mt19937 random(5);
   HuxDekWell well;
-  well.AddParameter(std::make_unique<HuxDekParam>("NULL", "", -999.25f, ""));
-  well.AddParameter(std::make_unique<HuxDekParam>("STRT", "M", 10.0f, ""));
-  well.AddParameter(std::make_unique<HuxDekParam>("STOP", "M", 10.0f + (kSamples - 1), ""));
-  well.AddParameter(std::make_unique<HuxDekParam>("STEP", "M", 1.0f, ""));
+  AddRange(well, 10.0f, 1.0f, kSamples);
   for (int c = 1; c <= kCurves; ++c) {
     std::vector<float> values;
     for (int j = 0; j < kSamples; ++j) {
@@ -230,11 +237,7 @@ TEST(LasTextWriter, WideWellIsSavedWrappedAndLoadsBackUnchanged) {
   well.SetNumSamples(kSamples);
   ASSERT_TRUE(NeedsWrappedLasData(well, kSamples));
   TempFile file;
-  {
-    HuxReaderLAS writer;
-    writer.Open(file.c_str(), CFile::modeReadWrite);
-    writer.Save(well);
-  }
+  SaveAsLas(file, well);
   const std::string text = file.Read();
   EXPECT_NE(text.find("WRAP.   YES:\r\n"), std::string::npos);
   std::istringstream lines(text.substr(text.find("~A\r\n") + 4));
@@ -242,18 +245,7 @@ TEST(LasTextWriter, WideWellIsSavedWrappedAndLoadsBackUnchanged) {
   ASSERT_TRUE(std::getline(lines, line));
   EXPECT_EQ(line, "10\r");
   while (std::getline(lines, line)) EXPECT_LE(line.size(), 81u) << line;
-
-  RecordingHandler boxes;
-  HuxReaderLAS reader;
-  reader.Open(file.c_str(), CFile::modeRead);
-  HuxDekWell loaded;
-  reader.Load(loaded);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
-  ASSERT_EQ(loaded.GetNumCurves(), kCurves);
-  for (int i = 0; i < kCurves; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(i)), ValuesOf(*well.GetCurveAt(i)));
-  }
+  ExpectLoadsBackUnchanged(file, well, kCurves);
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ int SaveInto(const TempFile& file, HuxDekWell& well, int readerSamples = 0) {
   return reader.m_nNumSamples;
 }
 
+// Loads file back through a binary-data reader into loaded; returns the reader's sample count.
+int LoadBack(const TempFile& file, HuxDekWell& loaded) {
+  HuxReaderPim reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  reader.Load(loaded);
+  return reader.GetNumSamples();
+}
+
 const char kVersionLines[] = "~V\r\nVERS. 2.00: Ver 2.00\r\nWRAP.   NO:\r\n";
 
 TEST(Save, WritesTheHeaderAndBlockByteForByte) {
@@ -223,10 +231,8 @@ TEST(Save, SavedWellLoadsBackUnchanged) {
   TempFile file;
   SaveInto(file, well);
 
-  HuxReaderPim reader;
-  reader.Open(file.c_str(), CFile::modeRead);
   HuxDekWell loaded;
-  reader.Load(loaded);
+  LoadBack(file, loaded);
   ASSERT_EQ(loaded.GetNumCurves(), 3);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(well.GetCurveAt(i)->GetMnem());
@@ -292,11 +298,8 @@ TEST(Save, DeepRangeReadsBackWithItsSampleCount) {
   well.SetNumSamples(30);
   TempFile file;
   SaveInto(file, well);
-  HuxReaderPim reader;
-  reader.Open(file.c_str(), CFile::modeRead);
   HuxDekWell loaded;
-  reader.Load(loaded);
-  EXPECT_EQ(reader.GetNumSamples(), 30);
+  EXPECT_EQ(LoadBack(file, loaded), 30);
   EXPECT_EQ(loaded.GetStart(), 114630.2f);
   EXPECT_EQ(loaded.GetStop(), 114633.1f);
   ASSERT_NE(loaded.GetCurve("GR"), nullptr);
@@ -316,10 +319,8 @@ TEST(Save, NumbersIgnoreTheHostsLocale) {
   well.SetNumSamples(3);
   TempFile file;
   SaveInto(file, well);
-  HuxReaderPim reader;
-  reader.Open(file.c_str(), CFile::modeRead);
   HuxDekWell loaded;
-  reader.Load(loaded);
+  LoadBack(file, loaded);
   std::setlocale(LC_ALL, previous.c_str());
   EXPECT_NE(file.Read().find("BHT.DEGC 35.5:"), std::string::npos);
   EXPECT_NE(file.Read().find("STRT.M 100.5:"), std::string::npos);
@@ -342,11 +343,8 @@ TEST(Save, RangeFollowsTheSamplesWrittenAndTextDepthItemsKeep) {
   SaveInto(file, well);
   EXPECT_NE(file.Read().find("STOP.M 102:STOP DEPTH\r\n"), std::string::npos);
   EXPECT_NE(file.Read().find("~P\r\nSTEP. 5 cm:STEP AS LOGGED\r\n"), std::string::npos);
-  HuxReaderPim reader;
-  reader.Open(file.c_str(), CFile::modeRead);
   HuxDekWell loaded;
-  reader.Load(loaded);
-  EXPECT_EQ(reader.GetNumSamples(), 3);
+  EXPECT_EQ(LoadBack(file, loaded), 3);
   ASSERT_NE(loaded.GetCurve("GR"), nullptr);
   EXPECT_EQ(ValuesOf(*loaded.GetCurve("GR")), (std::vector<float>{7, 8, 9}));
   ASSERT_NE(loaded.GetInfo("STEP"), nullptr);

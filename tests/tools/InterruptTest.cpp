@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/tools/RunLasload.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -109,19 +111,7 @@ class Interrupt : public ::testing::Test {
   }
 
   // The exit status, 128 + the signal's number for one that ended it, -2 after a minute.
-  static int Wait(pid_t pid) {
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -2;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  static int Wait(pid_t pid) { return lasload_test::AwaitExit(pid, 60); }
 
   // Waits until a file whose name starts with prefix shows in the run's folder; false when the
   // command ended first, or had made none in a minute.
@@ -139,6 +129,18 @@ class Interrupt : public ::testing::Test {
   }
 
   std::string Err() const { return ReadAll(m_run / "err"); }
+
+  // A target named (at path) still holds what the test put there, and is then removed; the run
+  // left nothing else behind.
+  void ExpectOnlyTheTargetKept(const std::string& name, const std::string& path) const {
+    if (name.empty()) {
+      EXPECT_EQ(Others({}), std::vector<std::string>{});
+      return;
+    }
+    EXPECT_EQ(ReadAll(path), "precious\n");
+    EXPECT_EQ(Others({name}), std::vector<std::string>{});
+    fs::remove(path);
+  }
 
   fs::path m_run;
 
@@ -188,13 +190,7 @@ TEST_F(Interrupt, ASignalWhileWritingRemovesTheTemporaryFileAndKeepsTheTarget) {
                                   : c.signal == SIGTERM ? "SIGTERM\n"
                                   : c.signal == SIGHUP  ? "SIGHUP\n"
                                                         : "SIGPIPE\n"));
-    if (!c.write.target.empty()) {
-      EXPECT_EQ(ReadAll(target), "precious\n");
-      EXPECT_EQ(Others({c.write.target}), std::vector<std::string>{});
-      fs::remove(target);
-    } else {
-      EXPECT_EQ(Others({}), std::vector<std::string>{});
-    }
+    ExpectOnlyTheTargetKept(c.write.target, target);
   }
 }
 
@@ -212,13 +208,7 @@ TEST_F(Interrupt, TheFileSizeLimitIsAnOrdinaryWriteError) {
     EXPECT_EQ(Wait(Start(Args(w, target), 256 * 1024)), 3);
     const std::string name = w.target.empty() ? "standard output" : target;
     EXPECT_EQ(Err(), "lasload: " + name + ": the file would exceed the file-size limit\n");
-    if (!w.target.empty()) {
-      EXPECT_EQ(ReadAll(target), "precious\n");
-      EXPECT_EQ(Others({w.target}), std::vector<std::string>{});
-      fs::remove(target);
-    } else {
-      EXPECT_EQ(Others({}), std::vector<std::string>{});
-    }
+    ExpectOnlyTheTargetKept(w.target, target);
   }
 }
 

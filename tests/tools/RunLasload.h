@@ -27,6 +27,22 @@ struct Outcome {
   nlohmann::json Json() const { return nlohmann::json::parse(out); }
 };
 
+// The child's exit status, 128 + the signal's number for one that ended it; a child still running
+// after the time given is killed, and its exit is then -2.
+inline int AwaitExit(pid_t pid, int seconds) {
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs a program with the given arguments and standard input; standard output and error are
 // collected through files, so neither can fill a pipe and block it. A program still running
 // after the time given is killed, and its exit is then -2.
@@ -44,22 +60,8 @@ inline Outcome RunProgram(std::vector<std::string> argv, const std::string& inpu
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_TRUNC, 0);
   pid_t pid;
   Outcome outcome;
-  if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        status = -1;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    outcome.exit = status == -1        ? -2
-                   : WIFEXITED(status) ? WEXITSTATUS(status)
-                                       : 128 + WTERMSIG(status);
-  }
+  if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0)
+    outcome.exit = AwaitExit(pid, seconds);
   posix_spawn_file_actions_destroy(&actions);
   outcome.out = out.Read();
   outcome.err = err.Read();

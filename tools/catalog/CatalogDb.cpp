@@ -9,10 +9,11 @@ namespace lasload_catalog {
 
 namespace {
 
-std::string Join(const std::vector<const char*>& columns, const char* prefix) {
+// The columns, each followed by suffix, separated by commas.
+std::string Join(const std::vector<const char*>& columns, const char* suffix) {
   std::string text;
   for (const char* column : columns)
-    text += std::string(text.empty() ? "" : ", ") + prefix + column;
+    text += std::string(text.empty() ? "" : ", ") + column + suffix;
   return text;
 }
 
@@ -25,6 +26,11 @@ std::string InsertSql(const char* table, const std::vector<const char*>& columns
     marks = "?, " + marks;
   }
   return std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + marks + ")";
+}
+
+bool BadEncoding(std::string& error) {
+  error = "rows not encoded as expected";
+  return false;
 }
 
 std::string Text(sqlite3_stmt* statement, int column) {
@@ -75,14 +81,11 @@ bool CatalogDb::Open(const std::string& path, std::string& error) {
             error) ||
       !Exec(Schema(), error) || !AddMissingColumns(error))
     return false;
-  std::string updates;
-  for (const char* column : FileColumns()) {
-    if (std::string_view(column) != "path")
-      updates += std::string(updates.empty() ? "" : ", ") + column + " = ?";
-  }
+  // Every column after the path (the first), which names the row; Write skips it likewise.
+  const std::vector<const char*> updated(FileColumns().begin() + 1, FileColumns().end());
   m_findFile = Prepare("SELECT id FROM files WHERE path = ?", error);
   m_insertFile = Prepare(InsertSql("files", FileColumns(), false), error);
-  m_updateFile = Prepare("UPDATE files SET " + updates + " WHERE id = ?", error);
+  m_updateFile = Prepare("UPDATE files SET " + Join(updated, " = ?") + " WHERE id = ?", error);
   m_insertWell = Prepare(InsertSql("wells", WellColumns(), true), error);
   m_insertItem = Prepare(InsertSql("items", ItemColumns(), true), error);
   m_insertCurve = Prepare(InsertSql("curves", CurveColumns(), true), error);
@@ -128,9 +131,10 @@ std::vector<bool> CatalogDb::Stale(const std::vector<std::string>& files,
                         sqlite3_column_int(select, 6) == (options.check ? 1 : 0);
       // A size or time that could not be read is null: never equal to one read now.
       const bool statted = sqlite3_column_type(select, 1) != SQLITE_NULL;
-      m_known.insert(Text(select, 0));
-      known[Text(select, 0)] = {statted ? sqlite3_column_int64(select, 1) : -1,
-                                sqlite3_column_int64(select, 2), same && statted};
+      const std::string path = Text(select, 0);
+      m_known.insert(path);
+      known[path] = {statted ? sqlite3_column_int64(select, 1) : -1,
+                     sqlite3_column_int64(select, 2), same && statted};
     }
     sqlite3_reset(select);
   }
@@ -177,15 +181,9 @@ bool CatalogDb::Insert(sqlite3_stmt* statement, std::int64_t id, const std::vect
 bool CatalogDb::InsertRows(EncodedRows& in, sqlite3_stmt* statement, std::int64_t id,
                            std::string& error) {
   std::uint64_t n;
-  if (!in.Count(n)) {
-    error = "rows not encoded as expected";
-    return false;
-  }
+  if (!in.Count(n)) return BadEncoding(error);
   for (std::uint64_t r = 0; r < n; ++r) {
-    if (!in.Row(m_row)) {
-      error = "rows not encoded as expected";
-      return false;
-    }
+    if (!in.Row(m_row)) return BadEncoding(error);
     if (!Insert(statement, id, m_row, 0, error)) return false;
   }
   return true;
@@ -205,15 +203,10 @@ bool CatalogDb::DeleteRows(std::int64_t id, bool withFile, std::string& error) {
 
 bool CatalogDb::Write(std::string_view encoded, bool& loaded, std::string& error) {
   EncodedRows in(encoded);
-  if (!in.Row(m_row) || m_row.size() != FileColumns().size() || m_row[kPath].kind != 3) {
-    error = "rows not encoded as expected";
-    return false;
-  }
+  if (!in.Row(m_row) || m_row.size() != FileColumns().size() || m_row[kPath].kind != 3)
+    return BadEncoding(error);
   loaded = m_row[kStatus].text == "loaded";
-  if (!m_inTransaction) {
-    if (!Exec("BEGIN IMMEDIATE", error)) return false;
-    m_inTransaction = true;
-  }
+  if (!Begin(error)) return false;
   const std::string_view path = m_row[kPath].text;
   std::int64_t id = -1;
   if (m_known.count(std::string(path))) {
@@ -233,11 +226,8 @@ bool CatalogDb::Write(std::string_view encoded, bool& loaded, std::string& error
     if (!Insert(m_insertFile, -1, m_row, 0, error)) return false;
     id = sqlite3_last_insert_rowid(m_db);
   }
-  // The well row (empty for a file that could not be read), the items, the curves.
-  if (!in.Row(m_row)) {
-    error = "rows not encoded as expected";
-    return false;
-  }
+  // The well row (empty for a file that could not be read), the items, the curves, the findings.
+  if (!in.Row(m_row)) return BadEncoding(error);
   if (!m_row.empty() && !Insert(m_insertWell, id, m_row, 0, error)) return false;
   if (!InsertRows(in, m_insertItem, id, error) || !InsertRows(in, m_insertCurve, id, error) ||
       !InsertRows(in, m_insertFinding, id, error))
@@ -266,14 +256,18 @@ int CatalogDb::Prune(const std::vector<std::string>& roots, const std::vector<st
   } else {
     return -1;
   }
-  if (!m_inTransaction) {
-    if (!Exec("BEGIN IMMEDIATE", error)) return -1;
-    m_inTransaction = true;
-  }
+  if (!Begin(error)) return -1;
   for (const std::int64_t id : gone) {
     if (!DeleteRows(id, true, error)) return -1;
   }
   return Commit(error) ? static_cast<int>(gone.size()) : -1;
+}
+
+bool CatalogDb::Begin(std::string& error) {
+  if (m_inTransaction) return true;
+  if (!Exec("BEGIN IMMEDIATE", error)) return false;
+  m_inTransaction = true;
+  return true;
 }
 
 bool CatalogDb::Commit(std::string& error) {

@@ -52,6 +52,7 @@ class CatalogDb {
   static constexpr int kRowTables = 4;  // the tables of a file's rows besides files
 
   bool Exec(const char* sql, std::string& error);
+  bool Begin(std::string& error);  // opens a transaction unless one is open
   bool AddMissingColumns(std::string& error);
   sqlite3_stmt* Prepare(const std::string& sql, std::string& error);
   bool Insert(sqlite3_stmt* statement, std::int64_t id, const std::vector<ValueView>& row,

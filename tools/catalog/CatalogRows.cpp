@@ -167,15 +167,11 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
   return rows;
 }
 
-void AppendJsonString(std::string& out, const std::string& text) {
-  out += lasload_tool::JsonQuoted(text);
-}
-
 void AppendJsonObject(std::string& out, const std::vector<const char*>& columns, const Row& row) {
   out += '{';
   for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
     if (i) out += ", ";
-    AppendJsonString(out, columns[i]);
+    out += lasload_tool::JsonQuoted(columns[i]);
     out += ": ";
     const Value& v = row[i];
     if (std::holds_alternative<std::int64_t>(v)) {
@@ -183,7 +179,7 @@ void AppendJsonObject(std::string& out, const std::vector<const char*>& columns,
     } else if (std::holds_alternative<double>(v)) {
       out += lasload_tool::DoubleText(std::get<double>(v));
     } else if (std::holds_alternative<std::string>(v)) {
-      AppendJsonString(out, std::get<std::string>(v));
+      out += lasload_tool::JsonQuoted(std::get<std::string>(v));
     } else {
       out += "null";
     }
@@ -219,6 +215,12 @@ void PutRow(std::string& out, const Row& row) {
       out += *s;
     }
   }
+}
+
+// A list: its count, then its rows.
+void PutRows(std::string& out, const std::vector<Row>& rows) {
+  Put(out, rows.size());
+  for (const Row& row : rows) PutRow(out, row);
 }
 
 }  // namespace
@@ -383,12 +385,9 @@ std::string Encode(const FileRows& rows) {
   std::string out;
   PutRow(out, rows.file);
   PutRow(out, rows.well);
-  Put(out, rows.items.size());
-  for (const Row& row : rows.items) PutRow(out, row);
-  Put(out, rows.curves.size());
-  for (const Row& row : rows.curves) PutRow(out, row);
-  Put(out, rows.findings.size());
-  for (const Row& row : rows.findings) PutRow(out, row);
+  PutRows(out, rows.items);
+  PutRows(out, rows.curves);
+  PutRows(out, rows.findings);
   return out;
 }
 
