@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -94,7 +96,13 @@ bool CatalogDb::Open(const std::string& path, std::string& error) {
   for (int t = 0; t < kRowTables; ++t)
     m_delete[t] = Prepare(std::string("DELETE FROM ") + tables[t] + " WHERE file_id = ?", error);
   m_delete[kRowTables] = Prepare("DELETE FROM files WHERE id = ?", error);
-  return m_delete[kRowTables] != nullptr;
+  // Any statement that could not be made (a table made otherwise, say) fails the open here,
+  // with its reason, rather than every write later.
+  for (sqlite3_stmt* made : {m_findFile, m_insertFile, m_updateFile, m_insertWell, m_insertItem,
+                             m_insertCurve, m_insertFinding}) {
+    if (!made) return false;
+  }
+  return std::find(std::begin(m_delete), std::end(m_delete), nullptr) == std::end(m_delete);
 }
 
 // A database made before the files table had all of today's columns gets them (null in its
@@ -202,6 +210,16 @@ bool CatalogDb::DeleteRows(std::int64_t id, bool withFile, std::string& error) {
 }
 
 bool CatalogDb::Write(std::string_view encoded, bool& loaded, std::string& error) {
+  if (WriteRows(encoded, loaded, error)) return true;
+  // A file written in part must not be committed with the others (the destructor commits what
+  // is pending): the whole open batch goes, and the next run loads its files again.
+  if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  m_inTransaction = false;
+  m_pending = 0;
+  return false;
+}
+
+bool CatalogDb::WriteRows(std::string_view encoded, bool& loaded, std::string& error) {
   EncodedRows in(encoded);
   if (!in.Row(m_row) || m_row.size() != FileColumns().size() || m_row[kPath].kind != 3)
     return BadEncoding(error);

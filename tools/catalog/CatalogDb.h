@@ -54,6 +54,7 @@ class CatalogDb {
   bool Exec(const char* sql, std::string& error);
   bool Begin(std::string& error);  // opens a transaction unless one is open
   bool AddMissingColumns(std::string& error);
+  bool WriteRows(std::string_view encoded, bool& loaded, std::string& error);
   sqlite3_stmt* Prepare(const std::string& sql, std::string& error);
   bool Insert(sqlite3_stmt* statement, std::int64_t id, const std::vector<ValueView>& row,
               std::size_t skip, std::string& error);

@@ -235,8 +235,9 @@ TEST_F(Archive, CheckFindingsAreThoseOfTheCheckCommand) {
             std::vector<std::string>{"0"});
 }
 
-// A database made before the files table had its check columns is brought up to date.
-TEST_F(Archive, AnOlderDatabaseGetsTheNewColumns) {
+// A database made before the files table had its check columns is brought up to date; one
+// whose tables are not the catalog's is refused; a write that fails leaves no part of a file.
+TEST_F(Archive, OlderForeignAndFailingDatabases) {
   const fs::path db = root / "old.sqlite";
   sqlite3* handle = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
@@ -251,6 +252,34 @@ TEST_F(Archive, AnOlderDatabaseGetsTheNewColumns) {
   ASSERT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(Query(db, "SELECT count(*) FROM files WHERE checked = 1 AND errors > 0"),
             std::vector<std::string>{"29"});
+
+  // A table that is not the catalog's fails the run at the start, with the reason.
+  const fs::path other = root / "other.sqlite";
+  ASSERT_EQ(sqlite3_open(other.c_str(), &handle), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE wells (file_id INTEGER PRIMARY KEY)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(handle);
+  const Outcome refused = Catalog({}, other);
+  EXPECT_EQ(refused.exit, 3);
+  EXPECT_NE(refused.err.find("has no column named well"), std::string::npos) << refused.err;
+  EXPECT_EQ(Query(other, "SELECT count(*) FROM files"), std::vector<std::string>{"0"});
+
+  // A write that fails halfway through a file keeps none of that batch: no file without its rows.
+  const fs::path refusing = root / "refusing.sqlite";
+  ASSERT_EQ(Catalog({"--batch", "5"}, refusing).exit, 0);
+  ASSERT_EQ(sqlite3_open(refusing.c_str(), &handle), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(handle,
+                         "DELETE FROM items; DELETE FROM curves; DELETE FROM wells; DELETE FROM "
+                         "files; CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.mnemonic = "
+                         "'BHT' BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(handle);
+  const Outcome failed = Catalog({"--batch", "5"}, refusing);
+  EXPECT_EQ(failed.exit, 3);
+  EXPECT_NE(failed.err.find("refused"), std::string::npos) << failed.err;
+  EXPECT_EQ(Query(refusing, "SELECT count(*) FROM files"), std::vector<std::string>{"0"});
 }
 
 TEST_F(Archive, ReRunsLoadOnlyWhatChangedAndPruneRemovesWhatIsGone) {
