@@ -16,12 +16,10 @@
 #include <vector>
 
 #include "host/LoadFile.h"
+#include "host/SaveFile.h"
 #include "lasload/Version.h"
 #include "platform/CException.h"
-#include "platform/CFile.h"
 #include "platform/MessageBox.h"
-#include "reader/HuxReaderLAS.h"
-#include "reader/HuxReaderPim.h"
 #include "tools/Outputs.h"
 #include "tools/TextOut.h"
 #ifdef LASLOAD_HAVE_CATALOG
@@ -239,14 +237,6 @@ LoadPtr Read(const std::string& path, const py::object& answer, const std::strin
   return load;
 }
 
-template <class Writer>
-void SaveWith(const std::string& path, HuxDekWell& well) {
-  Writer writer;
-  writer.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-  writer.Save(well);
-  writer.FinishSave();
-}
-
 // Saves the well; a file error comes back as (cause, OS error number, message), none on success.
 py::object Write(const LoadPtr& load, const std::string& path, const std::string& format) {
   const bool binary = format == "binary";
@@ -263,10 +253,8 @@ py::object Write(const LoadPtr& load, const std::string& path, const std::string
     const ThreadMessageBoxHandler handler(
         [](const CMessageBoxRequest& request) { return DefaultAnswer(request.style); });
     try {
-      if (binary)
-        SaveWith<HuxReaderPim>(path, well);
-      else
-        SaveWith<HuxReaderLAS>(path, well);
+      lasload::SaveFile(path, well,
+                        binary ? lasload::SaveFormat::Binary : lasload::SaveFormat::Las);
     } catch (const CFileException& e) {
       failed = lasload::FileErrorOf(e);
     }

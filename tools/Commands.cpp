@@ -10,9 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/CFile.h"
-#include "reader/HuxReaderLAS.h"
-#include "reader/HuxReaderPim.h"
+#include "host/SaveFile.h"
 #include "tools/Outputs.h"
 #include "tools/PlotOutput.h"
 #include "tools/TextOut.h"
@@ -55,16 +53,6 @@ bool EndsWithLas(const std::string& path) {
   for (std::size_t i = path.size() - 4; i < path.size(); ++i)
     end += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
   return end == ".las";
-}
-
-// Saves the well and returns the number of samples per curve written.
-template <class Writer>
-int SaveTo(const std::string& path, HuxDekWell& well) {
-  Writer writer;
-  writer.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-  writer.Save(well);
-  writer.FinishSave();
-  return writer.GetNumSamples();
 }
 
 // Whether convert and plot have samples to write: all of a load's, or those a stopped load read
@@ -127,8 +115,8 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
     written = std::max(0, well.GetNumSamples());
   } else {
     saved = WriteOutput(outPath, [&](OutputTarget& out) {
-      written =
-          asLas ? SaveTo<HuxReaderLAS>(out.Path(), well) : SaveTo<HuxReaderPim>(out.Path(), well);
+      written = lasload::SaveFile(out.Path(), well,
+                                  asLas ? lasload::SaveFormat::Las : lasload::SaveFormat::Binary);
     });
   }
   if (saved != ExitCode::Ok) return saved;
