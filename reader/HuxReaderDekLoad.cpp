@@ -58,7 +58,6 @@ void HuxReaderDek::Load(HuxDekWell& well) {
     if (m_settings.headerWithoutData) LoadHeaderWithoutData(well);
     return;
   }
-  const std::uint64_t dataBytes = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
   const char* text = SkipByteOrderMark(m_pHeader.get());
   CMemInStream stream(text);
   m_pStream = &stream;
@@ -72,7 +71,7 @@ void HuxReaderDek::Load(HuxDekWell& well) {
     for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->GetDataPointer();
   };
   try {
-    WalkHeader(well, text, dataBytes, false);
+    WalkHeader(well, text, GetDataBytes(), false);
     try {
       CheckSizeOfFile(m_nCurveLines);
       if (m_bCountFromData) AdoptSamplesFound(well);

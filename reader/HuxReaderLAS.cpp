@@ -144,7 +144,7 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   SeekToData();
   // The length taken by Open: a file cut short since then fails the read below.
   const std::uint64_t position = m_ulDataStart;
-  const std::uint64_t dataSize = m_ulSize > position ? m_ulSize - position : 0;
+  const std::uint64_t dataSize = GetDataBytes();
 
   int n = m_nNumSamples;
   if (!m_bCountFromData) AllocateBuffers(numCurves, n);
