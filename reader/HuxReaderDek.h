@@ -167,6 +167,8 @@ class HuxReaderDek : public HuxFileReader {
   int ParseNumber(double& value, const char* text);
   // The next header or data line under the settings (long lines whole, blank lines skipped).
   int ReadSettingsLine(CMemInStream* stream, CString& line);
+  // ReadSettingsLine with pieces of at most maxPiece characters.
+  int ReadSettingsLine(CMemInStream* stream, CString& line, std::size_t maxPiece);
   // Called by Load after CheckSizeOfFile when the sample count came from the data section: the
   // concrete reader gives the well and its curves the count it found. The base does nothing.
   virtual void AdoptSamplesFound(HuxDekWell& well) { (void)well; }

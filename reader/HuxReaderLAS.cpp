@@ -478,15 +478,7 @@ void HuxReaderLAS::NoteSampleDepth(const char* token) {
 int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
   // Wrapped lines keep the limit: the standard's lines of any length are unwrapped ones.
   const std::size_t piece = m_bWrapped ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
-  for (;;) {
-    if (!ReadLine(&stream, m_strLine, piece)) {
-      if (m_settings.blankLines && !stream.eof()) {
-        ++m_departures.blankLines;
-        continue;
-      }
-      return 0;
-    }
-    if (m_strLine.GetLength() > kMaxLinePiece) ++m_departures.longLines;
+  while (ReadSettingsLine(&stream, m_strLine, piece)) {
     if (m_settings.dataComments || m_settings.blankLines) {
       const char* p = m_strLine.c_str();
       while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
@@ -501,6 +493,7 @@ int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
     }
     return 1;
   }
+  return 0;
 }
 
 int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line) {
