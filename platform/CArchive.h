@@ -37,30 +37,12 @@ class CArchive {
   CArchive& operator<<(std::uint16_t v) { return Put(v, 2); }
   CArchive& operator<<(std::int32_t v) { return Put(static_cast<std::uint32_t>(v), 4); }
   CArchive& operator<<(std::uint32_t v) { return Put(v, 4); }
-  CArchive& operator>>(std::int8_t& v) {
-    v = static_cast<std::int8_t>(Get(1));
-    return *this;
-  }
-  CArchive& operator>>(std::uint8_t& v) {
-    v = static_cast<std::uint8_t>(Get(1));
-    return *this;
-  }
-  CArchive& operator>>(std::int16_t& v) {
-    v = static_cast<std::int16_t>(Get(2));
-    return *this;
-  }
-  CArchive& operator>>(std::uint16_t& v) {
-    v = static_cast<std::uint16_t>(Get(2));
-    return *this;
-  }
-  CArchive& operator>>(std::int32_t& v) {
-    v = static_cast<std::int32_t>(Get(4));
-    return *this;
-  }
-  CArchive& operator>>(std::uint32_t& v) {
-    v = static_cast<std::uint32_t>(Get(4));
-    return *this;
-  }
+  CArchive& operator>>(std::int8_t& v) { return GetInto(v); }
+  CArchive& operator>>(std::uint8_t& v) { return GetInto(v); }
+  CArchive& operator>>(std::int16_t& v) { return GetInto(v); }
+  CArchive& operator>>(std::uint16_t& v) { return GetInto(v); }
+  CArchive& operator>>(std::int32_t& v) { return GetInto(v); }
+  CArchive& operator>>(std::uint32_t& v) { return GetInto(v); }
 
   void WriteObject(const CObject* object);
   // The caller owns the object returned (null when a null pointer was stored).
@@ -69,6 +51,12 @@ class CArchive {
  private:
   CArchive& Put(std::uint64_t v, int bytes);
   std::uint64_t Get(int bytes);
+  // An integer of sizeof(T) bytes read into v.
+  template <class T>
+  CArchive& GetInto(T& v) {
+    v = static_cast<T>(Get(static_cast<int>(sizeof(T))));
+    return *this;
+  }
 
   Mode m_mode;
   std::vector<unsigned char> m_bytes;

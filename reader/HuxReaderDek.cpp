@@ -168,11 +168,10 @@ int HuxReaderDek::ReadLine(CMemInStream* stream, CString& line) {
 
 int HuxReaderDek::ReadLine(CMemInStream* stream, CString& line, std::size_t maxPiece) {
   if (stream->eof()) return 0;
-  const std::size_t kMaxPiece = maxPiece;
   const char* text = nullptr;  // the piece, inside the stream's bytes: copied once, into line
-  const std::size_t n = stream->getline(text, kMaxPiece);
+  const std::size_t n = stream->getline(text, maxPiece);
   // A line feed right after a full piece ends that line: it is not an empty line of its own.
-  if (n == kMaxPiece && !stream->eof() && stream->peek() == '\n') stream->get();
+  if (n == maxPiece && !stream->eof() && stream->peek() == '\n') stream->get();
   line.Assign(text, n);
   return n ? 1 : 0;
 }
@@ -236,8 +235,12 @@ int HuxReaderDek::ParseNumber(double& value, const char* text) {
 }
 
 int HuxReaderDek::ReadSettingsLine(CMemInStream* stream, CString& line) {
+  return ReadSettingsLine(stream, line, LinePiece());
+}
+
+int HuxReaderDek::ReadSettingsLine(CMemInStream* stream, CString& line, std::size_t maxPiece) {
   for (;;) {
-    if (!ReadLine(stream, line, LinePiece())) {
+    if (!ReadLine(stream, line, maxPiece)) {
       // An empty line before the end: skipped under blankLines, else it ends the text.
       if (m_settings.blankLines && !stream->eof()) {
         ++m_departures.blankLines;

@@ -128,6 +128,10 @@ class HuxReaderDek : public HuxFileReader {
   int FindStartOfData(std::uint64_t& headerLength, std::uint64_t& dataStart);
   void SetupHeader();
   void SeekToData();
+  // The bytes from the data start to the length Open took (0 when the file is shorter).
+  std::uint64_t GetDataBytes() const {
+    return m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
+  }
 
   // Header line parsing. ReadLine reads the next line (at most 255 characters a call) and
   // returns 1 when the line read is not empty; see reader/HuxReaderDek.cpp for the exact rule.
@@ -163,6 +167,8 @@ class HuxReaderDek : public HuxFileReader {
   int ParseNumber(double& value, const char* text);
   // The next header or data line under the settings (long lines whole, blank lines skipped).
   int ReadSettingsLine(CMemInStream* stream, CString& line);
+  // ReadSettingsLine with pieces of at most maxPiece characters.
+  int ReadSettingsLine(CMemInStream* stream, CString& line, std::size_t maxPiece);
   // Called by Load after CheckSizeOfFile when the sample count came from the data section: the
   // concrete reader gives the well and its curves the count it found. The base does nothing.
   virtual void AdoptSamplesFound(HuxDekWell& well) { (void)well; }

@@ -38,6 +38,16 @@ bool SampleCountFits(int count, int curves, std::uint64_t dataBytes) {
   return values <= dataBytes + HuxReaderDek::kSpareValues;
 }
 
+// The reader's header stream points at a local stream while a walk reads it, and at nothing
+// however the walk ends.
+struct StreamInUse {
+  StreamInUse(CMemInStream*& pointer, CMemInStream& stream) : slot(pointer) { slot = &stream; }
+  ~StreamInUse() { slot = nullptr; }
+  StreamInUse(const StreamInUse&) = delete;
+  StreamInUse& operator=(const StreamInUse&) = delete;
+  CMemInStream*& slot;
+};
+
 }  // namespace
 
 void HuxReaderDek::Load(HuxDekWell& well) {
@@ -58,21 +68,16 @@ void HuxReaderDek::Load(HuxDekWell& well) {
     if (m_settings.headerWithoutData) LoadHeaderWithoutData(well);
     return;
   }
-  const std::uint64_t dataBytes = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
   const char* text = SkipByteOrderMark(m_pHeader.get());
   CMemInStream stream(text);
-  m_pStream = &stream;
-  struct ClearOnExit {
-    CMemInStream*& stream;
-    ~ClearOnExit() { stream = nullptr; }
-  } clearStream{m_pStream};
+  const StreamInUse streamInUse(m_pStream, stream);
   // The curves' arrays are deferred until the data reader fills them (or gives them its own):
   // whatever way Load ends, none is left deferred.
   const auto makeDeferred = [&well] {
     for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->GetDataPointer();
   };
   try {
-    WalkHeader(well, text, dataBytes, false);
+    WalkHeader(well, text, GetDataBytes(), false);
     try {
       CheckSizeOfFile(m_nCurveLines);
       if (m_bCountFromData) AdoptSamplesFound(well);
@@ -109,11 +114,7 @@ void HuxReaderDek::LoadHeaderWithoutData(HuxDekWell& well) {
   if (char* marker = std::strstr(text.get(), m_strEndOfHeader)) *marker = '\0';
   const char* start = SkipByteOrderMark(text.get());
   CMemInStream stream(start);
-  m_pStream = &stream;
-  struct ClearOnExit {
-    CMemInStream*& stream;
-    ~ClearOnExit() { stream = nullptr; }
-  } clearStream{m_pStream};
+  const StreamInUse streamInUse(m_pStream, stream);
   WalkHeader(well, start, 0, true);
   // Items and curves, no samples.
   m_nNumSamples = 0;

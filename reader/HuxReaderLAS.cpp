@@ -144,7 +144,7 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   SeekToData();
   // The length taken by Open: a file cut short since then fails the read below.
   const std::uint64_t position = m_ulDataStart;
-  const std::uint64_t dataSize = m_ulSize > position ? m_ulSize - position : 0;
+  const std::uint64_t dataSize = GetDataBytes();
 
   int n = m_nNumSamples;
   if (!m_bCountFromData) AllocateBuffers(numCurves, n);
@@ -267,12 +267,13 @@ HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const ch
   const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
   float* const* const columns = m_columns.data();
   CleanRun run{first, line, 0, 0};
+  // A wrapped sample is its depth alone on a line, then lines of values up to the curves.
+  const int firstLineValues = wrapped ? 1 : numCurves;
   for (int& i = run.end; i < n && line < limit; ++i) {
     const std::size_t entry = static_cast<std::size_t>(i);
     int t = 0;
-    // A wrapped sample is its depth alone on a line, then lines of values up to the curves.
-    const char* eol = ScanCleanLine(line, columns, entry, t, wrapped ? 1 : numCurves, run.depth);
-    bool clean = eol && t == (wrapped ? 1 : numCurves);
+    const char* eol = ScanCleanLine(line, columns, entry, t, firstLineValues, run.depth);
+    bool clean = eol && t == firstLineValues;
     if (clean && static_cast<std::size_t>(eol - line) > maxPiece) {
       // The design reads such a line in pieces; wrapped lines always are.
       if (m_settings.longLines && !wrapped) {
@@ -300,7 +301,7 @@ int HuxReaderLAS::KeepCleanRun(CMemInStream& stream, int first, const CleanRun& 
     stream.seekg(static_cast<std::size_t>(run.next - stream.data()));
     m_nSamplesStored = run.end;
     m_departures.longLines += run.longLines;
-    if (m_bCountFromData && m_dStep == 0) m_fSampleDepth = NarrowToFloat(run.depth);
+    if (IsIrregularIndex()) m_fSampleDepth = NarrowToFloat(run.depth);
   }
   return run.end;
 }
@@ -464,12 +465,12 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
 
 float HuxReaderLAS::MessageDepth(int sample) const {
   // An irregular index has no depth to compute: the one the sample gives.
-  if (m_bCountFromData && m_dStep == 0) return m_fSampleDepth;
+  if (IsIrregularIndex()) return m_fSampleDepth;
   return GetDepth(sample);
 }
 
 void HuxReaderLAS::NoteSampleDepth(const char* token) {
-  if (!(m_bCountFromData && m_dStep == 0)) return;
+  if (!IsIrregularIndex()) return;
   double depth = 0;
   m_fSampleDepth = ParseDoubleWithExponent(depth, token) ? NarrowToFloat(depth) : kDekNullValue;
 }
@@ -477,15 +478,7 @@ void HuxReaderLAS::NoteSampleDepth(const char* token) {
 int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
   // Wrapped lines keep the limit: the standard's lines of any length are unwrapped ones.
   const std::size_t piece = m_bWrapped ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
-  for (;;) {
-    if (!ReadLine(&stream, m_strLine, piece)) {
-      if (m_settings.blankLines && !stream.eof()) {
-        ++m_departures.blankLines;
-        continue;
-      }
-      return 0;
-    }
-    if (m_strLine.GetLength() > kMaxLinePiece) ++m_departures.longLines;
+  while (ReadSettingsLine(&stream, m_strLine, piece)) {
     if (m_settings.dataComments || m_settings.blankLines) {
       const char* p = m_strLine.c_str();
       while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
@@ -500,6 +493,7 @@ int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
     }
     return 1;
   }
+  return 0;
 }
 
 int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line) {
@@ -529,15 +523,24 @@ int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line) {
   return splitter.GetCount();
 }
 
+// Inline: both callers are on the per-sample path, which a call here slowed by 3%.
+inline int HuxReaderLAS::StoreConvertedValues(int sample, int limit) {
+  const int count = std::min(m_pSample->GetNumValues(), limit);
+  const std::size_t entry = static_cast<std::size_t>(sample);
+  const double* values = m_pSample->GetValues();
+  // A plain narrowing on the per-value path: on the IEEE hosts we build for a value beyond the
+  // float range becomes an infinity (NarrowToFloat's checks cost 3% of a load here).
+  for (int t = 0; t < count; ++t) {
+    m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(values[t]);
+  }
+  return count;
+}
+
 bool HuxReaderLAS::ConvertValues(int sample) {
   const int tokens = std::min(m_pSample->GetNumTokens(), m_nNumCurves);
   const std::size_t entry = static_cast<std::size_t>(sample);
   // The values before the first token the strict parser refused are converted already.
-  const int converted = std::min(m_pSample->GetNumValues(), tokens);
-  const double* values = m_pSample->GetValues();
-  for (int t = 0; t < converted; ++t) {
-    m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(values[t]);
-  }
+  const int converted = StoreConvertedValues(sample, tokens);
   bool bad = false;
   for (int t = converted; t < tokens; ++t) {
     double value = 0;
@@ -610,16 +613,7 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
     }
     // The values before a non-number are kept whatever the answer. A wrapped sample always
     // holds its depth, so the count is bounded by the buffers as well as by the curves.
-    const std::size_t count =
-        static_cast<std::size_t>(std::min(m_pSample->GetNumValues(), m_nNumCurves));
-    const std::size_t entry = static_cast<std::size_t>(sample);
-    const double* values = m_pSample->GetValues();
-    // A plain narrowing on the per-value path: on the IEEE hosts we build for a value beyond the
-    // float range becomes an infinity (NarrowToFloat's checks cost 3% of a load here).
-    for (std::size_t v = 0; v < count; ++v) {
-      m_pCurveData[v][entry] = static_cast<float>(values[v]);
-    }
-    if (count) m_nSamplesStored = sample + 1;
+    if (StoreConvertedValues(sample, m_nNumCurves)) m_nSamplesStored = sample + 1;
   }
   m_pSample->Clear();
   return status;

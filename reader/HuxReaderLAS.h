@@ -157,7 +157,12 @@ class HuxReaderLAS : public HuxReaderDek {
   int ReadDataLine(CMemInStream& stream);
   int SplitDataLine(NManyTokenSplitter& splitter, CString& line);
   bool ConvertValues(int sample);
+  // The record's values converted already, at most limit of them, stored in the buffers' entries
+  // of the sample; returns how many.
+  int StoreConvertedValues(int sample, int limit);
   float MessageDepth(int sample) const;
+  // A STEP of 0 with the samples counted: each sample's depth is its own, not STRT + i * STEP.
+  bool IsIrregularIndex() const { return m_bCountFromData && m_dStep == 0; }
   void NoteSampleDepth(const char* token);
   static int CountLines(const char* bytes, std::size_t size);
   // Under delimiterItem, with no DLM item: commas in the first data line make them the delimiter.

@@ -45,7 +45,7 @@ int HuxReaderPim::ReadIntoCRawCurve(HuxDekCurve& curve) {
 void HuxReaderPim::CheckSizeOfFile(int numCurves) { m_nNumCurves = numCurves > 0 ? numCurves : 0; }
 
 void HuxReaderPim::AdoptSamplesFound(HuxDekWell& well) {
-  const std::uint64_t held = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
+  const std::uint64_t held = GetDataBytes();
   const std::uint64_t perSample = static_cast<std::uint64_t>(m_nNumCurves) * kValueSize;
   const std::uint64_t found = perSample ? held / perSample : 0;
   const int n = m_departures.headerCountUsable
@@ -70,7 +70,7 @@ std::uint64_t HuxReaderPim::GetFloatBlockSize(int numCurves) const {
 
 int HuxReaderPim::GetNumSamplesStored() const {
   if (m_nNumCurves == 0 || m_nNumSamples <= 0 || !IsHeaderLocated()) return 0;
-  const std::uint64_t held = m_ulSize > m_ulDataStart ? m_ulSize - m_ulDataStart : 0;
+  const std::uint64_t held = GetDataBytes();
   // The last run starts after the others' full runs.
   const std::uint64_t before = GetFloatBlockSize(m_nNumCurves - 1);
   if (held <= before) return 0;

@@ -58,8 +58,6 @@ class HuxReaderPim : public HuxReaderDek {
   }
   void AdoptSamplesFound(HuxDekWell& well) override;
 
- public:
- protected:
   // The block's size follows from the header alone: there is nothing to check.
   void CheckSizeOfFile(int numCurves) override;
   // Writes the float block after Save's header: GetNumSamples() values of every curve in the
