@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "export/Outputs.h"
+#include "export/TextOut.h"
 #include "host/LoadFile.h"
 #include "host/SaveFile.h"
 #include "lasload/Version.h"
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
-#include "tools/Outputs.h"
-#include "tools/TextOut.h"
 #ifdef LASLOAD_HAVE_CATALOG
-#include "tools/catalog/CatalogDb.h"
-#include "tools/catalog/CatalogRows.h"
-#include "tools/catalog/CatalogWalk.h"
+#include "catalog/CatalogDb.h"
+#include "catalog/CatalogRows.h"
+#include "catalog/CatalogWalk.h"
 #endif
 #include "wellmodel/HuxDekWell.h"
 #include "wellmodel/NullValue.h"
@@ -51,7 +51,7 @@ struct Load {
 
 using LoadPtr = std::shared_ptr<Load>;
 
-std::string Utf8(const char* text) { return lasload_tool::ToUtf8(text); }
+std::string Utf8(const char* text) { return lasload::ToUtf8(text); }
 
 // One pass over every value: the well's null and the reader's fill become NaN.
 void NullsToNan(Load& load) {
@@ -316,10 +316,10 @@ py::dict Summary(const Load& load) {
   d["num_samples"] = reader.numSamples;
   d["samples_read"] = reader.samplesStored;
   // Floats in their shortest text, which Python reads as the number the file wrote.
-  d["start"] = lasload_tool::FloatText(well.GetStart());
-  d["stop"] = lasload_tool::FloatText(well.GetStop());
-  d["step"] = lasload_tool::FloatText(well.GetStep());
-  d["null"] = lasload_tool::FloatText(well.GetNull());
+  d["start"] = lasload::FloatText(well.GetStart());
+  d["stop"] = lasload::FloatText(well.GetStop());
+  d["step"] = lasload::FloatText(well.GetStep());
+  d["null"] = lasload::FloatText(well.GetNull());
   d["params"] = Items(well, true);
   d["info"] = Items(well, false);
   py::list curves;
@@ -437,15 +437,14 @@ PYBIND11_MODULE(_lasload, m) {
           [](const Load& load, bool values) {
             return Captured([&](std::FILE* out) {
               const OutcomeAsRead asRead(load);
-              lasload_tool::WriteJson(out, *asRead.outcome, values);
+              lasload::WriteJson(out, *asRead.outcome, values);
             });
           },
           py::arg("values") = true, "The document of `lasload json`, as text.")
       .def(
           "info",
           [](const Load& load) {
-            return Captured(
-                [&](std::FILE* out) { lasload_tool::WriteInfo(out, load.outcome, false); });
+            return Captured([&](std::FILE* out) { lasload::WriteInfo(out, load.outcome, false); });
           },
           "What `lasload info` prints, as text.");
 

@@ -7,10 +7,10 @@
 
 #include "check/ConformWriter.h"
 #include "check/LasCheck.h"
+#include "export/JsonWriter.h"
+#include "export/TextOut.h"
 #include "platform/CException.h"
 #include "tools/Commands.h"
-#include "tools/JsonWriter.h"
-#include "tools/TextOut.h"
 #include "tools/WriteOutput.h"
 #include "wellmodel/HuxDekWell.h"
 

@@ -8,6 +8,9 @@
 
 namespace lasload_tool {
 
+// The command is built on the library: its names are the command's own.
+using namespace lasload;
+
 struct CommonOptions {
   std::string format = "auto";     // las, binary or auto
   std::string answer;              // yes, no, ask; empty for the default policy

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <memory>
 
+#include "export/Outputs.h"
+#include "export/TextOut.h"
 #include "host/SaveFile.h"
-#include "tools/Outputs.h"
-#include "tools/PlotOutput.h"
-#include "tools/TextOut.h"
+#include "plot/PlotOutput.h"
 #include "tools/WriteOutput.h"
 #include "wellmodel/HuxDekWell.h"
 #include "wellmodel/NullValue.h"

@@ -9,16 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "export/TemporaryFile.h"
+
 namespace lasload_tool {
 
 namespace {
 
-constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-
-// What the handler reads. Each is written only while the handler cannot run (the signals held),
-// so it never sees a path or a notice half made.
-char g_temporary[4096];
-volatile std::sig_atomic_t g_hasTemporary = 0;
+// What the handler reads beside the temporary file. Written only while the handler cannot run
+// (the signals held), so it never sees a notice half made.
 char g_notice[4096 + 64];
 volatile std::sig_atomic_t g_quietPipe = 0;
 
@@ -42,26 +40,20 @@ const char* SignalName(int sig) {
 }
 
 extern "C" void OnSignal(int sig) {
-  if (!g_hasTemporary) {
+  const char* temporary = lasload::RegisteredTemporary();
+  if (!temporary) {
     // Nothing to clean up: the signal's own action, once this returns and it is let through.
     std::signal(sig, SIG_DFL);
     std::raise(sig);
     return;
   }
-  if (g_temporary[0]) ::unlink(g_temporary);
+  if (temporary[0]) ::unlink(temporary);
   if (sig != SIGPIPE || !g_quietPipe) {
     Say(g_notice);
     Say(SignalName(sig));
     Say("\n");
   }
   ::_exit(128 + sig);
-}
-
-sigset_t HandledSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int s : kHandled) sigaddset(&set, s);
-  return set;
 }
 
 // Copies text into a buffer, or leaves it empty when the text does not fit: a cut path could
@@ -78,8 +70,9 @@ void Keep(char (&buffer)[N], const std::string& text) {
 void InstallInterruptHandlers() {
   struct sigaction action = {};
   action.sa_handler = OnSignal;
-  action.sa_mask = HandledSet();
-  for (const int s : kHandled) {
+  sigemptyset(&action.sa_mask);
+  for (const int s : lasload::kInterruptSignals) sigaddset(&action.sa_mask, s);
+  for (const int s : lasload::kInterruptSignals) {
     // A signal the command was started ignoring (nohup, a background job) stays ignored; but
     // an ignored SIGPIPE would turn a closed pipe into write errors with messages.
     struct sigaction old;
@@ -90,28 +83,10 @@ void InstallInterruptHandlers() {
 }
 
 void SetInterruptedOutput(const std::string& name, bool standardOutput) {
-  SignalsHeld held;
+  lasload::SignalsHeld held;
   Keep(g_notice, "lasload: " + name + " not written: interrupted by ");
   g_quietPipe = standardOutput;
 }
-
-SignalsHeld::SignalsHeld() {
-  const sigset_t set = HandledSet();
-  ::sigprocmask(SIG_BLOCK, &set, &m_saved);
-}
-
-SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &m_saved, nullptr); }
-
-bool RegisterTemporary(const std::string& path) {
-  if (g_hasTemporary) return false;
-  Keep(g_temporary, path);
-  g_hasTemporary = 1;
-  return true;
-}
-
-void ReleaseTemporary() { g_hasTemporary = 0; }
-
-bool Interrupted() { return false; }
 
 void ExitInterrupted() { std::_Exit(130); }
 

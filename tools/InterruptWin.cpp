@@ -9,72 +9,39 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "export/TemporaryFile.h"
 #include "platform/WinApi.h"
 
 namespace lasload_tool {
 
 namespace {
 
-// Made on first use, so that the writers need no call to InstallInterruptHandlers first.
-struct Lock {
-  Lock() { ::InitializeCriticalSection(&section); }
-  CRITICAL_SECTION section;
-};
-
-CRITICAL_SECTION& TheLock() {
-  static Lock lock;
-  return lock.section;
-}
-
-// Under the lock.
-bool g_hasTemporary = false;
+// Under SignalsHeld.
 std::string g_notice;
-volatile LONG g_interrupted = 0;  // the control event + 1
 
 BOOL WINAPI OnControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  ::EnterCriticalSection(&TheLock());
-  const bool writing = g_hasTemporary;
-  if (writing) ::InterlockedExchange(&g_interrupted, static_cast<LONG>(event) + 1);
-  ::LeaveCriticalSection(&TheLock());
-  if (!writing) return FALSE;  // the default: the process ends
-  ::Sleep(INFINITE);           // until the writer's thread exits the process
+  if (!lasload::MarkInterrupted(event)) return FALSE;  // the default: the process ends
+  ::Sleep(INFINITE);  // until the writer's thread exits the process
   return TRUE;
 }
 
 }  // namespace
 
-void InstallInterruptHandlers() {
-  TheLock();
-  ::SetConsoleCtrlHandler(OnControl, TRUE);
-}
+void InstallInterruptHandlers() { ::SetConsoleCtrlHandler(OnControl, TRUE); }
 
 void SetInterruptedOutput(const std::string& name, bool) {
-  SignalsHeld held;
+  lasload::SignalsHeld held;
   g_notice = "lasload: " + name + " not written: interrupted by ";
 }
-
-SignalsHeld::SignalsHeld() { ::EnterCriticalSection(&TheLock()); }
-
-SignalsHeld::~SignalsHeld() { ::LeaveCriticalSection(&TheLock()); }
-
-bool RegisterTemporary(const std::string&) {
-  if (g_hasTemporary) return false;
-  g_hasTemporary = true;
-  return true;
-}
-
-void ReleaseTemporary() { g_hasTemporary = false; }
-
-bool Interrupted() { return g_interrupted != 0; }
 
 void ExitInterrupted() {
   std::string notice;
   {
-    SignalsHeld held;
+    lasload::SignalsHeld held;
     notice = g_notice;
   }
-  const bool brk = g_interrupted == static_cast<LONG>(CTRL_BREAK_EVENT) + 1;
+  const bool brk = lasload::InterruptEvent() == static_cast<long>(CTRL_BREAK_EVENT);
   std::fprintf(stderr, "%s%s\n", notice.c_str(), brk ? "Ctrl-Break" : "Ctrl-C");
   std::fflush(stderr);
   std::_Exit(130);

@@ -6,9 +6,10 @@
 #include <memory>
 #include <system_error>
 
+#include "export/ReplaceFile.h"
+#include "export/TemporaryFile.h"
 #include "platform/CException.h"
 #include "tools/Interrupt.h"
-#include "tools/ReplaceFile.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -44,7 +45,7 @@ class FileTarget : public OutputTarget {
   void Finish() { m_file.Commit(); }
 
  private:
-  ReplaceFile m_file;
+  lasload::ReplaceFile m_file;
 };
 
 // Standard output as it is for streams; a writer that needs a path fills a scratch file, which
@@ -56,7 +57,7 @@ class StdoutTarget : public OutputTarget {
     if (!m_scratch) {
       std::error_code ec;
       const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-      m_scratch = std::make_unique<ReplaceFile>(
+      m_scratch = std::make_unique<lasload::ReplaceFile>(
           ((ec ? std::filesystem::path(".") : dir) / "lasload-output").string());
     }
     return m_scratch->TempPath();
@@ -80,7 +81,7 @@ class StdoutTarget : public OutputTarget {
   }
 
  private:
-  std::unique_ptr<ReplaceFile> m_scratch;  // never committed: removed when done
+  std::unique_ptr<lasload::ReplaceFile> m_scratch;  // never committed: removed when done
 };
 
 // What the command says of an output that could not be written.
@@ -100,7 +101,7 @@ void SayNotWritten(const std::string& name, const CFileException& e) {
 template <class Target>
 bool WriteAndFinish(const std::function<void(OutputTarget&)>& write, Target&& target) {
   write(target);
-  if (Interrupted()) return false;
+  if (lasload::Interrupted()) return false;
   target.Finish();
   return true;
 }

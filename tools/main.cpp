@@ -12,7 +12,7 @@
 #include "tools/Commands.h"
 #include "tools/Interrupt.h"
 #ifdef LASLOAD_HAVE_CATALOG
-#include "tools/catalog/CommandCatalog.h"
+#include "tools/CommandCatalog.h"
 #endif
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/PlotOutput.h"
+#include "plot/PlotOutput.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 struct CurveDrawing {
   const HuxDekCurve* curve;
@@ -41,4 +41,4 @@ PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTra
 void DrawSvg(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLayout& layout,
              double rowsPerPixel, bool standalone);
 
-}  // namespace lasload_tool
+}  // namespace lasload

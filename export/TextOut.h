@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-namespace lasload_tool {
+namespace lasload {
 
 // The shortest text that reads back to the same float: "-999.25", "0.1", "1e-07"; "nan",
 // "inf", "-inf" for values that are not finite.
@@ -22,4 +22,4 @@ std::string ToUtf8(const char* text);
 // The number of characters (code points) of UTF-8 text, for aligning columns.
 std::size_t DisplayWidth(const std::string& utf8);
 
-}  // namespace lasload_tool
+}  // namespace lasload

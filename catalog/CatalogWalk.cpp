@@ -1,4 +1,4 @@
-#include "tools/catalog/CatalogWalk.h"
+#include "catalog/CatalogWalk.h"
 
 #include <algorithm>
 #include <cctype>

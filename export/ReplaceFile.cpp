@@ -1,4 +1,4 @@
-#include "tools/ReplaceFile.h"
+#include "export/ReplaceFile.h"
 
 // The POSIX ReplaceFile; ReplaceFileWin.cpp is the Windows one.
 #ifndef _WIN32
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "export/TemporaryFile.h"
 #include "platform/CException.h"
-#include "tools/Interrupt.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -99,6 +99,6 @@ void ReplaceFile::Commit() {
   m_committed = true;
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload
 
 #endif  // _WIN32

@@ -1,11 +1,11 @@
-#include "tools/TextOut.h"
+#include "export/TextOut.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "wellmodel/HuxDekParam.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::size_t DisplayWidth(const std::string& utf8) {
   return width;
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/Outputs.h"
+#include "export/Outputs.h"
 #include "wellmodel/HuxDekWell.h"
 #include "wellmodel/NullValue.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 bool IsNullValue(float value, float wellNull) {
   return std::isnan(value) || value == wellNull || value == kDekNullValue;
@@ -40,4 +40,4 @@ std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well) {
   return all;
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace lasload_tool {
+namespace lasload {
 
 enum class Family {
   GammaRay,
@@ -60,4 +60,4 @@ const FamilyStyle& StyleOf(Family family);
 // underscores, micro signs (Latin-1 or UTF-8) as U: "ohm.m" and "OHMM" are "OHMM".
 std::string NormalUnit(const char* unit);
 
-}  // namespace lasload_tool
+}  // namespace lasload

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace lasload_tool {
+namespace lasload {
 
 // The UTF-8 text as a JSON string, quotes included.
 std::string JsonQuoted(const std::string& utf8);
@@ -53,4 +53,4 @@ class JsonWriter {
   bool m_afterKey = false;
 };
 
-}  // namespace lasload_tool
+}  // namespace lasload

@@ -1,4 +1,4 @@
-#include "tools/catalog/CommandCatalog.h"
+#include "tools/CommandCatalog.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "tools/catalog/CatalogDb.h"
-#include "tools/catalog/CatalogRows.h"
-#include "tools/catalog/CatalogWalk.h"
+#include "catalog/CatalogDb.h"
+#include "catalog/CatalogRows.h"
+#include "catalog/CatalogWalk.h"
 
 namespace lasload_tool {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <set>
 
+#include "export/Outputs.h"
+#include "export/TextOut.h"
 #include "platform/CString.h"
-#include "tools/Outputs.h"
-#include "tools/PlotLayout.h"
-#include "tools/PlotOutput.h"
-#include "tools/TextOut.h"
+#include "plot/PlotLayout.h"
+#include "plot/PlotOutput.h"
 #include "wellmodel/HuxDekWell.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -319,4 +319,4 @@ void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
   Put(out, "</script>\n</body>\n</html>\n");
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload

@@ -22,7 +22,7 @@
 class HuxDekCurve;
 class HuxDekWell;
 
-namespace lasload_tool {
+namespace lasload {
 
 struct AxisScale {
   bool log = false;
@@ -103,4 +103,4 @@ void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,
 void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
                   const std::vector<PlotTrack>& tracks, const DepthWindow& window);
 
-}  // namespace lasload_tool
+}  // namespace lasload

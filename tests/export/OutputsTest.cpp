@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/CurveFamilies.h"
-#include "tools/Outputs.h"
-#include "tools/PlotOutput.h"
+#include "export/Outputs.h"
+#include "plot/CurveFamilies.h"
+#include "plot/PlotOutput.h"
 #include "wellmodel/HuxDekWell.h"
 
-using namespace lasload_tool;
+using namespace lasload;
 using nlohmann::json;
 
 namespace {

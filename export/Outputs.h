@@ -15,7 +15,7 @@
 class HuxDekCurve;
 class HuxDekWell;
 
-namespace lasload_tool {
+namespace lasload {
 
 // The figures info and json show for a curve.
 struct CurveStats {
@@ -38,4 +38,4 @@ void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withVal
 // The depth curve first, then the others in the well's order.
 void WriteCsv(std::FILE* out, const lasload::LoadOutcome& outcome);
 
-}  // namespace lasload_tool
+}  // namespace lasload

@@ -1,9 +1,9 @@
-#include "tools/CurveFamilies.h"
+#include "plot/CurveFamilies.h"
 
 #include <cctype>
 #include <initializer_list>
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -146,4 +146,4 @@ const FamilyStyle& StyleOf(Family family) {
   return kOtherStyle;
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload

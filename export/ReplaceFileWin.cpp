@@ -1,4 +1,4 @@
-#include "tools/ReplaceFile.h"
+#include "export/ReplaceFile.h"
 
 // The Windows ReplaceFile: the same contract as ReplaceFile.cpp, with what differs there. A
 // rename does not replace an existing file (MoveFileEx does, in one step on the same volume),
@@ -6,9 +6,9 @@
 // Windows error numbers, as every CFileException does on Windows.
 #ifdef _WIN32
 
+#include "export/TemporaryFile.h"
 #include "platform/CException.h"
 #include "platform/WinApi.h"
-#include "tools/Interrupt.h"
 
 // windows.h names one of its own functions ReplaceFile, through a macro.
 #undef ReplaceFile
@@ -20,7 +20,7 @@
 #include <random>
 #include <sstream>
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -107,6 +107,6 @@ void ReplaceFile::Commit() {
   m_committed = true;
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload
 
 #endif  // _WIN32

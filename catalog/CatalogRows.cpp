@@ -1,4 +1,4 @@
-#include "tools/catalog/CatalogRows.h"
+#include "catalog/CatalogRows.h"
 
 #include <sys/stat.h>
 
@@ -11,10 +11,10 @@
 #include "check/LasCheck.h"
 #include "dbload/DBLoadField.h"
 #include "dbload/DBLoader.h"
+#include "export/JsonWriter.h"
+#include "export/Outputs.h"
+#include "export/TextOut.h"
 #include "host/LoadFile.h"
-#include "tools/JsonWriter.h"
-#include "tools/Outputs.h"
-#include "tools/TextOut.h"
 #include "util/NumericText.h"
 #include "wellmodel/HuxDekWell.h"
 #include "wellmodel/NullValue.h"
@@ -55,7 +55,7 @@ const std::vector<WellField>& WellFields() {
 const char kMissing[] = "\x01";
 
 Value Text(const std::string& utf8) { return utf8; }
-Value Header(const char* text) { return lasload_tool::ToUtf8(text); }
+Value Header(const char* text) { return lasload::ToUtf8(text); }
 Value Int(long long value) { return static_cast<std::int64_t>(value); }
 Value Real(double value) {
   if (!std::isfinite(value)) return std::monostate{};
@@ -64,8 +64,7 @@ Value Real(double value) {
 // A float as the decimal it was read from (its shortest form), not its binary expansion.
 Value Real(float value) {
   double parsed = 0;
-  if (!std::isfinite(value) ||
-      !ParseDoubleWithExponent(parsed, lasload_tool::FloatText(value).c_str()))
+  if (!std::isfinite(value) || !ParseDoubleWithExponent(parsed, lasload::FloatText(value).c_str()))
     return std::monostate{};
   return parsed;
 }
@@ -134,8 +133,8 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
   const HuxDekCurve* depth = well.GetDepthCurve();
   const float* depths = depth ? depth->GetDataPointer() : nullptr;
   const float null = well.GetNull();
-  std::vector<lasload_tool::CurveStats> stats;
-  if (data) stats = lasload_tool::ComputeCurveStats(well);
+  std::vector<lasload::CurveStats> stats;
+  if (data) stats = lasload::ComputeCurveStats(well);
   for (int c = 0; c < well.GetNumCurves(); ++c) {
     const HuxDekCurve& curve = *well.GetCurveAt(c);
     Row row{Int(curve.GetIndex()), Header(curve.GetMnem()), Header(curve.GetUnit()),
@@ -145,7 +144,7 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
       rows.push_back(std::move(row));
       continue;
     }
-    const lasload_tool::CurveStats& s = stats[static_cast<std::size_t>(c)];
+    const lasload::CurveStats& s = stats[static_cast<std::size_t>(c)];
     row.push_back(Int(curve.GetNumSamples()));
     row.push_back(Int(s.nulls));
     row.push_back(s.values ? Real(s.min) : Value{});
@@ -154,8 +153,7 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
     const float* values = curve.GetDataPointer();
     const int n = depths && values ? std::min(curve.GetNumSamples(), depth->GetNumSamples()) : 0;
     const auto valued = [&](int i) {
-      return !lasload_tool::IsNullValue(values[i], null) &&
-             !lasload_tool::IsNullValue(depths[i], null);
+      return !lasload::IsNullValue(values[i], null) && !lasload::IsNullValue(depths[i], null);
     };
     int first = 0, last = n - 1;
     while (first < n && !valued(first)) ++first;
@@ -171,15 +169,15 @@ void AppendJsonObject(std::string& out, const std::vector<const char*>& columns,
   out += '{';
   for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
     if (i) out += ", ";
-    out += lasload_tool::JsonQuoted(columns[i]);
+    out += lasload::JsonQuoted(columns[i]);
     out += ": ";
     const Value& v = row[i];
     if (std::holds_alternative<std::int64_t>(v)) {
       out += std::to_string(std::get<std::int64_t>(v));
     } else if (std::holds_alternative<double>(v)) {
-      out += lasload_tool::DoubleText(std::get<double>(v));
+      out += lasload::DoubleText(std::get<double>(v));
     } else if (std::holds_alternative<std::string>(v)) {
-      out += lasload_tool::JsonQuoted(std::get<std::string>(v));
+      out += lasload::JsonQuoted(std::get<std::string>(v));
     } else {
       out += "null";
     }

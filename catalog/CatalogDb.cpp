@@ -1,4 +1,4 @@
-#include "tools/catalog/CatalogDb.h"
+#include "catalog/CatalogDb.h"
 
 #include <sqlite3.h>
 

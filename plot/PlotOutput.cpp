@@ -1,18 +1,18 @@
-#include "tools/PlotOutput.h"
+#include "plot/PlotOutput.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
+#include "export/Outputs.h"
+#include "export/TextOut.h"
 #include "platform/CString.h"
-#include "tools/CurveFamilies.h"
-#include "tools/Outputs.h"
-#include "tools/PlotLayout.h"
-#include "tools/TextOut.h"
+#include "plot/CurveFamilies.h"
+#include "plot/PlotLayout.h"
 #include "wellmodel/HuxDekWell.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -681,4 +681,4 @@ void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,
   DrawSvg(out, outcome, Layout(outcome, tracks, window), rowsPerPixel, true);
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload

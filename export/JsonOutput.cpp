@@ -1,11 +1,11 @@
 // json: the whole outcome of a load as one document (its schema is in tools/README.md).
+#include "export/JsonWriter.h"
+#include "export/Outputs.h"
+#include "export/TextOut.h"
 #include "platform/CString.h"
-#include "tools/JsonWriter.h"
-#include "tools/Outputs.h"
-#include "tools/TextOut.h"
 #include "wellmodel/HuxDekWell.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -191,4 +191,4 @@ void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withVal
   json.Finish();
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload

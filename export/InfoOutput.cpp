@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "export/Outputs.h"
+#include "export/TextOut.h"
 #include "platform/CString.h"
-#include "tools/Outputs.h"
-#include "tools/TextOut.h"
 #include "wellmodel/HuxDekWell.h"
 #include "wellmodel/NullValue.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -160,4 +160,4 @@ void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour)
   curves.Write(out, "Curves", colour);
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload

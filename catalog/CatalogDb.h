@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "tools/catalog/CatalogRows.h"
+#include "catalog/CatalogRows.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

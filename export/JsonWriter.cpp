@@ -1,10 +1,10 @@
-#include "tools/JsonWriter.h"
+#include "export/JsonWriter.h"
 
 #include <cmath>
 
-#include "tools/TextOut.h"
+#include "export/TextOut.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 void JsonWriter::NewLine() {
   std::fputc('\n', m_out);
@@ -144,4 +144,4 @@ void JsonWriter::Null() {
 
 void JsonWriter::Finish() { std::fputc('\n', m_out); }
 
-}  // namespace lasload_tool
+}  // namespace lasload

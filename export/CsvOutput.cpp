@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/Outputs.h"
-#include "tools/TextOut.h"
+#include "export/Outputs.h"
+#include "export/TextOut.h"
 #include "wellmodel/HuxDekWell.h"
 
-namespace lasload_tool {
+namespace lasload {
 
 namespace {
 
@@ -57,4 +57,4 @@ void WriteCsv(std::FILE* out, const lasload::LoadOutcome& outcome) {
   }
 }
 
-}  // namespace lasload_tool
+}  // namespace lasload

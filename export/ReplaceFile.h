@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-namespace lasload_tool {
+namespace lasload {
 
 class ReplaceFile {
  public:
@@ -38,4 +38,4 @@ class ReplaceFile {
   bool m_registered = false;
 };
 
-}  // namespace lasload_tool
+}  // namespace lasload

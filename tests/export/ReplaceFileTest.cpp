@@ -1,0 +1,87 @@
+// The file replacement that every save writes through (convert, csv -o, plot, lasload.write).
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "export/ReplaceFile.h"
+#include "platform/CException.h"
+#include "tests/support/TempFile.h"
+
+using namespace lasload;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::string text;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[256];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// The names in a folder, "." and ".." aside.
+int EntriesIn(const std::string& dir) {
+  int n = 0;
+  DIR* d = opendir(dir.c_str());
+  while (dirent* e = readdir(d))
+    n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+  closedir(d);
+  return n;
+}
+
+// A new empty folder, removed with what it holds.
+struct TempDir {
+  TempDir() {
+    char pattern[] = "/tmp/lasload_cli_XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+  std::string path;
+};
+
+}  // namespace
+
+TEST(ReplaceFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode) {
+  TempDir dir;
+  const std::string target = dir.path + "/out.las";
+  {
+    std::FILE* f = std::fopen(target.c_str(), "wb");
+    std::fputs("old", f);
+    std::fclose(f);
+  }
+  ::chmod(target.c_str(), 0640);
+  {
+    ReplaceFile file(target);
+    std::fputs("half", file.Stream());
+    EXPECT_EQ(EntriesIn(dir.path), 2);
+  }  // not committed: a failed write leaves the target as it was and no temporary file
+  EXPECT_EQ(Slurp(target), "old");
+  EXPECT_EQ(EntriesIn(dir.path), 1);
+
+  {
+    ReplaceFile file(target);
+    std::fputs("new", file.Stream());
+    file.Commit();
+  }
+  EXPECT_EQ(Slurp(target), "new");
+  struct stat info;
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(EntriesIn(dir.path), 1);
+}
+
+TEST(ReplaceFile, ThrowsTheFileExceptionForAFolderThatIsNotThere) {
+  try {
+    ReplaceFile file(MissingPath() + "/out.las");
+    FAIL() << "no exception";
+  } catch (const CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+  }
+}
