@@ -6,17 +6,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "util/StringUtils.h"
+
 namespace fs = std::filesystem;
 
 namespace lasload_catalog {
 
 namespace {
 
-bool HasLasName(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".las";
-}
+bool HasLasName(const fs::path& path) { return AsciiLower(path.extension().string()) == ".las"; }
 
 bool Under(const fs::path& file, const std::vector<fs::path>& roots) {
   for (const fs::path& root : roots) {

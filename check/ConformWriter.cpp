@@ -10,6 +10,7 @@
 #include "platform/CString.h"
 #include "reader/LasTextWriter.h"
 #include "util/NumericText.h"
+#include "util/StringUtils.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace lasload {
@@ -17,11 +18,6 @@ namespace lasload {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Text of any field: a tab is no allowed character, and a line end would end the line.
 std::string Clean(const char* text) {
@@ -48,7 +44,7 @@ std::string Unit(const char* text) { return Token(text, " :"); }
 
 // The depth units of other spellings, in the ones the format names.
 std::string DepthUnit(const std::string& unit) {
-  const std::string u = Upper(unit);
+  const std::string u = AsciiUpper(unit);
   if (u == "METER" || u == "METERS" || u == "METRE" || u == "METRES") return "M";
   if (u == "FEET" || u == "FOOT") return "FT";
   return unit;
@@ -56,7 +52,7 @@ std::string DepthUnit(const std::string& unit) {
 
 // An index in one of these units is a time, whatever its name.
 bool IsTimeUnit(const std::string& unit) {
-  const std::string u = Upper(unit);
+  const std::string u = AsciiUpper(unit);
   for (const char* time : {"S", "SEC", "MS", "US", "MIN", "H", "HR"}) {
     if (u == time) return true;
   }
@@ -190,12 +186,12 @@ CheckReport WriteConformingLas(const HuxDekWell& well,
   indexTexts.shrink_to_fit();
 
   std::string indexName = index ? Mnemonic(index->GetMnem()) : "DEPT";
-  const std::string upperName = Upper(indexName);
+  const std::string upperName = AsciiUpper(indexName);
   const bool isTime = upperName == "TIME";
   std::string indexUnit = index ? Unit(index->GetUnit()) : "";
   if (upperName != "DEPT" && upperName != "DEPTH" && !isTime && upperName != "INDEX")
     indexName = IsTimeUnit(indexUnit) ? "TIME" : "DEPT";
-  if (Upper(indexName) != "TIME") indexUnit = DepthUnit(indexUnit);
+  if (AsciiUpper(indexName) != "TIME") indexUnit = DepthUnit(indexUnit);
 
   std::string& text = out.Text();
   text += "~V\r\n";

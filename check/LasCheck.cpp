@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "util/NumericText.h"
+#include "util/StringUtils.h"
 
 namespace lasload {
 
@@ -24,12 +25,7 @@ std::string Trim(const std::string& text, std::size_t begin, std::size_t end) {
   return text.substr(begin, end - begin);
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool SameText(const std::string& a, const char* b) { return Upper(a) == b; }
+bool SameText(const std::string& a, const char* b) { return AsciiUpper(a) == b; }
 
 // A number as messages show it: the shortest text that reads back the same.
 std::string Show(double value) {
@@ -147,10 +143,7 @@ void LasChecker::Line(std::string& text) {
     return;
   }
   if (text[begin] == '~') {
-    const char letter =
-        begin + 1 < text.size()
-            ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[begin + 1])))
-            : 0;
+    const char letter = begin + 1 < text.size() ? AsciiUpper(text[begin + 1]) : 0;
     const std::string name = letter ? "~" + std::string(1, letter) : "~";
     if (m_inData || m_afterData) {
       Add(m_lineNo, CheckSeverity::Error, "section-order",
@@ -273,7 +266,7 @@ void LasChecker::CheckHeader() {
     const auto required = [&](const Item& item) {
       if (item.value.empty() && (!Is12() || item.desc.empty()))
         Add(item.line, CheckSeverity::Warning, "required-value",
-            Upper(item.mnem) + " has no value");
+            AsciiUpper(item.mnem) + " has no value");
     };
     for (std::size_t i = 0; i < std::size(kRequired); ++i) {
       const char* const* entry = kRequired[i];
@@ -307,7 +300,7 @@ void LasChecker::CheckHeader() {
     if (m_curves.empty()) {
       Add(sectionLine('C'), CheckSeverity::Error, "index", "~C lists no curve");
     } else {
-      const std::string first = Upper(m_curves[0].mnem);
+      const std::string first = AsciiUpper(m_curves[0].mnem);
       if (first != "DEPT" && first != "DEPTH" && first != "TIME" && first != "INDEX")
         Add(m_curves[0].line, Is12() ? CheckSeverity::Warning : CheckSeverity::Error, "index",
             "the first curve is " + m_curves[0].mnem +
@@ -323,16 +316,17 @@ void LasChecker::CheckDepthItems() {
   const Item* stop = Find(m_well, "STOP");
   const Item* step = Find(m_well, "STEP");
   const Item* index = m_curves.empty() ? nullptr : &m_curves[0];
-  const std::string indexName = index ? Upper(index->mnem) : "";
+  const std::string indexName = index ? AsciiUpper(index->mnem) : "";
   if (indexName != "TIME" && indexName != "INDEX") {
     for (const Item* item : {index, strt, stop, step}) {
       if (!item) continue;
-      const std::string unit = Upper(item->unit);
-      const std::string name = item == index ? "the index curve " + item->mnem : Upper(item->mnem);
+      const std::string unit = AsciiUpper(item->unit);
+      const std::string name =
+          item == index ? "the index curve " + item->mnem : AsciiUpper(item->mnem);
       if (unit != "M" && unit != "F" && unit != "FT") {
         Add(item->line, CheckSeverity::Error, "depth-unit",
             name + " has the unit " + Quote(item->unit) + ": a depth is in M, F or FT");
-      } else if (index && item != index && unit != Upper(index->unit)) {
+      } else if (index && item != index && unit != AsciiUpper(index->unit)) {
         Add(item->line, CheckSeverity::Error, "depth-unit",
             name + " is in " + item->unit + ", the index curve in " + index->unit +
                 ": STRT, STOP, STEP and the index have one unit");
@@ -347,7 +341,7 @@ void LasChecker::CheckDepthItems() {
     const double quotient = value / stepValue;
     if (!IsWhole(quotient))
       Add(item->line, CheckSeverity::Error, "step-multiple",
-          Upper(item->mnem) + " " + item->value + " / STEP " + step->value + " is " +
+          AsciiUpper(item->mnem) + " " + item->value + " / STEP " + step->value + " is " +
               Show(quotient) + ": it is a whole number");
   }
 }

@@ -7,7 +7,7 @@
 namespace lasload {
 
 void JsonWriter::NewLine() {
-  std::fputc('\n', m_out);
+  Put('\n');
   for (std::size_t i = 0; i < m_levels.size(); ++i) Raw("  ", 2);
 }
 
@@ -18,9 +18,9 @@ void JsonWriter::BeforeValue() {
   }
   if (m_levels.empty()) return;
   Level& level = m_levels.back();
-  if (!level.empty) std::fputc(',', m_out);
+  if (!level.empty) Put(',');
   if (level.inlineItems) {
-    if (!level.empty) std::fputc(' ', m_out);
+    if (!level.empty) Put(' ');
   } else {
     NewLine();
   }
@@ -29,7 +29,7 @@ void JsonWriter::BeforeValue() {
 
 void JsonWriter::BeginObject() {
   BeforeValue();
-  std::fputc('{', m_out);
+  Put('{');
   m_levels.push_back(Level{false, true});
 }
 
@@ -37,12 +37,12 @@ void JsonWriter::EndObject() {
   const bool empty = m_levels.back().empty;
   m_levels.pop_back();
   if (!empty) NewLine();
-  std::fputc('}', m_out);
+  Put('}');
 }
 
 void JsonWriter::BeginArray(bool inlineItems) {
   BeforeValue();
-  std::fputc('[', m_out);
+  Put('[');
   m_levels.push_back(Level{inlineItems, true});
 }
 
@@ -50,7 +50,7 @@ void JsonWriter::EndArray() {
   const Level level = m_levels.back();
   m_levels.pop_back();
   if (!level.empty && !level.inlineItems) NewLine();
-  std::fputc(']', m_out);
+  Put(']');
 }
 
 void JsonWriter::Key(const char* key) {
@@ -142,6 +142,6 @@ void JsonWriter::Null() {
   Raw("null", 4);
 }
 
-void JsonWriter::Finish() { std::fputc('\n', m_out); }
+void JsonWriter::Finish() { Put('\n'); }
 
 }  // namespace lasload

@@ -1,6 +1,7 @@
 // JsonWriter: a streaming JSON writer over a stdio stream, so that a well of millions of samples
-// is written without building a document in memory. Objects and arrays are indented by two
-// blanks; an array opened as inline keeps its items on one line (curve values).
+// is written without building a document in memory, or into a string (a host's own document).
+// Objects and arrays are indented by two blanks; an array opened as inline keeps its items on one
+// line (curve values).
 //
 // Strings are written as UTF-8 (TextOut.h: ToUtf8) with the escapes JSON requires. Numbers come
 // as text already formatted by the caller. The writer does not check that keys and values
@@ -19,6 +20,8 @@ std::string JsonQuoted(const std::string& utf8);
 class JsonWriter {
  public:
   explicit JsonWriter(std::FILE* out) : m_out(out) {}
+  // Appends to text, which must outlive the writer.
+  explicit JsonWriter(std::string& text) : m_text(&text) {}
 
   void BeginObject();
   void EndObject();
@@ -44,11 +47,18 @@ class JsonWriter {
     bool empty;
   };
   void BeforeValue();
-  void Raw(const char* text, std::size_t n) { std::fwrite(text, 1, n, m_out); }
+  void Raw(const char* text, std::size_t n) {
+    if (m_text)
+      m_text->append(text, n);
+    else
+      std::fwrite(text, 1, n, m_out);
+  }
+  void Put(char c) { Raw(&c, 1); }
   void Raw(const std::string& text) { Raw(text.data(), text.size()); }
   void NewLine();
 
-  std::FILE* m_out;
+  std::FILE* m_out = nullptr;
+  std::string* m_text = nullptr;
   std::vector<Level> m_levels;
   bool m_afterKey = false;
 };

@@ -271,6 +271,38 @@ const char* FormatName(InputFormat format) {
   return "las";
 }
 
+std::optional<InputFormat> ParseFormat(const std::string& word) {
+  for (const InputFormat format : {InputFormat::Las, InputFormat::Binary, InputFormat::Auto}) {
+    if (word == FormatName(format)) return format;
+  }
+  return std::nullopt;
+}
+
+const std::vector<std::string>& FormatWords() {
+  static const std::vector<std::string> words{"las", "binary", "auto"};
+  return words;
+}
+
+const char* AnswerPolicyName(AnswerPolicy policy) {
+  return policy == AnswerPolicy::Yes ? "yes" : "no";
+}
+
+std::optional<AnswerPolicy> ParseAnswerPolicy(const std::string& word) {
+  if (word == "yes") return AnswerPolicy::Yes;
+  if (word == "no") return AnswerPolicy::No;
+  return std::nullopt;
+}
+
+const std::vector<std::string>& AnswerWords() {
+  static const std::vector<std::string> words{"yes", "no"};
+  return words;
+}
+
+const std::vector<std::string>& ProfileWords() {
+  static const std::vector<std::string> words{"design", "standard", "lenient"};
+  return words;
+}
+
 const char* StatusName(LoadStatus status) {
   switch (status) {
     case LoadStatus::Loaded:

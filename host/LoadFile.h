@@ -140,8 +140,19 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options = {});
 // file cannot be read (the reader then says why in its own words).
 InputFormat DetectFormat(const std::string& path);
 
+// The words every host takes and shows (the command's options, the catalog, the Python package),
+// each list in the order a help text gives them; a Parse function takes exactly its list's words.
+//
 // "las", "binary" ("auto" for Auto).
 const char* FormatName(InputFormat format);
+std::optional<InputFormat> ParseFormat(const std::string& word);
+const std::vector<std::string>& FormatWords();  // "las", "binary", "auto"
+// "no", "yes".
+const char* AnswerPolicyName(AnswerPolicy policy);
+std::optional<AnswerPolicy> ParseAnswerPolicy(const std::string& word);
+const std::vector<std::string>& AnswerWords();  // "yes", "no"
+// The reading profiles by name: "design", "standard", "lenient" (ReadSettings::FromName).
+const std::vector<std::string>& ProfileWords();
 // "loaded", "incomplete", "stopped", "no-data-section", "file-error".
 const char* StatusName(LoadStatus status);
 // "prompt", "error", "notice".

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <initializer_list>
 
+#include "util/StringUtils.h"
+
 namespace lasload {
 
 namespace {
@@ -88,13 +90,6 @@ const FamilyRow kFamilies[] = {
 
 const FamilyStyle kOtherStyle = {"other", TrackGroup::Own, "#2c3e8c", ""};
 
-std::string Upper(const char* text) {
-  std::string out;
-  for (const char* p = text; *p; ++p)
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-  return out;
-}
-
 bool NamesFamily(const std::string& mnem, const char* name) {
   const std::string n = name;
   if (mnem.compare(0, n.size(), n) != 0) return false;
@@ -114,14 +109,14 @@ std::string NormalUnit(const char* unit) {
       out += 'U';
       if (c == 0xCE && p[1]) ++p;
     } else if (c != ' ' && c != '.' && c != '-' && c != '_' && c != '\t') {
-      out += static_cast<char>(std::toupper(c));
+      out += AsciiUpper(static_cast<char>(c));
     }
   }
   return out;
 }
 
 CurveKind ClassifyCurve(const char* mnem, const char* unit) {
-  const std::string m = Upper(mnem);
+  const std::string m = AsciiUpper(mnem);
   const std::string u = NormalUnit(unit);
   for (const FamilyRow& row : kFamilies) {
     bool named = false;

@@ -10,6 +10,7 @@
 #include "platform/CString.h"
 #include "plot/CurveFamilies.h"
 #include "plot/PlotLayout.h"
+#include "util/StringUtils.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace lasload {
@@ -42,13 +43,6 @@ double NiceStep(double raw) {
   const double f = raw / base;
   const double nice = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
   return nice * base;
-}
-
-std::string Upper(const char* text) {
-  std::string out;
-  for (const char* p = text; *p; ++p)
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-  return out;
 }
 
 // The depth of each sample: the depth curve's values where it has them, else start + i * step.
@@ -521,11 +515,11 @@ std::vector<double> NiceTicks(double lo, double hi, int count) {
 
 bool IsResistivityLike(const char* mnem, const char* unit) {
   std::string u;
-  for (const char c : Upper(unit)) {
+  for (const char c : AsciiUpper(unit)) {
     if (std::isalpha(static_cast<unsigned char>(c))) u += c;
   }
   if (u.rfind("OHM", 0) == 0) return true;
-  const std::string m = Upper(mnem);
+  const std::string m = AsciiUpper(mnem);
   if (m.find("RES") != std::string::npos) return true;
   static const char* const prefixes[] = {"ILD",  "ILM",   "IDPH", "IMPH", "LLD", "LLS",
                                          "LLM",  "MSFL",  "SFL",  "RXO",  "RT",  "RDEP",

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "host/LoadFile.h"
+#include "util/StringUtils.h"
 
 namespace lasload_tool {
 
@@ -44,8 +45,7 @@ bool ReadAnswerLine(std::FILE* in, std::string& line) {
 std::string Lowered(const std::string& text) {
   std::string out;
   for (const char c : text) {
-    if (!std::isspace(static_cast<unsigned char>(c)))
-      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!std::isspace(static_cast<unsigned char>(c))) out += AsciiLower(c);
   }
   return out;
 }

@@ -15,6 +15,7 @@
 #include "host/SaveFile.h"
 #include "plot/PlotOutput.h"
 #include "tools/WriteOutput.h"
+#include "util/StringUtils.h"
 #include "wellmodel/HuxDekWell.h"
 #include "wellmodel/NullValue.h"
 
@@ -41,18 +42,12 @@ std::string Extension(const std::string& path) {
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || dot <= base) return "";
-  std::string extension;
-  for (std::size_t i = dot + 1; i < path.size(); ++i)
-    extension += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
-  return extension;
+  return AsciiLower(path.substr(dot + 1));
 }
 
 bool EndsWithLas(const std::string& path) {
   if (path.size() < 4) return false;
-  std::string end;
-  for (std::size_t i = path.size() - 4; i < path.size(); ++i)
-    end += static_cast<char>(std::tolower(static_cast<unsigned char>(path[i])));
-  return end == ".las";
+  return AsciiLower(path.substr(path.size() - 4)) == ".las";
 }
 
 // Whether convert and plot have samples to write: all of a load's, or those a stopped load read

@@ -13,6 +13,7 @@
 #include "tools/Interrupt.h"
 #ifdef LASLOAD_HAVE_CATALOG
 #include "tools/CommandCatalog.h"
+#include "util/StringUtils.h"
 #endif
 
 namespace {
@@ -83,9 +84,7 @@ class Subcommands {
     const std::string& first = extras.front();
     if (first.size() > 1 && first[0] == '-') return "unknown option '" + first + "'";
     std::string text = "unknown subcommand '" + first + "'";
-    std::string lowered;
-    for (const char c : first)
-      lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lowered = AsciiLower(first);
     for (const Subcommand& s : m_list) {
       if (s.app->get_name() == lowered) text += " (did you mean '" + lowered + "'?)";
     }

@@ -127,3 +127,13 @@ CString TextBeforeLast(const CString& text, char ch) {
 }
 
 CString DirectoryOf(const CString& path) { return TextBeforeLast(path, '\\'); }
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) c = AsciiUpper(c);
+  return text;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) c = AsciiLower(c);
+  return text;
+}

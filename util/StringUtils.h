@@ -6,6 +6,8 @@
 // ReplaceText is not empty. Nothing here reports an error; running out of memory throws.
 #pragma once
 
+#include <string>
+
 #include "platform/CString.h"
 
 // The first n characters of src (fewer when src ends sooner), then a terminator at dst[n]. The
@@ -39,3 +41,14 @@ CString TextAfterLast(const CString& text, char ch);
 CString TextBeforeLast(const CString& text, char ch);
 // The path before its last backslash: empty when there is none.
 CString DirectoryOf(const CString& path);
+
+// ASCII case, whatever the host's locale: mnemonics, units, section letters and file-name
+// extensions compare the same on every machine. Other bytes are kept as they are.
+inline char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string AsciiUpper(std::string text);
+std::string AsciiLower(std::string text);

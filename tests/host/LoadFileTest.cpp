@@ -308,3 +308,26 @@ TEST(LoadFile, LoadsOnManyThreadsMatchSequentialLoads) {
 }
 
 }  // namespace
+
+// Every host parses and names the same words: each word round-trips, nothing else parses.
+TEST(LoadFile, VocabularyWordsRoundTrip) {
+  for (const std::string& word : lasload::FormatWords()) {
+    const std::optional<InputFormat> format = lasload::ParseFormat(word);
+    ASSERT_TRUE(format) << word;
+    EXPECT_EQ(lasload::FormatName(*format), word);
+  }
+  for (const std::string& word : lasload::AnswerWords()) {
+    const std::optional<lasload::AnswerPolicy> policy = lasload::ParseAnswerPolicy(word);
+    ASSERT_TRUE(policy) << word;
+    EXPECT_EQ(lasload::AnswerPolicyName(*policy), word);
+  }
+  for (const std::string& word : lasload::ProfileWords()) {
+    ReadSettings settings;
+    ASSERT_TRUE(ReadSettings::FromName(word, settings)) << word;
+    EXPECT_EQ(settings.ProfileName(), word);
+  }
+  for (const char* other : {"", "LAS", "las ", "ask", "Yes", "custom"}) {
+    EXPECT_FALSE(lasload::ParseFormat(other)) << other;
+    EXPECT_FALSE(lasload::ParseAnswerPolicy(other)) << other;
+  }
+}
