@@ -7,6 +7,7 @@
 namespace lasload {
 
 void JsonWriter::NewLine() {
+  if (m_style.layout != JsonStyle::Indented) return;
   Put('\n');
   for (std::size_t i = 0; i < m_levels.size(); ++i) Raw("  ", 2);
 }
@@ -19,8 +20,8 @@ void JsonWriter::BeforeValue() {
   if (m_levels.empty()) return;
   Level& level = m_levels.back();
   if (!level.empty) Put(',');
-  if (level.inlineItems) {
-    if (!level.empty) Put(' ');
+  if (level.inlineItems || m_style.layout == JsonStyle::Inline) {
+    if (!level.empty && m_style.layout != JsonStyle::Compact) Put(' ');
   } else {
     NewLine();
   }
@@ -55,11 +56,14 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::Key(const char* key) {
   String(key);
-  Raw(": ", 2);
+  if (m_style.layout == JsonStyle::Compact)
+    Put(':');
+  else
+    Raw(": ", 2);
   m_afterKey = true;
 }
 
-std::string JsonQuoted(const std::string& utf8) {
+std::string JsonQuoted(const std::string& utf8, bool scriptSafe) {
   std::string out;
   out.reserve(utf8.size() + 2);
   out += '"';
@@ -88,7 +92,7 @@ std::string JsonQuoted(const std::string& utf8) {
         out += "\\f";
         break;
       default:
-        if (c < 0x20) {
+        if (c < 0x20 || (scriptSafe && (c == '<' || c == '>' || c == '&'))) {
           char escape[8];
           std::snprintf(escape, sizeof escape, "\\u%04x", c);
           out += escape;
@@ -103,7 +107,7 @@ std::string JsonQuoted(const std::string& utf8) {
 
 void JsonWriter::String(const std::string& utf8) {
   BeforeValue();
-  Raw(JsonQuoted(utf8));
+  Raw(JsonQuoted(utf8, m_style.scriptSafe));
 }
 
 void JsonWriter::Text(const char* text) { String(ToUtf8(text)); }

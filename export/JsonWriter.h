@@ -14,14 +14,24 @@
 
 namespace lasload {
 
+// How a document is laid out and escaped. Indented: objects and arrays over lines, two blanks a
+// level. Inline: one line, ", " between items and ": " after keys. Compact: no white space.
+// scriptSafe (any layout) also escapes '<', '>' and '&', so that the document can sit inside an
+// HTML script element without closing it early.
+struct JsonStyle {
+  enum Layout { Indented, Inline, Compact };
+  Layout layout = Indented;
+  bool scriptSafe = false;
+};
+
 // The UTF-8 text as a JSON string, quotes included.
-std::string JsonQuoted(const std::string& utf8);
+std::string JsonQuoted(const std::string& utf8, bool scriptSafe = false);
 
 class JsonWriter {
  public:
-  explicit JsonWriter(std::FILE* out) : m_out(out) {}
+  explicit JsonWriter(std::FILE* out, JsonStyle style = {}) : m_out(out), m_style(style) {}
   // Appends to text, which must outlive the writer.
-  explicit JsonWriter(std::string& text) : m_text(&text) {}
+  explicit JsonWriter(std::string& text, JsonStyle style = {}) : m_text(&text), m_style(style) {}
 
   void BeginObject();
   void EndObject();
@@ -59,6 +69,7 @@ class JsonWriter {
 
   std::FILE* m_out = nullptr;
   std::string* m_text = nullptr;
+  JsonStyle m_style;
   std::vector<Level> m_levels;
   bool m_afterKey = false;
 };
