@@ -1,16 +1,21 @@
 #include "wellmodel/HuxDekWell.h"
 
-#include <cstring>
-
 namespace {
 
 template <class T>
-T* FindByMnem(const std::vector<std::unique_ptr<T>>& items, const char* name) {
+T* FindByMnem(const std::vector<std::unique_ptr<T>>& items,
+              const std::unordered_map<std::string, std::size_t>& index, const char* name) {
   if (!name) return nullptr;
-  for (const auto& item : items) {
-    if (std::strcmp(item->GetMnem(), name) == 0) return item.get();
-  }
-  return nullptr;
+  const auto found = index.find(name);
+  return found == index.end() ? nullptr : items[found->second].get();
+}
+
+// Adds the item and, when it is the first of its name, its place in the index.
+template <class T>
+void AddIndexed(std::vector<std::unique_ptr<T>>& items,
+                std::unordered_map<std::string, std::size_t>& index, std::unique_ptr<T> item) {
+  index.emplace(item->GetMnem(), items.size());
+  items.push_back(std::move(item));
 }
 
 template <class T>
@@ -22,16 +27,17 @@ T* ItemAt(const std::vector<std::unique_ptr<T>>& items, int i) {
 
 }  // namespace
 
-HuxDekParam* HuxDekWell::GetParam(const char* name) const { return FindByMnem(m_params, name); }
-HuxDekParam* HuxDekWell::GetInfo(const char* name) const { return FindByMnem(m_info, name); }
-HuxDekCurve* HuxDekWell::GetCurve(const char* name) const { return FindByMnem(m_curves, name); }
-
-HuxDekCurve* HuxDekWell::GetDepthCurve() const {
-  for (const auto& curve : m_curves) {
-    if (curve->GetIndex() == 1) return curve.get();
-  }
-  return nullptr;
+HuxDekParam* HuxDekWell::GetParam(const char* name) const {
+  return FindByMnem(m_params, m_paramByName, name);
 }
+HuxDekParam* HuxDekWell::GetInfo(const char* name) const {
+  return FindByMnem(m_info, m_infoByName, name);
+}
+HuxDekCurve* HuxDekWell::GetCurve(const char* name) const {
+  return FindByMnem(m_curves, m_curveByName, name);
+}
+
+HuxDekCurve* HuxDekWell::GetDepthCurve() const { return m_pDepthCurve; }
 
 HuxDekParam* HuxDekWell::GetParamAt(int i) const { return ItemAt(m_params, i); }
 HuxDekParam* HuxDekWell::GetInfoAt(int i) const { return ItemAt(m_info, i); }
@@ -40,11 +46,13 @@ HuxDekCurve* HuxDekWell::GetCurveAt(int i) const { return ItemAt(m_curves, i); }
 void HuxDekWell::AddParameter(std::unique_ptr<HuxDekParam> param) {
   if (!param) return;
   if (param->IsNumeric())
-    m_params.push_back(std::move(param));
+    AddIndexed(m_params, m_paramByName, std::move(param));
   else
-    m_info.push_back(std::move(param));
+    AddIndexed(m_info, m_infoByName, std::move(param));
 }
 
 void HuxDekWell::AddCurve(std::unique_ptr<HuxDekCurve> curve) {
-  if (curve) m_curves.push_back(std::move(curve));
+  if (!curve) return;
+  if (!m_pDepthCurve && curve->GetIndex() == 1) m_pDepthCurve = curve.get();
+  AddIndexed(m_curves, m_curveByName, std::move(curve));
 }

@@ -5,7 +5,10 @@
 // well has sample count 0 and start, stop, step and null -999.25.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "wellmodel/HuxDekCurve.h"
@@ -54,6 +57,13 @@ class HuxDekWell {
   std::vector<std::unique_ptr<HuxDekParam>> m_params;
   std::vector<std::unique_ptr<HuxDekParam>> m_info;
   std::vector<std::unique_ptr<HuxDekCurve>> m_curves;
+  // Beside the design's lists: the first item or curve of each name and the first depth curve,
+  // so that finding one (the loader does so for every ~C line) does not walk all of them. Names
+  // and column indexes never change once added.
+  std::unordered_map<std::string, std::size_t> m_paramByName;
+  std::unordered_map<std::string, std::size_t> m_infoByName;
+  std::unordered_map<std::string, std::size_t> m_curveByName;
+  HuxDekCurve* m_pDepthCurve = nullptr;
   float m_fStart = kDekNullValue;
   float m_fStop = kDekNullValue;
   float m_fStep = kDekNullValue;

@@ -71,6 +71,18 @@ TEST(HuxDekWell, LookupsAreExactCaseSensitiveAndReturnTheFirstMatch) {
   EXPECT_EQ(well.GetCurve(nullptr), nullptr);
 }
 
+// The depth curve is the first of column 1, wherever it stands among the curves.
+TEST(HuxDekWell, TheDepthCurveIsTheFirstOfColumnOne) {
+  HuxDekWell well;
+  EXPECT_EQ(well.GetDepthCurve(), nullptr);
+  well.AddCurve(new HuxDekCurve(well, 1, 2, "GR", "GAPI", "", ""));
+  EXPECT_EQ(well.GetDepthCurve(), nullptr);
+  well.AddCurve(new HuxDekCurve(well, 1, 1, "TIME", "S", "", "first"));
+  well.AddCurve(new HuxDekCurve(well, 1, 1, "DEPT", "M", "", "second"));
+  ASSERT_NE(well.GetDepthCurve(), nullptr);
+  EXPECT_STREQ(well.GetDepthCurve()->GetDesc(), "first");
+}
+
 TEST(HuxDekWell, DepthRangeNullAndSampleCountAreStored) {
   HuxDekWell well;
   well.SetStart(500.0f);
