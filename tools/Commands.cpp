@@ -85,8 +85,11 @@ ExitCode RunJson(const CommonOptions& common, const std::string& path, bool with
 ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath) {
   const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
   if (outcome.status == lasload::LoadStatus::FileError) return ExitCode::File;
-  const ExitCode written = WriteOutput(outPath.empty() ? "-" : outPath,
-                                       [&](OutputTarget& out) { WriteCsv(out.Stream(), outcome); });
+  const std::string target = outPath.empty() ? "-" : outPath;
+  // As convert and plot: a load that read no samples writes no table, not even its header line.
+  if (!HasSamples(outcome)) return NotWritten(target, outcome);
+  const ExitCode written =
+      WriteOutput(target, [&](OutputTarget& out) { WriteCsv(out.Stream(), outcome); });
   return Either(written, outcome.status);
 }
 

@@ -300,6 +300,32 @@ TEST(LasloadBinary, AFloatBlockShorterThanItsHeaderIsAnIncompleteLoad) {
   EXPECT_EQ(Values(doc, 2), (std::vector<float>{1.25f, -999.25f, -999.25f}));
 }
 
+// Every writing subcommand leaves an existing target as it was when the load read no samples.
+TEST(LasloadOutputs, ALoadWithoutSamplesWritesNothing) {
+  TempFile noData("~V\nVERS. 2.0 :\n~W\nSTRT.M 1 :\n");
+  TempFile stops(Las("1000 10.5\n1000.5 20.5 2\n"));
+  const struct {
+    const char* subcommand;
+    const char* suffix;
+  } writers[] = {{"csv", ".csv"}, {"convert", ".bin"}, {"plot", ".svg"}};
+  for (const auto& w : writers) {
+    for (const TempFile* in : {&noData, &stops}) {
+      SCOPED_TRACE(std::string(w.subcommand) + " " + in->Path());
+      TempFile out("precious", w.suffix);
+      std::vector<std::string> args = {w.subcommand, in->Path()};
+      if (std::string(w.subcommand) == "convert")
+        args.push_back(out.Path());
+      else
+        args.insert(args.end(), {"-o", out.Path()});
+      args.insert(args.end(), {"--answer", "no"});
+      const Outcome r = Lasload(args);
+      EXPECT_EQ(r.exit, in == &noData ? 4 : 5) << r.err;
+      EXPECT_EQ(out.Read(), "precious");
+      EXPECT_NE(r.err.find(" not written: the load of "), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
   // A stop before the first sample leaves nothing to write.
   TempFile stops(Las("1000 10.5\n1000.5 20.5 2\n"));
