@@ -14,6 +14,7 @@
 #include "export/TextOut.h"
 #include "host/SaveFile.h"
 #include "plot/PlotOutput.h"
+#include "plot/PlotTracks.h"
 #include "tools/WriteOutput.h"
 #include "util/StringUtils.h"
 #include "wellmodel/HuxDekWell.h"
