@@ -14,6 +14,7 @@
 #include "export/TextOut.h"
 #include "host/SaveFile.h"
 #include "plot/PlotOutput.h"
+#include "plot/PlotTracks.h"
 #include "tools/WriteOutput.h"
 #include "util/StringUtils.h"
 #include "wellmodel/HuxDekWell.h"
@@ -61,6 +62,51 @@ bool HasSamples(const lasload::LoadOutcome& outcome) {
       return outcome.reader.samplesStored > 0;
     default:
       return false;
+  }
+}
+
+// A window beside the data would draw an empty page: false, after saying where the data is.
+bool WindowHasData(const lasload::LoadOutcome& outcome, const DepthWindow& window,
+                   const std::string& depthText) {
+  const auto range = DataDepthRange(*outcome.well);
+  if (!range) return true;
+  const std::string unit = outcome.reader.depthUnit.empty() ? "" : " " + outcome.reader.depthUnit;
+  double top = window.from.value_or(range->first), bottom = window.to.value_or(range->second);
+  if (window.from && window.to && top > bottom) std::swap(top, bottom);
+  // One end given, beyond the other end of the data, leaves no depth either.
+  if (bottom < range->first || top > range->second || top > bottom) {
+    std::fprintf(stderr, "lasload: --depth %s is outside the data, which runs from %s to %s%s\n",
+                 depthText.c_str(), DoubleText(range->first).c_str(),
+                 DoubleText(range->second).c_str(), unit.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Warnings about what the plot shows: a depth curve out of place, and (for the default tracks)
+// the curves left out.
+void WarnAboutTracks(const HuxDekWell& well, const std::vector<PlotTrack>& tracks,
+                     bool defaultTracks) {
+  // Depths come from the first column; a depth curve listed later usually means the file's
+  // curve list is out of step with its columns, and every track is mislabelled.
+  for (int i = 1; i < well.GetNumCurves(); ++i) {
+    const std::string mnem = well.GetCurveAt(i)->GetMnem();
+    if (mnem == "DEPT" || mnem == "DEPTH") {
+      std::fprintf(stderr,
+                   "lasload: warning: %s is curve %d of %d, but the depths are the first "
+                   "column: the curves may not match the data's columns\n",
+                   mnem.c_str(), i + 1, well.GetNumCurves());
+    }
+  }
+  if (!defaultTracks) return;
+  std::size_t shown = 0;
+  for (const PlotTrack& track : tracks) shown += track.size();
+  const int others = well.GetNumCurves() - (well.GetDepthCurve() ? 1 : 0);
+  if (static_cast<int>(shown) < others) {
+    std::fprintf(stderr,
+                 "lasload: plotting %zu of %d curves in the first %zu tracks; choose others "
+                 "with --curves or --tracks\n",
+                 shown, others, tracks.size());
   }
 }
 
@@ -189,42 +235,8 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
     std::fprintf(stderr, "lasload: %s\n", error.c_str());
     return ExitCode::Usage;
   }
-  // A window beside the data would draw an empty page: say where the data is instead.
-  const auto range = DataDepthRange(well);
-  const std::string unit = outcome.reader.depthUnit.empty() ? "" : " " + outcome.reader.depthUnit;
-  if (range) {
-    double top = window.from.value_or(range->first), bottom = window.to.value_or(range->second);
-    if (window.from && window.to && top > bottom) std::swap(top, bottom);
-    // One end given, beyond the other end of the data, leaves no depth either.
-    if (bottom < range->first || top > range->second || top > bottom) {
-      std::fprintf(stderr, "lasload: --depth %s is outside the data, which runs from %s to %s%s\n",
-                   options.depth.c_str(), DoubleText(range->first).c_str(),
-                   DoubleText(range->second).c_str(), unit.c_str());
-      return ExitCode::Usage;
-    }
-  }
-  // Depths come from the first column; a depth curve listed later usually means the file's
-  // curve list is out of step with its columns, and every track is mislabelled.
-  for (int i = 1; i < well.GetNumCurves(); ++i) {
-    const std::string mnem = well.GetCurveAt(i)->GetMnem();
-    if (mnem == "DEPT" || mnem == "DEPTH") {
-      std::fprintf(stderr,
-                   "lasload: warning: %s is curve %d of %d, but the depths are the first "
-                   "column: the curves may not match the data's columns\n",
-                   mnem.c_str(), i + 1, well.GetNumCurves());
-    }
-  }
-  if (groups.empty()) {
-    std::size_t shown = 0;
-    for (const PlotTrack& track : tracks) shown += track.size();
-    const int others = well.GetNumCurves() - (well.GetDepthCurve() ? 1 : 0);
-    if (static_cast<int>(shown) < others) {
-      std::fprintf(stderr,
-                   "lasload: plotting %zu of %d curves in the first %zu tracks; choose others "
-                   "with --curves or --tracks\n",
-                   shown, others, tracks.size());
-    }
-  }
+  if (!WindowHasData(outcome, window, options.depth)) return ExitCode::Usage;
+  WarnAboutTracks(well, tracks, groups.empty());
   return Either(WriteOutput(outPath,
                             [&](OutputTarget& out) {
                               if (page) {

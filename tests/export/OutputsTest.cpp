@@ -1,5 +1,6 @@
 // The command's outputs from wells built by hand: the JSON document, the CSV table, the SVG plot
-// and its scales. The command itself is tested end to end in LasloadCommandTest.cpp.
+// and its scales, the plot page's data. The command itself is tested end to end in
+// LasloadCommandTest.cpp.
 #include <expat.h>
 #include <gtest/gtest.h>
 
@@ -472,4 +473,52 @@ TEST(PlotOutput, ScaleOverridesSetEndsOrKind) {
   }
   EXPECT_EQ(ParseTrackGroups("GR, CALI;ILD,ILM;;NPHI"),
             (std::vector<std::vector<std::string>>{{"GR", "CALI"}, {"ILD", "ILM"}, {"NPHI"}}));
+}
+
+// The page's data, as its script reads it: the window's depths and each plotted curve's values,
+// null where the plot draws none; names that hold markup cannot end the script element early.
+TEST(PlotPage, CarriesTheWindowsSamplesAsJsonTheScriptElementKeepsWhole) {
+  lasload::LoadOutcome load = EmptyLoad("w.las");
+  HuxDekWell& well = *load.well;
+  well.SetNull(-999.25f);
+  load.reader.depthUnit = "M";
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  AddCurve(well, 1, "DEPT", "M", {10, 11, 12, 13});
+  AddCurve(well, 2, "GR", "GAPI", {50.5f, -999.25f, nan, inf});
+  AddCurve(well, 3, "</script><b>", "a&b\xB5", {1, 2, 3, 4});  // markup, Latin-1
+  std::string error;
+  const auto tracks = SelectTracks(well, {{"GR", "</script><b>"}, {"GR"}}, error);
+  ASSERT_EQ(error, "");
+  DepthWindow window;
+  window.to = 12;
+  const std::string page =
+      Capture([&](std::FILE* out) { WriteLogPage(out, load, tracks, window); });
+
+  const std::string open = "<script type=\"application/json\" id=\"plot-data\">";
+  const std::size_t start = page.find(open);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = page.find("</script>", start);
+  ASSERT_NE(end, std::string::npos);
+  const std::string text = page.substr(start + open.size(), end - start - open.size());
+  EXPECT_EQ(text.find_first_of("<>&"), std::string::npos) << text;
+  // The page's own script follows, whole, and the style is in the head.
+  EXPECT_EQ(page.compare(end, 28, "</script>\n<script>\n(function"), 0);
+  EXPECT_NE(page.find("})();\n</script>\n</body>\n</html>\n"), std::string::npos);
+  EXPECT_NE(page.find("<style>\nbody {"), std::string::npos);
+
+  const json data = json::parse(text);
+  EXPECT_EQ(data["top"], 10);
+  EXPECT_EQ(data["bottom"], 12);
+  for (const char* key : {"plotTop", "plotHeight", "depthLeft", "tracksLeft", "right"})
+    EXPECT_TRUE(data[key].is_number()) << key;
+  EXPECT_EQ(data["depthUnit"], "M");
+  EXPECT_EQ(data["depths"], json::parse("[10, 11, 12]"));
+  ASSERT_EQ(data["curves"].size(), 2u);  // GR once, though in two tracks
+  EXPECT_EQ(data["curves"][0]["mnem"], "GR");
+  EXPECT_EQ(data["curves"][0]["values"], json::parse("[50.5, null, null]"));
+  EXPECT_TRUE(data["curves"][0]["colour"].is_string());
+  EXPECT_EQ(data["curves"][1]["mnem"], "</script><b>");
+  EXPECT_EQ(data["curves"][1]["unit"], "a&b\xC2\xB5");
+  EXPECT_EQ(data["curves"][1]["values"], json::parse("[1, 2, 3]"));
 }

@@ -1,0 +1,138 @@
+// Where everything sits: the depth of each sample, the depth window, the page's geometry and
+// each curve's scale, colour and line style.
+#include "plot/PlotLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "export/Outputs.h"
+#include "platform/CString.h"
+#include "plot/CurveFamilies.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace lasload {
+
+namespace {
+
+// Line styles for the second and later curves of one family in a track, so that each stays
+// told apart.
+const char* const kOtherDashes[] = {"8 3 2 3", "4 2", "1 2"};
+
+// The depth of each sample: the depth curve's values where it has them, else start + i * step.
+// A null depth is NaN, and its sample is not drawn.
+std::vector<double> SampleDepths(const HuxDekWell& well, int count) {
+  std::vector<double> depths(static_cast<std::size_t>(std::max(count, 0)), std::nan(""));
+  const HuxDekCurve* depthCurve = well.GetDepthCurve();
+  const float* data = depthCurve ? depthCurve->GetDataPointer() : nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (data && i < depthCurve->GetNumSamples()) {
+      if (!IsNullValue(data[i], well.GetNull())) depths[static_cast<std::size_t>(i)] = data[i];
+    } else if (!data) {
+      depths[static_cast<std::size_t>(i)] = double(well.GetStart()) + double(i) * well.GetStep();
+    }
+  }
+  return depths;
+}
+
+// The lowest and highest of the depths that are not null; nullopt when all are.
+std::optional<std::pair<double, double>> DepthRange(const std::vector<double>& depths) {
+  std::optional<std::pair<double, double>> range;
+  for (const double d : depths) {
+    if (std::isnan(d)) continue;
+    if (!range) range = std::make_pair(d, d);
+    range->first = std::min(range->first, d);
+    range->second = std::max(range->second, d);
+  }
+  return range;
+}
+
+// The plot's title: the well's name when it has one, and the file's name.
+std::string PlotTitle(const HuxDekWell& well, const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (const HuxDekParam* name = well.GetInfo("WELL")) {
+    CString value;
+    name->GetValue(value);
+    if (!value.IsEmpty()) title = std::string(value.c_str()) + "  (" + title + ")";
+  }
+  return title;
+}
+
+}  // namespace
+
+bool IsDrawnValue(float value, float wellNull) {
+  return !IsNullValue(value, wellNull) && std::isfinite(value);
+}
+
+PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTrack>& tracks,
+                  const DepthWindow& window) {
+  const HuxDekWell& well = *outcome.well;
+  PlotLayout layout;
+  layout.title = PlotTitle(well, outcome.path);
+  int count = well.GetNumSamples();
+  for (const PlotTrack& track : tracks) {
+    for (const PlotCurve& c : track) count = std::max(count, c.curve->GetNumSamples());
+  }
+  layout.depths = SampleDepths(well, count);
+  const std::vector<double>& depths = layout.depths;
+
+  const auto range = DepthRange(depths);
+  double top = window.from.value_or(range ? range->first : 0);
+  double bottom = window.to.value_or(range ? range->second : 1);
+  if (top > bottom) std::swap(top, bottom);
+  if (bottom - top <= std::fabs(bottom) * 1e-9) {
+    top -= 0.5;
+    bottom += 0.5;
+  }
+  layout.top = top;
+  layout.bottom = bottom;
+  int inWindow = 0;
+  for (const double d : depths) inWindow += d >= top && d <= bottom;
+  std::size_t rows = 1;
+  for (const PlotTrack& track : tracks) rows = std::max(rows, track.size());
+  layout.headerTop = kMargin + kTitleHeight;
+  layout.plotTop = layout.headerTop + 10 + kRowHeight * static_cast<double>(rows);
+  layout.plotHeight = std::clamp(inWindow * 2.0, kMinPlotHeight, kMaxPlotHeight);
+  layout.width = 2 * kMargin + kDepthWidth + kTrackWidth * static_cast<double>(tracks.size());
+  layout.height = layout.plotTop + layout.plotHeight + kMargin;
+  layout.depthLeft = kMargin;
+  layout.tracksLeft = kMargin + kDepthWidth;
+  layout.right = layout.width - kMargin;
+
+  for (const PlotTrack& track : tracks) {
+    std::vector<CurveDrawing> drawings;
+    std::vector<Family> families;
+    for (const PlotCurve& c : track) {
+      const HuxDekCurve& curve = *c.curve;
+      std::vector<float> values;
+      const float* data = curve.GetDataPointer();
+      for (int i = 0; data && i < std::min(curve.GetNumSamples(), count); ++i) {
+        const double d = depths[static_cast<std::size_t>(i)];
+        if (!std::isnan(d) && d >= top && d <= bottom && IsDrawnValue(data[i], well.GetNull())) {
+          values.push_back(data[i]);
+        }
+      }
+      const CurveKind kind = ClassifyCurve(curve.GetMnem(), curve.GetUnit());
+      const Family family = kind.family;
+      const FamilyStyle& style = StyleOf(family);
+      const auto same = std::count(families.begin(), families.end(), family);
+      families.push_back(family);
+      const std::string dash =
+          same ? kOtherDashes[(same - 1) % (sizeof kOtherDashes / sizeof kOtherDashes[0])]
+               : style.dash;
+      drawings.push_back(
+          {&curve, ScaleOfKind(c, kind, values), style.colour, dash, !values.empty()});
+    }
+    layout.tracks.push_back(std::move(drawings));
+  }
+  return layout;
+}
+
+std::optional<std::pair<double, double>> DataDepthRange(const HuxDekWell& well) {
+  int count = well.GetNumSamples();
+  for (int i = 0; i < well.GetNumCurves(); ++i)
+    count = std::max(count, well.GetCurveAt(i)->GetNumSamples());
+  return DepthRange(SampleDepths(well, count));
+}
+
+}  // namespace lasload

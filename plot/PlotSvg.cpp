@@ -1,0 +1,271 @@
+// The drawing: the plot as SVG, its text escaped for XML.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "export/TextOut.h"
+#include "plot/PlotLayout.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace lasload {
+
+namespace {
+
+std::string Num(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", v);
+  return buffer;
+}
+
+class Svg {
+ public:
+  explicit Svg(std::FILE* out) : m_out(out) {}
+  void Put(const std::string& text) { std::fwrite(text.data(), 1, text.size(), m_out); }
+  void Line(double x1, double y1, double x2, double y2, const char* stroke, double width,
+            const std::string& dash = "") {
+    Put("<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" +
+        Num(y2) + "\" stroke=\"" + stroke + "\" stroke-width=\"" + Num(width) + "\"" +
+        (dash.empty() ? "" : " stroke-dasharray=\"" + dash + "\"") + "/>\n");
+  }
+  void Text(double x, double y, const char* anchor, const std::string& attributes,
+            const std::string& text) {
+    Put("<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\" " +
+        attributes + ">" + Xml(text) + "</text>\n");
+  }
+  void Rect(double x, double y, double w, double h) {
+    Put("<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" +
+        Num(h) + "\" fill=\"none\" stroke=\"black\"/>\n");
+  }
+
+ private:
+  std::FILE* m_out;
+};
+
+// The path of one curve: a subpath per run of non-null samples, each of the rowsPerPixel rows
+// of a pixel reduced to the first, lowest, highest and last value it holds.
+std::string CurvePath(const HuxDekCurve& curve, float wellNull, const std::vector<double>& depths,
+                      const AxisScale& scale, double left, double width, double top, double bottom,
+                      double plotTop, double plotHeight, double rowsPerPixel) {
+  std::string d;
+  const float* data = curve.GetDataPointer();
+  const int n = std::min(curve.GetNumSamples(), static_cast<int>(depths.size()));
+  bool open = false;
+  long row = 0;
+  double rowY = 0;
+  double first = 0, low = 0, high = 0, last = 0;
+  int inRow = 0;
+  auto flush = [&]() {
+    if (!inRow) return;
+    const double xs[] = {first, low, high, last};
+    double previous = std::nan("");
+    for (const double x : xs) {
+      if (x == previous) continue;
+      d += open ? " L" : " M";
+      d += Num(x) + "," + (rowsPerPixel > 2 ? Label(std::round(rowY * 100) / 100) : Num(rowY));
+      open = true;
+      previous = x;
+    }
+    inRow = 0;
+  };
+  for (int i = 0; data && i < n; ++i) {
+    const double depth = depths[static_cast<std::size_t>(i)];
+    const float v = data[i];
+    if (std::isnan(depth) || depth < top || depth > bottom || !IsDrawnValue(v, wellNull)) {
+      flush();
+      open = false;
+      continue;
+    }
+    const double y = plotTop + (depth - top) / (bottom - top) * plotHeight;
+    const double x = ScaleX(scale, v, left, width);
+    const long r = std::lround(y * rowsPerPixel);
+    if (inRow && r != row) flush();
+    if (!inRow) {
+      row = r;
+      rowY = y;
+      first = low = high = x;
+    }
+    low = std::min(low, x);
+    high = std::max(high, x);
+    last = x;
+    ++inRow;
+  }
+  flush();
+  return d;
+}
+
+// The y of a depth in the plot body.
+double DepthY(const PlotLayout& layout, double d) {
+  return layout.plotTop + (d - layout.top) / (layout.bottom - layout.top) * layout.plotHeight;
+}
+
+// The title, the window, and the headers: the depth's, then each curve's mnemonic, unit, line
+// style and scale ends.
+void DrawHeaders(Svg& svg, const PlotLayout& layout, const std::string& depthUnit) {
+  const double headerTop = layout.headerTop, plotTop = layout.plotTop;
+  const double depthLeft = layout.depthLeft;
+  svg.Text(kMargin, kMargin + 16, "start", "font-size=\"15\" font-weight=\"bold\"", layout.title);
+  svg.Text(layout.right, kMargin + 16, "end", "fill=\"#777\" font-size=\"10\"",
+           "depth " + Label(layout.top) + " to " + Label(layout.bottom) +
+               (depthUnit.empty() ? "" : " " + depthUnit));
+  svg.Text(depthLeft + kDepthWidth / 2, headerTop + 20, "middle", "font-weight=\"bold\"", "DEPTH");
+  svg.Text(depthLeft + kDepthWidth / 2, headerTop + 36, "middle", "fill=\"#555\"", depthUnit);
+  svg.Rect(depthLeft, headerTop, kDepthWidth, plotTop - headerTop);
+  for (std::size_t t = 0; t < layout.tracks.size(); ++t) {
+    const double left = layout.tracksLeft + kTrackWidth * static_cast<double>(t);
+    const double inner = left + 4, innerWidth = kTrackWidth - 8;
+    svg.Put("<g class=\"track-header\">\n");
+    double y = headerTop + 4;
+    for (const CurveDrawing& c : layout.tracks[t]) {
+      svg.Text(left + kTrackWidth / 2, y + 12, "middle",
+               "font-weight=\"bold\" font-size=\"12\" fill=\"" + c.colour + "\"",
+               c.curve->GetMnem());
+      if (c.scale.log) svg.Text(inner + innerWidth, y + 12, "end", "fill=\"#555\"", "log");
+      svg.Line(inner, y + 17, inner + innerWidth, y + 17, c.colour.c_str(), 2, c.dash);
+      svg.Text(inner, y + 29, "start", "", Label(c.scale.left));
+      svg.Text(left + kTrackWidth / 2, y + 29, "middle", "fill=\"#555\"", c.curve->GetUnit());
+      svg.Text(inner + innerWidth, y + 29, "end", "", Label(c.scale.right));
+      y += kRowHeight;
+    }
+    svg.Put("</g>\n");
+    svg.Rect(left, headerTop, kTrackWidth, plotTop - headerTop);
+  }
+}
+
+// The depth grid across every track, with the depth track's labels: minor lines first so the
+// major ones stay on top.
+void DrawDepthGrid(Svg& svg, const PlotLayout& layout) {
+  const double top = layout.top, bottom = layout.bottom;
+  const double plotTop = layout.plotTop, plotBottom = plotTop + layout.plotHeight;
+  const double depthLeft = layout.depthLeft, tracksLeft = layout.tracksLeft, right = layout.right;
+  const std::vector<double> ticks =
+      NiceTicks(top, bottom, std::max(2, static_cast<int>(layout.plotHeight / 60)));
+  const double tickStep = ticks.size() > 1 ? ticks[1] - ticks[0] : bottom - top;
+  svg.Put("<g class=\"depth-grid\">\n");
+  for (std::size_t i = 0; i + 1 < ticks.size(); ++i) {
+    for (int k = 1; k < 5; ++k) {
+      const double d = ticks[i] + tickStep * k / 5;
+      const double y = DepthY(layout, d);
+      if (d > top && d < bottom) svg.Line(tracksLeft, y, right, y, "#e6e6e6", 0.5);
+    }
+  }
+  for (const double d : ticks) {
+    if (d < top || d > bottom) continue;
+    const double y = DepthY(layout, d);
+    svg.Line(depthLeft + kDepthWidth - 8, y, right, y, "#b0b0b0", 0.8);
+    // Labels at the ends of the window stay inside the track.
+    const double labelY = std::clamp(y + 4, plotTop + 11, plotBottom - 3);
+    svg.Text(depthLeft + kDepthWidth - 10, labelY, "end", "class=\"depth-label\"", Label(d));
+  }
+  svg.Put("</g>\n");
+}
+
+// Track t's body: its clip, its grid (the first curve's scale), its curves, or "no data".
+void DrawTrack(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull,
+               double rowsPerPixel) {
+  const std::vector<CurveDrawing>& track = layout.tracks[t];
+  const double plotTop = layout.plotTop, plotHeight = layout.plotHeight;
+  const double plotBottom = plotTop + plotHeight;
+  const double left = layout.tracksLeft + kTrackWidth * static_cast<double>(t);
+  const double inner = left + 4, innerWidth = kTrackWidth - 8;
+  std::string mnems;
+  for (const CurveDrawing& c : track) mnems += (mnems.empty() ? "" : " ") + Xml(c.curve->GetMnem());
+  const std::string id = std::to_string(t + 1);
+  svg.Put("<g class=\"track\" id=\"track-" + id + "\" data-mnem=\"" + mnems + "\">\n");
+  svg.Put("<clipPath id=\"clip-" + id + "\"><rect x=\"" + Num(left) + "\" y=\"" + Num(plotTop) +
+          "\" width=\"" + Num(kTrackWidth) + "\" height=\"" + Num(plotHeight) +
+          "\"/></clipPath>\n");
+  if (!track.empty()) {
+    const AxisScale& grid = track.front().scale;
+    for (const double v : grid.minor) {
+      const double x = ScaleX(grid, v, inner, innerWidth);
+      svg.Line(x, plotTop, x, plotBottom, "#ececec", 0.5);
+    }
+    for (const double v : grid.major) {
+      const double x = ScaleX(grid, v, inner, innerWidth);
+      svg.Line(x, plotTop, x, plotBottom, "#c8c8c8", 0.8);
+    }
+  }
+  bool any = false;
+  for (const CurveDrawing& c : track) {
+    if (!c.hasValues) continue;
+    any = true;
+    svg.Put("<path class=\"curve\" data-mnem=\"" + Xml(c.curve->GetMnem()) +
+            "\" fill=\"none\" stroke=\"" + c.colour + "\" stroke-width=\"1.2\"" +
+            (c.dash.empty() ? "" : " stroke-dasharray=\"" + c.dash + "\"") +
+            " stroke-linejoin=\"round\" clip-path=\"url(#clip-" + id + ")\" d=\"" +
+            CurvePath(*c.curve, wellNull, layout.depths, c.scale, inner, innerWidth, layout.top,
+                      layout.bottom, plotTop, plotHeight, rowsPerPixel) +
+            "\"/>\n");
+  }
+  if (!any) {
+    svg.Text(left + kTrackWidth / 2, plotTop + plotHeight / 2, "middle",
+             "class=\"no-data\" fill=\"#999\"", "no data");
+  }
+  svg.Rect(left, plotTop, kTrackWidth, plotHeight);
+  svg.Put("</g>\n");
+}
+
+}  // namespace
+
+// A scale or depth label: up to six significant digits, no trailing zeros.
+std::string Label(double v) {
+  if (std::fabs(v) < 1e-12) v = 0;  // no "-0" from rounding
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", v);
+  return buffer;
+}
+
+// Text for an XML attribute or element: UTF-8, markup escaped, characters XML 1.0 forbids dropped.
+std::string Xml(const std::string& text) {
+  const std::string utf8 = ToUtf8(text.c_str());
+  std::string out;
+  for (const char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        if (c >= 0x20 || c == '\t' || c == '\n') out += ch;
+    }
+  }
+  return out;
+}
+
+// The plot as SVG. For the page, rowsPerPixel keeps finer detail for zooming, and the parts
+// that zoom are marked: the plot body (id plot-body) and the text in it that must not stretch.
+void DrawSvg(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLayout& layout,
+             double rowsPerPixel, bool standalone) {
+  Svg svg(out);
+  if (standalone) svg.Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  svg.Put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(layout.width) +
+          "\" height=\"" + Num(layout.height) + "\" viewBox=\"0 0 " + Num(layout.width) + " " +
+          Num(layout.height) +
+          "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"11\">\n");
+  svg.Put("<title>" + Xml(layout.title) + "</title>\n");
+  svg.Put("<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n");
+  DrawHeaders(svg, layout, outcome.reader.depthUnit);
+  svg.Put("<g id=\"plot-body\">\n");
+  DrawDepthGrid(svg, layout);
+  svg.Rect(layout.depthLeft, layout.plotTop, kDepthWidth, layout.plotHeight);
+  for (std::size_t t = 0; t < layout.tracks.size(); ++t)
+    DrawTrack(svg, layout, t, outcome.well->GetNull(), rowsPerPixel);
+  svg.Put("</g>\n</svg>\n");
+}
+
+void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,
+                  const std::vector<PlotTrack>& tracks, const DepthWindow& window,
+                  double rowsPerPixel) {
+  DrawSvg(out, outcome, Layout(outcome, tracks, window), rowsPerPixel, true);
+}
+
+}  // namespace lasload
