@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalog/CatalogEncoding.h"
 #include "catalog/CatalogRows.h"
 
 struct sqlite3;

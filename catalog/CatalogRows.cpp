@@ -2,16 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 
 #include "check/LasCheck.h"
 #include "dbload/DBLoadField.h"
 #include "dbload/DBLoader.h"
-#include "export/JsonWriter.h"
 #include "export/Outputs.h"
 #include "export/TextOut.h"
 #include "host/LoadFile.h"
@@ -165,60 +165,13 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
   return rows;
 }
 
-void AppendJsonObject(std::string& out, const std::vector<const char*>& columns, const Row& row) {
-  out += '{';
-  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
-    if (i) out += ", ";
-    out += lasload::JsonQuoted(columns[i]);
-    out += ": ";
-    const Value& v = row[i];
-    if (std::holds_alternative<std::int64_t>(v)) {
-      out += std::to_string(std::get<std::int64_t>(v));
-    } else if (std::holds_alternative<double>(v)) {
-      out += lasload::DoubleText(std::get<double>(v));
-    } else if (std::holds_alternative<std::string>(v)) {
-      out += lasload::JsonQuoted(std::get<std::string>(v));
-    } else {
-      out += "null";
-    }
-  }
-  out += '}';
-}
-
-void AppendRows(std::string& out, const std::vector<const char*>& columns,
-                const std::vector<Row>& rows) {
-  out += '[';
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i) out += ", ";
-    AppendJsonObject(out, columns, rows[i]);
-  }
-  out += ']';
-}
-
-// Encoding: per row a count, then per value a tag and its bytes.
-void Put(std::string& out, std::uint64_t n) { out.append(reinterpret_cast<const char*>(&n), 8); }
-
-void PutRow(std::string& out, const Row& row) {
-  Put(out, row.size());
-  for (const Value& v : row) {
-    out += static_cast<char>(v.index());
-    if (const auto* i = std::get_if<std::int64_t>(&v)) {
-      Put(out, static_cast<std::uint64_t>(*i));
-    } else if (const auto* d = std::get_if<double>(&v)) {
-      std::uint64_t bits;
-      std::memcpy(&bits, d, 8);
-      Put(out, bits);
-    } else if (const auto* s = std::get_if<std::string>(&v)) {
-      Put(out, s->size());
-      out += *s;
-    }
-  }
-}
-
-// A list: its count, then its rows.
-void PutRows(std::string& out, const std::vector<Row>& rows) {
-  Put(out, rows.size());
-  for (const Row& row : rows) PutRow(out, row);
+// Why an option's word is refused, with the words it takes.
+std::string NotOneOf(const char* option, const std::string& word,
+                     const std::vector<std::string>& words) {
+  std::string text = std::string("unknown ") + option + " \"" + word + "\" (";
+  for (std::size_t i = 0; i < words.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  return text + ")";
 }
 
 }  // namespace
@@ -317,13 +270,25 @@ bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs
   return true;
 }
 
+std::string OptionsError(const CatalogOptions& options) {
+  ReadSettings settings;
+  if (!lasload::ParseFormat(options.format))
+    return NotOneOf("format", options.format, lasload::FormatWords());
+  if (!lasload::ParseAnswerPolicy(options.answer))
+    return NotOneOf("answer", options.answer, lasload::AnswerWords());
+  if (!ReadSettings::FromName(options.profile, settings))
+    return NotOneOf("profile", options.profile, lasload::ProfileWords());
+  return {};
+}
+
 FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
+  const std::optional<lasload::InputFormat> format = lasload::ParseFormat(options.format);
+  const std::optional<lasload::AnswerPolicy> answers = lasload::ParseAnswerPolicy(options.answer);
   lasload::LoadOptions load;
-  load.format = options.format == "las"      ? lasload::InputFormat::Las
-                : options.format == "binary" ? lasload::InputFormat::Binary
-                                             : lasload::InputFormat::Auto;
-  load.answers = options.answer == "yes" ? lasload::AnswerPolicy::Yes : lasload::AnswerPolicy::No;
-  if (!ReadSettings::FromName(options.profile, load.settings)) load.settings = {};
+  if (!format || !answers || !ReadSettings::FromName(options.profile, load.settings))
+    throw std::invalid_argument(OptionsError(options));
+  load.format = *format;
+  load.answers = *answers;
   load.headerOnly = !options.data;
   load.headerItems = true;
   // Taken before the load, so that a file changed while it is read is read again next time.
@@ -377,78 +342,6 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
   }
   rows.curves = CurveRows(*outcome.well, options.data);
   return rows;
-}
-
-std::string Encode(const FileRows& rows) {
-  std::string out;
-  PutRow(out, rows.file);
-  PutRow(out, rows.well);
-  PutRows(out, rows.items);
-  PutRows(out, rows.curves);
-  PutRows(out, rows.findings);
-  return out;
-}
-
-bool EncodedRows::Word(std::uint64_t& word) {
-  if (m_bytes.size() - m_at < 8) return false;
-  std::memcpy(&word, m_bytes.data() + m_at, 8);
-  m_at += 8;
-  return true;
-}
-
-bool EncodedRows::Count(std::uint64_t& n) { return Word(n) && n <= m_bytes.size(); }
-
-bool EncodedRows::Next(ValueView& value) {
-  if (m_at >= m_bytes.size()) return false;
-  value.kind = m_bytes[m_at++];
-  std::uint64_t word = 0;
-  switch (value.kind) {
-    case 0:
-      return true;
-    case 1:
-      if (!Word(word)) return false;
-      value.integer = static_cast<std::int64_t>(word);
-      return true;
-    case 2:
-      if (!Word(word)) return false;
-      std::memcpy(&value.real, &word, 8);
-      return true;
-    case 3:
-      if (!Count(word) || word > m_bytes.size() - m_at) return false;
-      value.text = m_bytes.substr(m_at, word);
-      m_at += word;
-      return true;
-  }
-  return false;
-}
-
-bool EncodedRows::Row(std::vector<ValueView>& values) {
-  std::uint64_t n;
-  if (!Count(n)) return false;
-  values.resize(n);
-  for (ValueView& value : values) {
-    if (!Next(value)) return false;
-  }
-  return true;
-}
-
-std::string JsonLine(const FileRows& rows) {
-  std::string out = "{\"file\": ";
-  AppendJsonObject(out, FileColumns(), rows.file);
-  out += ", \"well\": ";
-  if (rows.well.empty()) {
-    out += "null";
-  } else {
-    AppendJsonObject(out, WellColumns(), rows.well);
-  }
-  out += ", \"items\": ";
-  AppendRows(out, ItemColumns(), rows.items);
-  out += ", \"curves\": ";
-  AppendRows(out, CurveColumns(), rows.curves);
-  out += ", \"findings\": ";
-  AppendRows(out, FindingColumns(), rows.findings);
-  out += "}\n";
-  return out;
 }
 
 }  // namespace lasload_catalog

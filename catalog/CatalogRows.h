@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -46,50 +45,18 @@ const std::vector<const char*>& FindingColumns();
 // The database's tables and indexes, as SQL.
 const char* Schema();
 
-// Loads the file and builds its rows. Never throws for a bad file: its file row says why.
+// Empty when the options' words are the ones every host takes (host/LoadFile.h); else which is
+// not and the words allowed. The options come from outside (the command, the Python package).
+std::string OptionsError(const CatalogOptions& options);
+
+// Loads the file and builds its rows. Never throws for a bad file: its file row says why. Throws
+// std::invalid_argument, saying OptionsError, for options it does not take.
 // Safe to call on several threads at once (the field loader's shared list of matched names is
 // guarded here).
 FileRows BuildRows(const std::string& path, const CatalogOptions& options);
 
 // The file's size and modification time (ns since the epoch); false when it cannot be read.
 bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs);
-
-// A compact encoding of rows, for handing them to the writer (from another thread or process)
-// in one block: the file row, the well row, then the items, the curves and the findings, each
-// list its count
-// and its rows, each row its count and its values.
-std::string Encode(const FileRows& rows);
-
-// A value of an encoding, its text pointing into the encoding.
-struct ValueView {
-  int kind = 0;  // Value's index: 0 null, 1 integer, 2 real, 3 text
-  std::int64_t integer = 0;
-  double real = 0;
-  std::string_view text;
-};
-
-// Reads an encoding without copying it. Each call returns false when the bytes end early or do
-// not encode what is asked for.
-class EncodedRows {
- public:
-  explicit EncodedRows(std::string_view bytes) : m_bytes(bytes) {}
-  // A count: of a list's rows or of a row's values.
-  bool Count(std::uint64_t& n);
-  bool Next(ValueView& value);
-  // A row whole, into values (reused).
-  bool Row(std::vector<ValueView>& values);
-  bool AtEnd() const { return m_at == m_bytes.size(); }
-
- private:
-  bool Word(std::uint64_t& word);
-
-  std::string_view m_bytes;
-  std::size_t m_at = 0;
-};
-
-// One JSON object on one line (with its line feed): {"file": {...}, "well": {...}, "items":
-// [...], "curves": [...], "findings": [...]}, keyed by the column names.
-std::string JsonLine(const FileRows& rows);
 
 // The positions of the file row's columns the writer needs.
 enum FileColumn : std::size_t {

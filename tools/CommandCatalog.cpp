@@ -4,16 +4,17 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "catalog/CatalogDb.h"
+#include "catalog/CatalogEncoding.h"
 #include "catalog/CatalogRows.h"
 #include "catalog/CatalogWalk.h"
+#include "host/LoadFile.h"
 
 namespace lasload_tool {
 
@@ -132,6 +133,30 @@ ExitCode Fail(const std::string& what) {
   return ExitCode::File;
 }
 
+// The run's options from the command's; none, said on standard error, when the command's
+// cannot be the catalog's.
+std::optional<lasload_catalog::CatalogOptions> OptionsOf(const CommonOptions& common,
+                                                         const CatalogArgs& args) {
+  // No terminal to ask on: the default policy, or the one given, if it answers by itself.
+  const std::optional<lasload::AnswerPolicy> answers =
+      common.answer.empty() ? lasload::AnswerPolicy::No : lasload::ParseAnswerPolicy(common.answer);
+  if (!answers) {
+    std::fprintf(stderr, "lasload: catalog runs unattended: --answer yes or no\n");
+    return std::nullopt;
+  }
+  lasload_catalog::CatalogOptions options;
+  options.profile = common.profile;
+  options.answer = lasload::AnswerPolicyName(*answers);
+  options.format = common.format;
+  options.data = args.data;
+  options.check = args.check;
+  if (const std::string wrong = lasload_catalog::OptionsError(options); !wrong.empty()) {
+    std::fprintf(stderr, "lasload: catalog: %s\n", wrong.c_str());
+    return std::nullopt;
+  }
+  return options;
+}
+
 }  // namespace
 
 ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
@@ -139,16 +164,8 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
     std::fprintf(stderr, "lasload: catalog wants either --db FILE or --json-lines\n");
     return ExitCode::Usage;
   }
-  if (common.answer == "ask") {
-    std::fprintf(stderr, "lasload: catalog runs unattended: --answer yes or no\n");
-    return ExitCode::Usage;
-  }
-  lasload_catalog::CatalogOptions options;
-  options.profile = common.profile;
-  options.answer = common.answer == "yes" ? "yes" : "no";
-  options.format = common.format;
-  options.data = args.data;
-  options.check = args.check;
+  const std::optional<lasload_catalog::CatalogOptions> options = OptionsOf(common, args);
+  if (!options) return ExitCode::Usage;
   int jobs = args.jobs > 0 ? args.jobs : static_cast<int>(std::thread::hardware_concurrency());
   if (jobs < 1) jobs = 1;
 
@@ -162,7 +179,7 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   if (!args.jsonLines) {
     if (!db.Open(args.db, error)) return Fail(args.db + ": " + error);
     db.SetBatch(args.batch);
-    const std::vector<bool> stale = db.Stale(walk.files, options);
+    const std::vector<bool> stale = db.Stale(walk.files, *options);
     for (std::size_t i = 0; i < walk.files.size(); ++i) {
       if (stale[i]) toLoad.push_back(walk.files[i]);
     }
@@ -170,16 +187,11 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
     toLoad = walk.files;
   }
 
-  // For the tests of a run killed midway: the process kills itself after writing that many
-  // files, inside a transaction.
-  const char* killAfter = std::getenv("LASLOAD_CATALOG_KILL_AFTER");
-  const std::size_t killAt = killAfter ? std::strtoul(killAfter, nullptr, 10) : 0;
-
   Progress progress(walk.files.size());
   const std::size_t unchanged = walk.files.size() - toLoad.size();
   std::size_t bad = 0;
   {
-    Pipeline pipeline(toLoad, options, jobs, args.jsonLines);
+    Pipeline pipeline(toLoad, *options, jobs, args.jsonLines);
     for (std::size_t i = 0; i < toLoad.size(); ++i) {
       const Done done = pipeline.Take(i);
       if (!done.loaded) ++bad;
@@ -190,7 +202,6 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
         bool loaded = false;
         if (!db.Write(done.bytes, loaded, error)) return Fail(args.db + ": " + error);
       }
-      if (killAt && i + 1 == killAt) std::raise(SIGKILL);
       progress.Show(unchanged + i + 1, i + 1, bad);
     }
   }

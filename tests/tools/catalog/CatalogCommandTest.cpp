@@ -1,15 +1,24 @@
 // lasload catalog run end to end on an archive the tests write: nested folders, files that do
 // not load, synonyms, the data figures, re-runs, prunes, runs killed midway, and the number of
 // jobs. The database is read back with SQLite.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/tools/RunLasload.h"
@@ -320,26 +329,106 @@ TEST_F(Archive, ReRunsLoadOnlyWhatChangedAndPruneRemovesWhatIsGone) {
   }
 }
 
+// The number of files a database holds, -1 while it has no files table (the run may not have
+// made it yet).
+int FilesIn(const fs::path& db) {
+  sqlite3* handle = nullptr;
+  int count = -1;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT count(*) FROM files", -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      count = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(handle);
+  return count;
+}
+
+// Holds a write lease on a file: whoever opens it waits (up to the system's lease-break time)
+// until the lease goes, and the holder can see that someone has. A run that reaches the file is
+// stopped there, having written every file before it, for as long as the test needs.
+class Lease {
+ public:
+  explicit Lease(const fs::path& path) : m_fd(::open(path.c_str(), O_WRONLY)) {
+    m_taken = m_fd >= 0 && ::fcntl(m_fd, F_SETLEASE, F_WRLCK) == 0;
+  }
+  ~Lease() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  bool Taken() const { return m_taken; }
+  // Someone opened the file: the lease is being broken.
+  bool Broken() const { return ::fcntl(m_fd, F_GETLEASE) != F_WRLCK; }
+
+ private:
+  int m_fd;
+  bool m_taken = false;
+};
+
+// Waits up to ten seconds for what is awaited.
+template <typename Awaited>
+bool Await(Awaited awaited) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!awaited()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The command started and left running, its outputs discarded.
+pid_t Start(std::vector<std::string> args) {
+  args.insert(args.begin(), LASLOAD_EXE);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Killed with SIGKILL while file k is being loaded (the run holds the files before it, k % 5 of
+// them in the open transaction), a run leaves whole transactions only, and the next run
+// completes the database to what an uninterrupted run gives. With several jobs the workers load
+// ahead of the writer: the kill waits until the writer has committed what it can.
 TEST_F(Archive, ARunKilledAnywhereResumesToTheSameDatabase) {
   const fs::path whole = root / "whole.sqlite";
   ASSERT_EQ(Catalog({"--batch", "5"}, whole).exit, 0);
-  for (const char* killAt : {"1", "7", "23"}) {
-    const fs::path db = root / (std::string("killed") + killAt + ".sqlite");
-    ::setenv("LASLOAD_CATALOG_KILL_AFTER", killAt, 1);
-    const Outcome killed = Catalog({"--batch", "5"}, db);
-    ::unsetenv("LASLOAD_CATALOG_KILL_AFTER");
-    EXPECT_EQ(killed.exit, 128 + SIGKILL) << killAt;
-    // Whole transactions only: a multiple of the batch.
-    const int kept = std::stoi(Query(db, "SELECT count(*) FROM files").at(0));
-    EXPECT_EQ(kept, std::atoi(killAt) / 5 * 5) << killAt;
+  const std::vector<std::string> paths = Query(whole, "SELECT path FROM files ORDER BY id");
+  ASSERT_EQ(paths.size(), 29u);
+  // The lease holder is told of a break by SIGIO, which would otherwise end it.
+  const auto sigio = std::signal(SIGIO, SIG_IGN);
+  for (const auto& [k, jobs] : {std::pair{1, "1"}, std::pair{7, "3"}, std::pair{23, "1"}}) {
+    const fs::path db = root / ("killed" + std::to_string(k) + ".sqlite");
+    const int kept = k / 5 * 5;
+    {
+      Lease lease(paths[k]);
+      if (!lease.Taken()) GTEST_SKIP() << "no file leases here: " << std::strerror(errno);
+      const pid_t pid =
+          Start({"catalog", root.string(), "--db", db.string(), "--batch", "5", "--jobs", jobs});
+      ASSERT_GT(pid, 0);
+      EXPECT_TRUE(Await([&] { return lease.Broken() && FilesIn(db) == kept; })) << k;
+      ::kill(pid, SIGKILL);
+      EXPECT_EQ(lasload_test::AwaitExit(pid, 30), 128 + SIGKILL) << k;
+    }
+    EXPECT_EQ(FilesIn(db), kept) << k;
     const Outcome resumed = Catalog({"--batch", "5"}, db);
     ASSERT_EQ(resumed.exit, 0) << resumed.err;
-    EXPECT_NE(resumed.err.find(std::to_string(kept) + " unchanged"), std::string::npos);
+    EXPECT_NE(resumed.err.find(std::to_string(kept) + " unchanged"), std::string::npos)
+        << resumed.err;
     EXPECT_EQ(Query(db, "SELECT * FROM files ORDER BY id"),
               Query(whole, "SELECT * FROM files ORDER BY id"))
-        << killAt;
-    EXPECT_EQ(Dump(db), Dump(whole)) << killAt;
+        << k;
+    EXPECT_EQ(Dump(db), Dump(whole)) << k;
   }
+  std::signal(SIGIO, sigio);
 }
 
 TEST_F(Archive, TheResultDoesNotDependOnTheJobs) {

@@ -1,0 +1,140 @@
+#include "catalog/CatalogEncoding.h"
+
+#include <cstring>
+
+#include "export/JsonWriter.h"
+
+namespace lasload_catalog {
+
+namespace {
+
+// Encoding: per row a count, then per value a tag and its bytes.
+void Put(std::string& out, std::uint64_t n) { out.append(reinterpret_cast<const char*>(&n), 8); }
+
+void PutRow(std::string& out, const Row& row) {
+  Put(out, row.size());
+  for (const Value& v : row) {
+    out += static_cast<char>(v.index());
+    if (const auto* i = std::get_if<std::int64_t>(&v)) {
+      Put(out, static_cast<std::uint64_t>(*i));
+    } else if (const auto* d = std::get_if<double>(&v)) {
+      std::uint64_t bits;
+      std::memcpy(&bits, d, 8);
+      Put(out, bits);
+    } else if (const auto* s = std::get_if<std::string>(&v)) {
+      Put(out, s->size());
+      out += *s;
+    }
+  }
+}
+
+// A list: its count, then its rows.
+void PutRows(std::string& out, const std::vector<Row>& rows) {
+  Put(out, rows.size());
+  for (const Row& row : rows) PutRow(out, row);
+}
+
+// A row as an object keyed by its table's columns. Values are UTF-8 already, and reals finite
+// (the rows give null for the others).
+void WriteObject(lasload::JsonWriter& json, const std::vector<const char*>& columns,
+                 const Row& row) {
+  json.BeginObject();
+  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
+    json.Key(columns[i]);
+    const Value& v = row[i];
+    if (const auto* integer = std::get_if<std::int64_t>(&v)) {
+      json.Int(*integer);
+    } else if (const auto* real = std::get_if<double>(&v)) {
+      json.Double(*real);
+    } else if (const auto* text = std::get_if<std::string>(&v)) {
+      json.String(*text);
+    } else {
+      json.Null();
+    }
+  }
+  json.EndObject();
+}
+
+void WriteRows(lasload::JsonWriter& json, const char* key, const std::vector<const char*>& columns,
+               const std::vector<Row>& rows) {
+  json.Key(key);
+  json.BeginArray();
+  for (const Row& row : rows) WriteObject(json, columns, row);
+  json.EndArray();
+}
+
+}  // namespace
+
+std::string Encode(const FileRows& rows) {
+  std::string out;
+  PutRow(out, rows.file);
+  PutRow(out, rows.well);
+  PutRows(out, rows.items);
+  PutRows(out, rows.curves);
+  PutRows(out, rows.findings);
+  return out;
+}
+
+bool EncodedRows::Word(std::uint64_t& word) {
+  if (m_bytes.size() - m_at < 8) return false;
+  std::memcpy(&word, m_bytes.data() + m_at, 8);
+  m_at += 8;
+  return true;
+}
+
+bool EncodedRows::Count(std::uint64_t& n) { return Word(n) && n <= m_bytes.size(); }
+
+bool EncodedRows::Next(ValueView& value) {
+  if (m_at >= m_bytes.size()) return false;
+  value.kind = m_bytes[m_at++];
+  std::uint64_t word = 0;
+  switch (value.kind) {
+    case 0:
+      return true;
+    case 1:
+      if (!Word(word)) return false;
+      value.integer = static_cast<std::int64_t>(word);
+      return true;
+    case 2:
+      if (!Word(word)) return false;
+      std::memcpy(&value.real, &word, 8);
+      return true;
+    case 3:
+      if (!Count(word) || word > m_bytes.size() - m_at) return false;
+      value.text = m_bytes.substr(m_at, word);
+      m_at += word;
+      return true;
+  }
+  return false;
+}
+
+bool EncodedRows::Row(std::vector<ValueView>& values) {
+  std::uint64_t n;
+  if (!Count(n)) return false;
+  values.resize(n);
+  for (ValueView& value : values) {
+    if (!Next(value)) return false;
+  }
+  return true;
+}
+
+std::string JsonLine(const FileRows& rows) {
+  std::string out;
+  lasload::JsonWriter json(out, lasload::JsonStyle{lasload::JsonStyle::Inline, false});
+  json.BeginObject();
+  json.Key("file");
+  WriteObject(json, FileColumns(), rows.file);
+  json.Key("well");
+  if (rows.well.empty())
+    json.Null();
+  else
+    WriteObject(json, WellColumns(), rows.well);
+  WriteRows(json, "items", ItemColumns(), rows.items);
+  WriteRows(json, "curves", CurveColumns(), rows.curves);
+  WriteRows(json, "findings", FindingColumns(), rows.findings);
+  json.EndObject();
+  json.Finish();
+  return out;
+}
+
+}  // namespace lasload_catalog
