@@ -110,6 +110,21 @@ void WarnAboutTracks(const HuxDekWell& well, const std::vector<PlotTrack>& track
   }
 }
 
+// An irregular index is written with STEP 0, which the design's reader takes for a range that
+// gives no sample count: the file then reads back whole only under the profiles that count the
+// samples themselves. Read back, the written header says whether that is so.
+void TellIrregularStep(const std::string& outPath, int written) {
+  if (written <= 0) return;
+  lasload::LoadOptions options;
+  options.headerOnly = true;
+  const lasload::LoadOutcome back = lasload::LoadFile(outPath, options);
+  if (back.status == lasload::LoadStatus::FileError || back.reader.numSamples >= 0) return;
+  std::fprintf(stderr,
+               "lasload: notice: %s has an irregular index (STEP 0): it reads back whole under "
+               "--profile standard and --profile lenient, not under the design's profile\n",
+               outPath.c_str());
+}
+
 }  // namespace
 
 ExitCode RunInfo(const CommonOptions& common, const std::string& path) {
@@ -164,6 +179,7 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
     });
   }
   if (saved != ExitCode::Ok) return saved;
+  if (!IsStandardOutput(outPath)) TellIrregularStep(outPath, written);
   // The output reads back as a whole well, though it holds part of one: say so.
   if (outcome.status != lasload::LoadStatus::Loaded) {
     const std::string name = OutputName(outPath);
