@@ -1,6 +1,7 @@
 #include "check/ConformWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -100,12 +101,19 @@ bool ItemText(const HuxDekWell& well, const char* mnem, std::string& value, std:
   return true;
 }
 
+// The range items: the well section writes its own, so the well's copies of them are left out or
+// moved.
+constexpr std::array<const char*, 4> kRangeMnemonics = {"STRT", "STOP", "STEP", "NULL"};
+
 bool IsRange(const char* mnem) {
-  for (const char* name : {"STRT", "STOP", "STEP", "NULL"}) {
+  for (const char* name : kRangeMnemonics) {
     if (std::strcmp(mnem, name) == 0) return true;
   }
   return false;
 }
+
+// More decimals than a well-log index carries in its nine significant digits: no common step.
+constexpr std::size_t kMaxStepDecimals = 9;
 
 // The step the index texts share, in as many decimals as they have, or 0 when they differ.
 std::string CommonStep(const std::vector<std::string>& texts) {
@@ -118,7 +126,7 @@ std::string CommonStep(const std::vector<std::string>& texts) {
     const std::size_t point = text.find('.');
     if (point != std::string::npos) decimals = std::max(decimals, text.size() - point - 1);
   }
-  if (values.size() < 2 || decimals > 9) return "0";
+  if (values.size() < 2 || decimals > kMaxStepDecimals) return "0";
   const double scale = std::pow(10.0, static_cast<double>(decimals));
   const long long units = std::llround((values[1] - values[0]) * scale);
   if (units == 0) return "0";
@@ -137,155 +145,214 @@ std::string CommonStep(const std::vector<std::string>& texts) {
   return (units < 0 ? "-" : "") + digits;
 }
 
+// The file of one well, section by section. What the sections share (the NULL text, the curves
+// in the order written, the index's name, unit and range) is settled before any is written.
+class ConformingFile {
+ public:
+  ConformingFile(const HuxDekWell& well, Output& out);
+
+  void Write() {
+    WriteVersionAndWell();
+    WriteCurves();
+    WriteParams();
+    WriteData();
+  }
+
+ private:
+  void OrderCurves();
+  void FindRange();
+  void NameIndex();
+  void ValueText(std::string& text, const HuxDekCurve& curve, int i) const;
+  void WriteVersionAndWell();
+  void WriteRequired(std::initializer_list<const char*> names, const char* desc);
+  bool TakeOnce(const char* mnem);
+  void WriteCurves();
+  void WriteParams();
+  void WriteData();
+
+  const HuxDekWell& m_well;
+  Output& m_out;
+  int m_numSamples;
+  float m_null;
+  std::string m_nullText;
+  const HuxDekCurve* m_index = nullptr;
+  std::vector<const HuxDekCurve*> m_curves;  // the index first, then the others in the well's order
+  std::string m_strt, m_stop, m_step;
+  std::string m_indexName, m_indexUnit;
+  std::vector<std::string> m_usedOnce;  // the required mnemonics written, each taken once after
+};
+
+ConformingFile::ConformingFile(const HuxDekWell& well, Output& out)
+    : m_well(well),
+      m_out(out),
+      m_numSamples(std::max(0, well.GetNumSamples())),
+      m_null(std::isfinite(well.GetNull()) ? well.GetNull() : kDekNullValue) {
+  AppendHeaderNumber(m_nullText, m_null);
+  OrderCurves();
+  FindRange();
+  NameIndex();
+}
+
+void ConformingFile::OrderCurves() {
+  m_index = m_well.GetDepthCurve();
+  if (!m_index && m_well.GetNumCurves() > 0) m_index = m_well.GetCurveAt(0);
+  if (m_index) m_curves.push_back(m_index);
+  for (int i = 0; i < m_well.GetNumCurves(); ++i) {
+    if (m_well.GetCurveAt(i) != m_index) m_curves.push_back(m_well.GetCurveAt(i));
+  }
+}
+
+void ConformingFile::ValueText(std::string& text, const HuxDekCurve& curve, int i) const {
+  const float v = i < curve.GetNumSamples() ? curve.GetDataPointer()[i] : m_null;
+  if (!std::isfinite(v) || v == m_null || v == kDekNullValue)
+    text += m_nullText;
+  else
+    AppendLasValue(text, v);
+}
+
+// The range from the index values as they will be written; null indexes have no place in it.
+void ConformingFile::FindRange() {
+  std::vector<std::string> indexTexts;
+  if (m_index) {
+    for (int i = 0; i < m_numSamples; ++i) {
+      std::string text;
+      ValueText(text, *m_index, i);
+      if (text != m_nullText) indexTexts.push_back(std::move(text));
+    }
+  }
+  if (!indexTexts.empty()) {
+    m_strt = indexTexts.front();
+    m_stop = indexTexts.back();
+    m_step = indexTexts.size() > 1 ? CommonStep(indexTexts) : "0";
+  } else {
+    AppendHeaderNumber(m_strt, m_well.GetStart());
+    AppendHeaderNumber(m_stop, m_well.GetStop());
+    m_step = "0";
+  }
+}
+
+void ConformingFile::NameIndex() {
+  m_indexName = m_index ? Mnemonic(m_index->GetMnem()) : "DEPT";
+  const std::string upperName = AsciiUpper(m_indexName);
+  const bool isTime = upperName == "TIME";
+  m_indexUnit = m_index ? Unit(m_index->GetUnit()) : "";
+  if (upperName != "DEPT" && upperName != "DEPTH" && !isTime && upperName != "INDEX")
+    m_indexName = IsTimeUnit(m_indexUnit) ? "TIME" : "DEPT";
+  if (AsciiUpper(m_indexName) != "TIME") m_indexUnit = DepthUnit(m_indexUnit);
+}
+
+void ConformingFile::WriteVersionAndWell() {
+  std::string& text = m_out.Text();
+  text += "~V\r\n";
+  m_out.Line("VERS", "", "2.0", "CWLS LOG ASCII STANDARD - VERSION 2.0");
+  m_out.Line("WRAP", "", "NO", "One line per depth step");
+  text += "~W\r\n";
+  m_out.Line("STRT", m_indexUnit, m_strt, "START DEPTH");
+  m_out.Line("STOP", m_indexUnit, m_stop, "STOP DEPTH");
+  m_out.Line("STEP", m_indexUnit, m_step, "STEP");
+  m_out.Line("NULL", "", m_nullText, "NULL VALUE");
+  WriteRequired({"COMP"}, "COMPANY");
+  WriteRequired({"WELL"}, "WELL");
+  WriteRequired({"FLD"}, "FIELD");
+  WriteRequired({"LOC"}, "LOCATION");
+  WriteRequired({"PROV", "CNTY", "CTRY", "STAT"}, "PROVINCE");
+  WriteRequired({"SRVC"}, "SERVICE COMPANY");
+  WriteRequired({"DATE"}, "LOG DATE");
+  WriteRequired({"UWI", "API"}, "UNIQUE WELL ID");
+  CString value;
+  for (int i = 0; i < m_well.GetNumInfo(); ++i) {
+    const HuxDekParam& item = *m_well.GetInfoAt(i);
+    if (IsRange(item.GetMnem()) || std::strcmp(item.GetMnem(), "VERS") == 0 ||
+        std::strcmp(item.GetMnem(), "WRAP") == 0)
+      continue;
+    if (TakeOnce(item.GetMnem())) continue;
+    const std::string mnem = Mnemonic(item.GetMnem());
+    if (mnem.empty()) continue;
+    item.GetValue(value);
+    m_out.Line(mnem, Unit(item.GetUnit()), Clean(value), Clean(item.GetDesc()));
+  }
+}
+
+// Every item the well has of these mnemonics, or the first with an empty value when it has none.
+void ConformingFile::WriteRequired(std::initializer_list<const char*> names, const char* desc) {
+  bool any = false;
+  for (const char* name : names) {
+    std::string value, itemDesc;
+    if (!ItemText(m_well, name, value, itemDesc)) continue;
+    m_out.Line(name, "", value, itemDesc);
+    m_usedOnce.push_back(name);
+    any = true;
+  }
+  if (!any) m_out.Line(*names.begin(), "", "", desc);
+}
+
+// The first item of each required mnemonic went in the well section; the version's own lines
+// are ours.
+bool ConformingFile::TakeOnce(const char* mnem) {
+  const auto found = std::find(m_usedOnce.begin(), m_usedOnce.end(), mnem);
+  if (found == m_usedOnce.end()) return false;
+  m_usedOnce.erase(found);
+  return true;
+}
+
+void ConformingFile::WriteCurves() {
+  m_out.Text() += "~C\r\n";
+  for (std::size_t c = 0; c < m_curves.size(); ++c) {
+    std::string mnem = c == 0 ? m_indexName : Mnemonic(m_curves[c]->GetMnem());
+    if (mnem.empty()) mnem = "CURVE" + std::to_string(c + 1);
+    m_out.Line(mnem, c == 0 ? m_indexUnit : Unit(m_curves[c]->GetUnit()), "",
+               Clean(m_curves[c]->GetDesc()));
+  }
+}
+
+void ConformingFile::WriteParams() {
+  m_out.Text() += "~P\r\n";
+  // The first numeric item of each range mnemonic is the well section's; later ones stay here.
+  std::array<bool, kRangeMnemonics.size()> rangeSkipped{};
+  for (int i = 0; i < m_well.GetNumParams(); ++i) {
+    const HuxDekParam& item = *m_well.GetParamAt(i);
+    bool skip = false;
+    for (std::size_t r = 0; r < kRangeMnemonics.size() && !skip; ++r) {
+      if (!rangeSkipped[r] && std::strcmp(item.GetMnem(), kRangeMnemonics[r]) == 0)
+        skip = rangeSkipped[r] = true;
+    }
+    if (skip || TakeOnce(item.GetMnem())) continue;
+    const std::string mnem = Mnemonic(item.GetMnem());
+    if (mnem.empty()) continue;
+    std::string number;
+    AppendHeaderNumber(number, item.GetValue());
+    m_out.Line(mnem, Unit(item.GetUnit()), number, Clean(item.GetDesc()));
+  }
+  // A text item named as a range item reads back as the text it is here.
+  CString value;
+  for (int i = 0; i < m_well.GetNumInfo(); ++i) {
+    const HuxDekParam& item = *m_well.GetInfoAt(i);
+    if (!IsRange(item.GetMnem())) continue;
+    item.GetValue(value);
+    m_out.Line(item.GetMnem(), Unit(item.GetUnit()), Clean(value), Clean(item.GetDesc()));
+  }
+}
+
+void ConformingFile::WriteData() {
+  std::string& text = m_out.Text();
+  text += "~A\r\n";
+  if (m_curves.empty()) return;
+  for (int i = 0; i < m_numSamples; ++i) {
+    for (std::size_t c = 0; c < m_curves.size(); ++c) {
+      if (c > 0) text += ' ';
+      ValueText(text, *m_curves[c], i);
+    }
+    text += "\r\n";
+    m_out.FlushIfFull();
+  }
+}
+
 }  // namespace
 
 CheckReport WriteConformingLas(const HuxDekWell& well,
                                const std::function<void(const char*, std::size_t)>& write) {
   Output out(write);
-  const int numSamples = std::max(0, well.GetNumSamples());
-  const float wellNull = std::isfinite(well.GetNull()) ? well.GetNull() : kDekNullValue;
-  std::string nullText;
-  AppendHeaderNumber(nullText, wellNull);
-
-  // The index first, then the others in the well's order.
-  std::vector<const HuxDekCurve*> curves;
-  const HuxDekCurve* index = well.GetDepthCurve();
-  if (!index && well.GetNumCurves() > 0) index = well.GetCurveAt(0);
-  if (index) curves.push_back(index);
-  for (int i = 0; i < well.GetNumCurves(); ++i) {
-    if (well.GetCurveAt(i) != index) curves.push_back(well.GetCurveAt(i));
-  }
-  const auto valueText = [&](std::string& text, const HuxDekCurve& curve, int i) {
-    const float v = i < curve.GetNumSamples() ? curve.GetDataPointer()[i] : wellNull;
-    if (!std::isfinite(v) || v == wellNull || v == kDekNullValue)
-      text += nullText;
-    else
-      AppendLasValue(text, v);
-  };
-
-  // The range from the index values as they will be written; null indexes have no place in it.
-  std::vector<std::string> indexTexts;
-  if (index) {
-    for (int i = 0; i < numSamples; ++i) {
-      std::string text;
-      valueText(text, *index, i);
-      if (text != nullText) indexTexts.push_back(std::move(text));
-    }
-  }
-  std::string strt, stop, step;
-  if (!indexTexts.empty()) {
-    strt = indexTexts.front();
-    stop = indexTexts.back();
-    step = indexTexts.size() > 1 ? CommonStep(indexTexts) : "0";
-  } else {
-    AppendHeaderNumber(strt, well.GetStart());
-    AppendHeaderNumber(stop, well.GetStop());
-    step = "0";
-  }
-  indexTexts.clear();
-  indexTexts.shrink_to_fit();
-
-  std::string indexName = index ? Mnemonic(index->GetMnem()) : "DEPT";
-  const std::string upperName = AsciiUpper(indexName);
-  const bool isTime = upperName == "TIME";
-  std::string indexUnit = index ? Unit(index->GetUnit()) : "";
-  if (upperName != "DEPT" && upperName != "DEPTH" && !isTime && upperName != "INDEX")
-    indexName = IsTimeUnit(indexUnit) ? "TIME" : "DEPT";
-  if (AsciiUpper(indexName) != "TIME") indexUnit = DepthUnit(indexUnit);
-
-  std::string& text = out.Text();
-  text += "~V\r\n";
-  out.Line("VERS", "", "2.0", "CWLS LOG ASCII STANDARD - VERSION 2.0");
-  out.Line("WRAP", "", "NO", "One line per depth step");
-  text += "~W\r\n";
-  out.Line("STRT", indexUnit, strt, "START DEPTH");
-  out.Line("STOP", indexUnit, stop, "STOP DEPTH");
-  out.Line("STEP", indexUnit, step, "STEP");
-  out.Line("NULL", "", nullText, "NULL VALUE");
-  std::vector<std::string> usedOnce;  // the required mnemonics written, each taken once below
-  const auto required = [&](std::initializer_list<const char*> names, const char* desc) {
-    bool any = false;
-    for (const char* name : names) {
-      std::string value, itemDesc;
-      if (!ItemText(well, name, value, itemDesc)) continue;
-      out.Line(name, "", value, itemDesc);
-      usedOnce.push_back(name);
-      any = true;
-    }
-    if (!any) out.Line(*names.begin(), "", "", desc);
-  };
-  required({"COMP"}, "COMPANY");
-  required({"WELL"}, "WELL");
-  required({"FLD"}, "FIELD");
-  required({"LOC"}, "LOCATION");
-  required({"PROV", "CNTY", "CTRY", "STAT"}, "PROVINCE");
-  required({"SRVC"}, "SERVICE COMPANY");
-  required({"DATE"}, "LOG DATE");
-  required({"UWI", "API"}, "UNIQUE WELL ID");
-  // The first item of each required mnemonic went above; the version's own lines are ours.
-  const auto takeOnce = [&](const char* mnem) {
-    const auto found = std::find(usedOnce.begin(), usedOnce.end(), mnem);
-    if (found == usedOnce.end()) return false;
-    usedOnce.erase(found);
-    return true;
-  };
-  CString value;
-  for (int i = 0; i < well.GetNumInfo(); ++i) {
-    const HuxDekParam& item = *well.GetInfoAt(i);
-    if (IsRange(item.GetMnem()) || std::strcmp(item.GetMnem(), "VERS") == 0 ||
-        std::strcmp(item.GetMnem(), "WRAP") == 0)
-      continue;
-    if (takeOnce(item.GetMnem())) continue;
-    const std::string mnem = Mnemonic(item.GetMnem());
-    if (mnem.empty()) continue;
-    item.GetValue(value);
-    out.Line(mnem, Unit(item.GetUnit()), Clean(value), Clean(item.GetDesc()));
-  }
-
-  text += "~C\r\n";
-  for (std::size_t c = 0; c < curves.size(); ++c) {
-    std::string mnem = c == 0 ? indexName : Mnemonic(curves[c]->GetMnem());
-    if (mnem.empty()) mnem = "CURVE" + std::to_string(c + 1);
-    out.Line(mnem, c == 0 ? indexUnit : Unit(curves[c]->GetUnit()), "",
-             Clean(curves[c]->GetDesc()));
-  }
-
-  text += "~P\r\n";
-  bool rangeSkipped[4] = {false, false, false, false};
-  const char* const rangeNames[4] = {"STRT", "STOP", "STEP", "NULL"};
-  for (int i = 0; i < well.GetNumParams(); ++i) {
-    const HuxDekParam& item = *well.GetParamAt(i);
-    bool skip = false;
-    for (int r = 0; r < 4 && !skip; ++r) {
-      if (!rangeSkipped[r] && std::strcmp(item.GetMnem(), rangeNames[r]) == 0)
-        skip = rangeSkipped[r] = true;
-    }
-    if (skip || takeOnce(item.GetMnem())) continue;
-    const std::string mnem = Mnemonic(item.GetMnem());
-    if (mnem.empty()) continue;
-    std::string number;
-    AppendHeaderNumber(number, item.GetValue());
-    out.Line(mnem, Unit(item.GetUnit()), number, Clean(item.GetDesc()));
-  }
-  // A text item named as a range item reads back as the text it is here.
-  for (int i = 0; i < well.GetNumInfo(); ++i) {
-    const HuxDekParam& item = *well.GetInfoAt(i);
-    if (!IsRange(item.GetMnem())) continue;
-    item.GetValue(value);
-    out.Line(item.GetMnem(), Unit(item.GetUnit()), Clean(value), Clean(item.GetDesc()));
-  }
-
-  text += "~A\r\n";
-  if (!curves.empty()) {
-    for (int i = 0; i < numSamples; ++i) {
-      for (std::size_t c = 0; c < curves.size(); ++c) {
-        if (c > 0) text += ' ';
-        valueText(text, *curves[c], i);
-      }
-      text += "\r\n";
-      out.FlushIfFull();
-    }
-  }
+  ConformingFile(well, out).Write();
   return out.Finish();
 }
 

@@ -10,69 +10,19 @@
 #include <iterator>
 #include <memory>
 
+#include "check/CheckText.h"
 #include "util/NumericText.h"
 #include "util/StringUtils.h"
 
 namespace lasload {
 
+using namespace check_text;
+
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(const std::string& text, std::size_t begin, std::size_t end) {
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-bool SameText(const std::string& a, const char* b) { return AsciiUpper(a) == b; }
-
-// A number as messages show it: the shortest text that reads back the same.
-std::string Show(double value) {
-  char text[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
-}
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-// Why a token is not a plain number: an exponent, or text.
-std::string WhyNotPlain(const char* token) {
-  double ignored;
-  if (ParseDoubleWithExponent(ignored, token) == 2)
-    return Quote(token) + " has an exponent: values are plain decimals";
-  return Quote(token) + " is not a number: values are plain decimals";
-}
-
-// What a header number's text is, or why it is not one.
-bool HeaderNumber(const std::string& text, double& value, std::string& why) {
-  if (text.empty()) {
-    why = "has no value";
-    return false;
-  }
-  if (ParseDouble(value, text.c_str())) return true;
-  why = "value " + WhyNotPlain(text.c_str());
-  return false;
-}
-
-bool Near(double a, double b, double scale) {
-  return std::fabs(a - b) <= 2.5e-8 * std::max({std::fabs(scale), std::fabs(a), 1e-300});
-}
-
-bool IsWhole(double quotient) {
-  return std::fabs(quotient - std::round(quotient)) <= 1e-9 * std::max(1.0, std::fabs(quotient));
-}
-
-// The ~W items every file has, the numeric ones first.
-constexpr std::size_t kNumericRequired = 4;
-const char* const kRequired[][2] = {
-    {"STRT", "start depth"},     {"STOP", "stop depth"}, {"STEP", "step"}, {"NULL", "null value"},
-    {"COMP", "company"},         {"WELL", "well name"},  {"FLD", "field"}, {"LOC", "location"},
-    {"SRVC", "service company"}, {"DATE", "log date"},
-};
+// Line lengths count the CR LF ending, whatever ending the file has.
+constexpr std::size_t kLineEnd = 2;
+constexpr std::size_t kMaxWrappedLine = 80;
 
 }  // namespace
 
@@ -128,7 +78,7 @@ void LasChecker::Line(std::string& text) {
         what + ": the characters allowed are CR, LF and ASCII 32 to 126");
     break;
   }
-  if (text.size() + 2 > 256) {
+  if (text.size() + kLineEnd > kMaxLine12) {
     ++m_longLineCount;
     if (m_longLines.size() < static_cast<std::size_t>(kShownPerRule))
       m_longLines.push_back(m_lineNo);
@@ -170,182 +120,6 @@ void LasChecker::Line(std::string& text) {
   if (m_section && std::strchr("VWCP", m_section)) HeaderLine(text, begin);
 }
 
-void LasChecker::HeaderLine(const std::string& text, std::size_t begin) {
-  const auto bad = [&](const std::string& why) {
-    Add(m_lineNo, CheckSeverity::Error, "delimiters",
-        why + ": a header line is MNEM.UNIT VALUE:DESCRIPTION");
-  };
-  const std::size_t dot = text.find('.', begin);
-  const std::size_t colon = text.rfind(':');
-  if (dot == std::string::npos) {
-    bad(colon == std::string::npos ? "no dot and no colon" : "no dot after the mnemonic");
-    return;
-  }
-  Item item;
-  item.line = m_lineNo;
-  item.mnem = Trim(text, begin, dot);
-  std::size_t space = dot + 1;
-  while (space < text.size() && !IsBlank(text[space])) ++space;
-  const std::size_t unitEnd = std::min(space, colon == std::string::npos ? text.size() : colon);
-  item.unit = text.substr(dot + 1, unitEnd > dot ? unitEnd - dot - 1 : 0);
-  if (colon == std::string::npos || colon < dot) {
-    bad(colon == std::string::npos ? "no colon" : "the last colon comes before the first dot");
-  } else {
-    item.value = space < colon ? Trim(text, space + 1, colon) : "";
-    item.desc = Trim(text, colon + 1, text.size());
-    if (item.mnem.empty())
-      bad("no mnemonic before the dot");
-    else if (item.mnem.find_first_of(" \t:") != std::string::npos)
-      bad("mnemonic " + Quote(item.mnem) + " holds a space or a colon");
-    else if (space > colon)
-      bad("no space between the unit " + Quote(item.unit) + " and the colon");
-  }
-  if (item.mnem.empty()) return;
-  switch (m_section) {
-    case 'V':
-      m_version_items.push_back(std::move(item));
-      break;
-    case 'W':
-      m_well.push_back(std::move(item));
-      break;
-    case 'C':
-      for (const Item& other : m_curves) {
-        if (other.mnem == item.mnem) {
-          Add(m_lineNo, CheckSeverity::Warning, "duplicate-curve",
-              "curve " + item.mnem + " again (first at line " + std::to_string(other.line) +
-                  "): each curve has a mnemonic of its own");
-          break;
-        }
-      }
-      m_curves.push_back(std::move(item));
-      break;
-    default:
-      break;
-  }
-}
-
-void LasChecker::CheckHeader() {
-  if (m_headerChecked) return;
-  m_headerChecked = true;
-  const auto sectionLine = [&](char letter) -> long long {
-    for (const Section& s : m_sections) {
-      if (s.letter == letter) return s.line;
-    }
-    return -1;
-  };
-  for (const char letter : {'V', 'W', 'C'}) {
-    if (sectionLine(letter) < 0)
-      Add(0, CheckSeverity::Error, "required-section",
-          "no ~" + std::string(1, letter) + " section: a file has ~V, ~W, ~C and ~A");
-  }
-
-  const long long vLine = std::max(0LL, sectionLine('V'));
-  const Item* vers = Find(m_version_items, "VERS");
-  double version = 0;
-  std::string why;
-  if (!vers) {
-    Add(vLine, CheckSeverity::Error, "required-item", "~V has no VERS line: VERS is 1.2 or 2.0");
-  } else if (!HeaderNumber(vers->value, version, why) || (version != 1.2 && version != 2.0)) {
-    Add(vers->line, CheckSeverity::Error, "version",
-        "VERS " + Quote(vers->value) + " is not a version of this format: VERS is 1.2 or 2.0");
-  }
-  if (m_rules == CheckRules::FromFile) m_version = version == 1.2 ? "1.2" : "2.0";
-  const Item* wrap = Find(m_version_items, "WRAP");
-  if (!wrap) {
-    Add(vLine, CheckSeverity::Error, "required-item", "~V has no WRAP line: WRAP is YES or NO");
-  } else if (!SameText(wrap->value, "YES") && !SameText(wrap->value, "NO")) {
-    Add(wrap->line, CheckSeverity::Error, "wrap",
-        "WRAP " + Quote(wrap->value) + ": WRAP is YES or NO");
-  }
-  m_wrapped = wrap && SameText(wrap->value, "YES");
-
-  if (sectionLine('W') >= 0) {
-    const long long wLine = sectionLine('W');
-    // A required item with an empty value is the well's lack, not the file's structure: a
-    // warning. Version 1.2 puts the text after the colon.
-    const auto required = [&](const Item& item) {
-      if (item.value.empty() && (!Is12() || item.desc.empty()))
-        Add(item.line, CheckSeverity::Warning, "required-value",
-            AsciiUpper(item.mnem) + " has no value");
-    };
-    for (std::size_t i = 0; i < std::size(kRequired); ++i) {
-      const char* const* entry = kRequired[i];
-      const Item* item = Find(m_well, entry[0]);
-      if (!item) {
-        Add(wLine, CheckSeverity::Error, "required-item",
-            std::string("~W has no ") + entry[0] + " line (" + entry[1] + ")");
-      } else if (i < kNumericRequired) {
-        double value;
-        if (!HeaderNumber(item->value, value, why))
-          Add(item->line, CheckSeverity::Error, "item-number",
-              std::string(entry[0]) + " " + why + ": it is a plain number");
-      } else {
-        required(*item);
-      }
-    }
-    const auto either = [&](std::initializer_list<const char*> names, const char* text) {
-      for (const char* name : names) {
-        if (const Item* item = Find(m_well, name)) {
-          required(*item);
-          return;
-        }
-      }
-      Add(wLine, CheckSeverity::Error, "required-item", std::string("~W has no ") + text);
-    };
-    either({"UWI", "API"}, "UWI or API line (the unique well id or API number)");
-    either({"PROV", "CNTY", "CTRY", "STAT"}, "PROV, CNTY, CTRY or STAT line (where the well is)");
-  }
-
-  if (sectionLine('C') >= 0) {
-    if (m_curves.empty()) {
-      Add(sectionLine('C'), CheckSeverity::Error, "index", "~C lists no curve");
-    } else {
-      const std::string first = AsciiUpper(m_curves[0].mnem);
-      if (first != "DEPT" && first != "DEPTH" && first != "TIME" && first != "INDEX")
-        Add(m_curves[0].line, Is12() ? CheckSeverity::Warning : CheckSeverity::Error, "index",
-            "the first curve is " + m_curves[0].mnem +
-                ": the index curve is DEPT, DEPTH, TIME or INDEX");
-    }
-  }
-  if (!Is12()) CheckDepthItems();
-}
-
-// The units of a depth index and STRT and STOP as multiples of STEP.
-void LasChecker::CheckDepthItems() {
-  const Item* strt = Find(m_well, "STRT");
-  const Item* stop = Find(m_well, "STOP");
-  const Item* step = Find(m_well, "STEP");
-  const Item* index = m_curves.empty() ? nullptr : &m_curves[0];
-  const std::string indexName = index ? AsciiUpper(index->mnem) : "";
-  if (indexName != "TIME" && indexName != "INDEX") {
-    for (const Item* item : {index, strt, stop, step}) {
-      if (!item) continue;
-      const std::string unit = AsciiUpper(item->unit);
-      const std::string name =
-          item == index ? "the index curve " + item->mnem : AsciiUpper(item->mnem);
-      if (unit != "M" && unit != "F" && unit != "FT") {
-        Add(item->line, CheckSeverity::Error, "depth-unit",
-            name + " has the unit " + Quote(item->unit) + ": a depth is in M, F or FT");
-      } else if (index && item != index && unit != AsciiUpper(index->unit)) {
-        Add(item->line, CheckSeverity::Error, "depth-unit",
-            name + " is in " + item->unit + ", the index curve in " + index->unit +
-                ": STRT, STOP, STEP and the index have one unit");
-      }
-    }
-  }
-  double stepValue = 0, value = 0;
-  std::string why;
-  if (!step || !HeaderNumber(step->value, stepValue, why) || stepValue == 0) return;
-  for (const Item* item : {strt, stop}) {
-    if (!item || !HeaderNumber(item->value, value, why)) continue;
-    const double quotient = value / stepValue;
-    if (!IsWhole(quotient))
-      Add(item->line, CheckSeverity::Error, "step-multiple",
-          AsciiUpper(item->mnem) + " " + item->value + " / STEP " + step->value + " is " +
-              Show(quotient) + ": it is a whole number");
-  }
-}
-
 void LasChecker::StartData() {
   CheckHeader();
   m_inData = true;
@@ -361,9 +135,9 @@ void LasChecker::DataLine(std::string& text, std::size_t begin) {
         "a comment line in the data section: comments come before ~A");
     return;
   }
-  if (m_wrapped && text.size() + 2 > 80)
+  if (m_wrapped && text.size() + kLineEnd > kMaxWrappedLine)
     Add(m_lineNo, CheckSeverity::Error, "wrap",
-        "a wrapped data line of " + std::to_string(text.size() + 2) +
+        "a wrapped data line of " + std::to_string(text.size() + kLineEnd) +
             " characters with its CR LF: wrapped lines are at most 80");
   // Tokens are ended in place, so that the strict parser reads each without a copy.
   std::size_t count = 0;
@@ -464,52 +238,36 @@ CheckReport LasChecker::Finish() {
     Add(m_sampleLine, CheckSeverity::Error, "value-count",
         "the last sample has " + std::to_string(m_sampleValues) + " values for " +
             std::to_string(m_curveCount) + " curves: each sample has one value per curve");
-  if (!Is12()) {
-    if (!m_sections.empty() && m_sections[0].letter != 'V')
-      Add(m_sections[0].line, CheckSeverity::Error, "section-order",
-          "the first section is ~" + std::string(1, m_sections[0].letter) + ": ~V comes first");
-    std::map<char, long long> seen;
-    for (const Section& s : m_sections) {
-      if (!s.letter || !std::strchr("VWCPOA", s.letter)) continue;
-      const auto found = seen.find(s.letter);
-      if (found == seen.end()) {
-        seen[s.letter] = s.line;
-      } else {
-        Add(s.line, CheckSeverity::Error, "section-repeated",
-            "~" + std::string(1, s.letter) + " again (first at line " +
-                std::to_string(found->second) + "): each section appears at most once");
-      }
-    }
-  } else {
-    for (const long long line : m_longLines)
-      Add(line, CheckSeverity::Error, "line-length",
-          "a line of more than 256 characters with its CR LF: version 1.2 lines are shorter");
-    // The lines beyond those kept are counted, never shown.
-    for (long long i = static_cast<long long>(m_longLines.size()); i < m_longLineCount; ++i)
-      Add(0, CheckSeverity::Error, "line-length", "");
-  }
-  if (m_hasIndex) {
-    std::string why;
-    double value = 0;
-    const auto range = [&](const char* mnem, double data, long long dataLine, const char* which) {
-      const Item* item = Find(m_well, mnem);
-      if (!item || !HeaderNumber(item->value, value, why)) return;
-      if (!Near(value, data, data))
-        Add(item->line, CheckSeverity::Error, "range",
-            std::string(mnem) + " " + item->value + " is not the " + which +
-                " index value of the data, " + Show(data) + " at line " + std::to_string(dataLine));
-    };
-    range("STRT", m_firstIndex, m_firstIndexLine, "first");
-    range("STOP", m_lastIndex, m_lastIndexLine, "last");
-    // An index that never moves has no step but 0.
-    if (m_hasStep && m_step == 0 && m_hasFirstStep && !m_irregular && m_firstStep != 0) {
-      const Item* step = Find(m_well, "STEP");
-      Add(step ? step->line : 0, CheckSeverity::Error, "step",
-          "STEP is 0, but the index steps by " + Show(m_firstStep) +
-              " throughout: STEP 0 is for an index whose steps differ");
-    }
-  }
+  CheckSections();
+  if (m_hasIndex) CheckIndexRange();
+  return MakeReport();
+}
 
+// STRT and STOP against the first and last index values, and a STEP of 0 against the data.
+void LasChecker::CheckIndexRange() {
+  std::string why;
+  double value = 0;
+  const auto range = [&](const char* mnem, double data, long long dataLine, const char* which) {
+    const Item* item = Find(m_well, mnem);
+    if (!item || !HeaderNumber(item->value, value, why)) return;
+    if (!Near(value, data, data))
+      Add(item->line, CheckSeverity::Error, "range",
+          std::string(mnem) + " " + item->value + " is not the " + which +
+              " index value of the data, " + Show(data) + " at line " + std::to_string(dataLine));
+  };
+  range("STRT", m_firstIndex, m_firstIndexLine, "first");
+  range("STOP", m_lastIndex, m_lastIndexLine, "last");
+  // An index that never moves has no step but 0.
+  if (m_hasStep && m_step == 0 && m_hasFirstStep && !m_irregular && m_firstStep != 0) {
+    const Item* step = Find(m_well, "STEP");
+    Add(step ? step->line : 0, CheckSeverity::Error, "step",
+        "STEP is 0, but the index steps by " + Show(m_firstStep) +
+            " throughout: STEP 0 is for an index whose steps differ");
+  }
+}
+
+// The findings by line, then one for each rule of more than were shown.
+CheckReport LasChecker::MakeReport() {
   CheckReport report;
   report.version = m_version;
   std::stable_sort(m_findings.begin(), m_findings.end(),

@@ -47,6 +47,8 @@ bool IndexStepMatches(double from, double to, double step);
 class LasChecker {
  public:
   static constexpr int kShownPerRule = 20;
+  // Version 1.2's longest line, its CR LF counted.
+  static constexpr std::size_t kMaxLine12 = 256;
 
   explicit LasChecker(CheckRules rules = CheckRules::FromFile);
   void Feed(const char* data, std::size_t size);
@@ -69,7 +71,14 @@ class LasChecker {
   void IndexValue(double value);
   void StartData();
   void CheckHeader();
+  long long SectionLine(char letter) const;  // the first line of that section; -1 for none
+  void CheckVersionItems();
+  void CheckWellItems(long long wLine);
+  void CheckIndexCurve(long long cLine);
   void CheckDepthItems();
+  void CheckSections();
+  void CheckIndexRange();
+  CheckReport MakeReport();
   void Add(long long line, CheckSeverity severity, const char* rule, std::string message);
   bool Is12() const { return m_version == "1.2"; }
   const Item* Find(const std::vector<Item>& items, const char* mnem) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "tools/BoxAnswerer.h"
@@ -11,24 +12,28 @@ namespace lasload_tool {
 namespace {
 
 AnswerPolicy Policy(const CommonOptions& common) {
-  if (common.answer == "yes") return AnswerPolicy::Yes;
-  if (common.answer == "no") return AnswerPolicy::No;
-  if (common.answer == "ask") return AnswerPolicy::Ask;
+  if (common.answer == kAskWord) return AnswerPolicy::Ask;
+  if (const std::optional<lasload::AnswerPolicy> policy = ParseAnswerPolicy(common.answer))
+    return *policy == lasload::AnswerPolicy::Yes ? AnswerPolicy::Yes : AnswerPolicy::No;
   return DefaultPolicy();
-}
-
-lasload::InputFormat Format(const CommonOptions& common) {
-  if (common.format == "las") return lasload::InputFormat::Las;
-  if (common.format == "binary") return lasload::InputFormat::Binary;
-  return lasload::InputFormat::Auto;
 }
 
 }  // namespace
 
+const std::vector<std::string>& AnswerChoices() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> all = AnswerWords();
+    all.emplace_back(kAskWord);
+    return all;
+  }();
+  return words;
+}
+
 lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::string& path,
                                     bool echo) {
   lasload::LoadOptions options;
-  options.format = Format(common);
+  // The parser takes only the format words; another would detect the format.
+  options.format = ParseFormat(common.format).value_or(lasload::InputFormat::Auto);
   options.answerer = BoxAnswerer(Policy(common), echo);
   // The parser takes only the profiles' names; another would read as designed.
   if (!ReadSettings::FromName(common.profile, options.settings)) options.settings = {};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/LoadFile.h"
 
@@ -11,12 +12,18 @@ namespace lasload_tool {
 // The command is built on the library: its names are the command's own.
 using namespace lasload;
 
+// The answer that puts each question on the terminal: the command's own, beside the library's.
+constexpr const char* kAskWord = "ask";
+
 struct CommonOptions {
-  std::string format = "auto";     // las, binary or auto
-  std::string answer;              // yes, no, ask; empty for the default policy
-  std::string profile = "design";  // a reading profile's name (ReadSettings::FromName)
+  std::string format = "auto";     // a word of FormatWords()
+  std::string answer;              // a word of AnswerWords() or kAskWord; empty for the default
+  std::string profile = "design";  // a word of ProfileWords() (ReadSettings::FromName)
   int threads = 0;                 // threads of a large data section's parse; 0: the cores
 };
+
+// The words --answer takes: the library's, then kAskWord.
+const std::vector<std::string>& AnswerChoices();
 
 // Loads the file, echoing each message box on standard error unless echo is off (questions that
 // must be asked are put there all the same). A file error and a binary shortfall are said on

@@ -1,19 +1,22 @@
 // lasload: inspect, export, convert and plot well-log files from a shell.
 #include <CLI/CLI.hpp>
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/LoadFile.h"
 #include "lasload/Version.h"
+#include "tools/CommandLoad.h"
 #include "tools/Commands.h"
 #include "tools/Interrupt.h"
+#include "util/StringUtils.h"
 #ifdef LASLOAD_HAVE_CATALOG
 #include "tools/CommandCatalog.h"
-#include "util/StringUtils.h"
 #endif
 
 namespace {
@@ -25,15 +28,15 @@ using lasload_tool::ExitCode;
 void AddCommonOptions(CLI::App& app, CommonOptions& common) {
   app.add_option("--format", common.format,
                  "Input format: las, binary, or auto (the kind of the first ~A or ~B marker)")
-      ->check(CLI::IsMember({"las", "binary", "auto"}));
+      ->check(CLI::IsMember(lasload::FormatWords()));
   app.add_option("--answer", common.answer,
                  "How to answer the reader's questions: yes, no, or ask on the terminal "
                  "(default: ask when standard input and standard error are terminals, else no)")
-      ->check(CLI::IsMember({"yes", "no", "ask"}));
+      ->check(CLI::IsMember(lasload_tool::AnswerChoices()));
   app.add_option("--profile", common.profile,
                  "How much of what real files get wrong to take: design (the reader as designed), "
                  "standard, or lenient (default: design)")
-      ->check(CLI::IsMember({"design", "standard", "lenient"}));
+      ->check(CLI::IsMember(lasload::ProfileWords()));
   app.add_option("--threads", common.threads,
                  "Threads that parse a large data section (default: the machine's cores); the "
                  "result is that of one thread")
@@ -113,110 +116,152 @@ ExitCode Usage(const std::string& misuse) {
   return ExitCode::Usage;
 }
 
-ExitCode Run(int argc, char** argv) {
-  CLI::App app(
-      "Inspect, export, convert and plot LAS well-log files and their binary-data variant.",
-      "lasload");
-  app.set_version_flag("--version", "lasload " LASLOAD_VERSION);
-  app.require_subcommand(1);
-  // A path such as /data/x.las is a file, not a Windows-style option.
-  app.allow_windows_style_options(false);
-  CommonOptions common;
-  AddCommonOptions(app, common);
+// One registration per subcommand: each makes its subcommand, its options and its run. What the
+// options fill is the registration's own, kept alive by the run that reads it.
 
-  std::string file;
-  std::string out;
-  bool noValues = false;
-  std::string to;
-  bool conform = false;
-  std::vector<std::string> files;
-  bool asJson = false;
-  std::string versionRules;
-  lasload_tool::PlotOptions plotOptions;
+void AddInfo(Subcommands& subcommands, const CommonOptions& common) {
+  auto file = std::make_shared<std::string>();
+  CLI::App* info =
+      subcommands.Add("info", "A readable summary of a well: header, items, curves",
+                      [&common, file] { return lasload_tool::RunInfo(common, *file); });
+  info->add_option("FILE", *file, "The file to read")->required();
+}
 
-  Subcommands subcommands(app, common);
-  CLI::App* info = subcommands.Add("info", "A readable summary of a well: header, items, curves",
-                                   [&] { return lasload_tool::RunInfo(common, file); });
-  info->add_option("FILE", file, "The file to read")->required();
+void AddJson(Subcommands& subcommands, const CommonOptions& common) {
+  struct Args {
+    std::string file;
+    bool noValues = false;
+  };
+  auto args = std::make_shared<Args>();
+  CLI::App* json = subcommands.Add(
+      "json", "The well as one JSON document on standard output",
+      [&common, args] { return lasload_tool::RunJson(common, args->file, !args->noValues); });
+  json->add_option("FILE", args->file, "The file to read")->required();
+  json->add_flag("--no-values", args->noValues, "Leave the curves' values out");
+}
 
-  CLI::App* json = subcommands.Add("json", "The well as one JSON document on standard output",
-                                   [&] { return lasload_tool::RunJson(common, file, !noValues); });
-  json->add_option("FILE", file, "The file to read")->required();
-  json->add_flag("--no-values", noValues, "Leave the curves' values out");
-
+void AddCsv(Subcommands& subcommands, const CommonOptions& common) {
+  struct Args {
+    std::string file;
+    std::string out;
+  };
+  auto args = std::make_shared<Args>();
   CLI::App* csv = subcommands.Add(
       "csv", "The curves as a table: a header row of mnemonics, then one row per sample",
-      [&] { return lasload_tool::RunCsv(common, file, out); });
-  csv->add_option("FILE", file, "The file to read")->required();
-  csv->add_option("-o,--output", out,
+      [&common, args] { return lasload_tool::RunCsv(common, args->file, args->out); });
+  csv->add_option("FILE", args->file, "The file to read")->required();
+  csv->add_option("-o,--output", args->out,
                   "Write the table to this file (default, or -: standard output)");
+}
 
-  CLI::App* convert =
-      subcommands.Add("convert", "Load a file and save it as LAS or as the binary-data variant",
-                      [&] { return lasload_tool::RunConvert(common, file, out, to, conform); });
-  convert->add_option("IN", file, "The file to read")->required();
-  convert->add_option("OUT", out, "The file to write (created or replaced; -: standard output)")
+// The formats convert writes: every format word but the one that detects.
+std::vector<std::string> OutputFormatWords() {
+  std::vector<std::string> words;
+  for (const std::string& word : lasload::FormatWords()) {
+    if (word != lasload::FormatName(lasload::InputFormat::Auto)) words.push_back(word);
+  }
+  return words;
+}
+
+void AddConvert(Subcommands& subcommands, const CommonOptions& common) {
+  struct Args {
+    std::string in;
+    std::string out;
+    std::string to;
+    bool conform = false;
+  };
+  auto args = std::make_shared<Args>();
+  CLI::App* convert = subcommands.Add(
+      "convert", "Load a file and save it as LAS or as the binary-data variant", [&common, args] {
+        return lasload_tool::RunConvert(common, args->in, args->out, args->to, args->conform);
+      });
+  convert->add_option("IN", args->in, "The file to read")->required();
+  convert
+      ->add_option("OUT", args->out, "The file to write (created or replaced; -: standard output)")
       ->required();
   convert
-      ->add_option("--to", to,
+      ->add_option("--to", args->to,
                    "Output format: las or binary (default: binary, las for a .las name or -)")
-      ->check(CLI::IsMember({"las", "binary"}));
-  convert->add_flag("--conform", conform,
+      ->check(CLI::IsMember(OutputFormatWords()));
+  convert->add_flag("--conform", args->conform,
                     "Write a LAS 2.0 file that check finds conforming, as far as the well allows");
+}
 
-  CLI::App* plot = subcommands.Add("plot", "A log plot as a standalone SVG file or HTML page", [&] {
-    return lasload_tool::RunPlot(common, file, out, plotOptions);
-  });
-  plot->add_option("FILE", file, "The file to read")->required();
-  plot->add_option("-o,--output", out,
+void AddPlot(Subcommands& subcommands, const CommonOptions& common) {
+  struct Args {
+    std::string file;
+    std::string out;
+    lasload_tool::PlotOptions options;
+  };
+  auto args = std::make_shared<Args>();
+  CLI::App* plot =
+      subcommands.Add("plot", "A log plot as a standalone SVG file or HTML page", [&common, args] {
+        return lasload_tool::RunPlot(common, args->file, args->out, args->options);
+      });
+  plot->add_option("FILE", args->file, "The file to read")->required();
+  plot->add_option("-o,--output", args->out,
                    "The file to write: .svg, or .html for a page with a depth cursor and zoom "
                    "(-: SVG on standard output)")
       ->required();
-  plot->add_option("--curves", plotOptions.curves,
+  plot->add_option("--curves", args->options.curves,
                    "One track per curve named, in that order (default: depth, correlation, "
                    "resistivity and porosity tracks, then one per other curve, at most 8 tracks)")
       ->delimiter(',');
-  plot->add_option("--tracks", plotOptions.tracks,
+  plot->add_option("--tracks", args->options.tracks,
                    "Curves grouped into tracks: \"GR,CALI;ILD,ILM;NPHI,RHOB\"");
-  plot->add_option("--scale", plotOptions.scales,
+  plot->add_option("--scale", args->options.scales,
                    "A curve's scale: CURVE=FROM:TO, CURVE=log or CURVE=linear (repeatable)")
       ->delimiter(',');
-  plot->add_option("--depth", plotOptions.depth,
+  plot->add_option("--depth", args->options.depth,
                    "The depth window FROM:TO (either may be left out)");
+}
 
+void AddCheck(Subcommands& subcommands) {
+  struct Args {
+    std::vector<std::string> files;
+    bool asJson = false;
+    std::string versionRules;
+  };
+  auto args = std::make_shared<Args>();
   CLI::App* check = subcommands.Add(
       "check", "A conformance report of LAS files: one finding per line, FILE:LINE: ...",
-      [&] { return lasload_tool::RunCheck(files, asJson, versionRules); });
-  check->add_option("FILE", files, "The files to check")->required();
-  check->add_flag("--json", asJson, "One JSON document per file");
+      [args] { return lasload_tool::RunCheck(args->files, args->asJson, args->versionRules); });
+  check->add_option("FILE", args->files, "The files to check")->required();
+  check->add_flag("--json", args->asJson, "One JSON document per file");
   check
-      ->add_option("--version-rules", versionRules,
+      ->add_option("--version-rules", args->versionRules,
                    "The rules of this version, whatever VERS says (default: VERS's)")
       ->check(CLI::IsMember({"1.2", "2.0"}));
+}
 
 #ifdef LASLOAD_HAVE_CATALOG
-  lasload_tool::CatalogArgs catalogArgs;
+void AddCatalog(Subcommands& subcommands, const CommonOptions& common) {
+  auto args = std::make_shared<lasload_tool::CatalogArgs>();
   CLI::App* catalog = subcommands.Add(
       "catalog", "Index every well-log file under the paths given into an SQLite database",
-      [&] { return lasload_tool::RunCatalog(common, catalogArgs); });
-  catalog->add_option("PATH", catalogArgs.paths, "Files and folders to catalogue (recursively)")
+      [&common, args] { return lasload_tool::RunCatalog(common, *args); });
+  catalog->add_option("PATH", args->paths, "Files and folders to catalogue (recursively)")
       ->required();
-  catalog->add_option("--db", catalogArgs.db, "The SQLite database to create or bring up to date");
-  catalog->add_option("--jobs", catalogArgs.jobs, "Files loaded at once (default: the cores)")
+  catalog->add_option("--db", args->db, "The SQLite database to create or bring up to date");
+  catalog->add_option("--jobs", args->jobs, "Files loaded at once (default: the cores)")
       ->check(CLI::PositiveNumber);
-  catalog->add_flag("--data", catalogArgs.data,
+  catalog->add_flag("--data", args->data,
                     "Read the data sections too, for per-curve figures (slower)");
-  catalog->add_flag("--check", catalogArgs.check,
+  catalog->add_flag("--check", args->check,
                     "Check each LAS file's conformance, as check does, into the findings table");
-  catalog->add_flag("--prune", catalogArgs.prune,
+  catalog->add_flag("--prune", args->prune,
                     "Remove the rows of files under the paths given that are gone");
-  catalog->add_flag("--json-lines", catalogArgs.jsonLines,
+  catalog->add_flag("--json-lines", args->jsonLines,
                     "One JSON object per file on standard output instead of a database");
-  catalog->add_option("--batch", catalogArgs.batch, "Files per transaction (default: 500)")
+  catalog->add_option("--batch", args->batch, "Files per transaction (default: 500)")
       ->check(CLI::PositiveNumber);
+}
 #endif
 
-  subcommands.Finish();
+// Parses the command line; the usage error, help or version it asks for is said here, and its
+// exit status returned. None when a subcommand is to run.
+std::optional<ExitCode> Parse(CLI::App& app, const Subcommands& subcommands, int argc,
+                              char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -233,6 +278,33 @@ ExitCode Run(int argc, char** argv) {
   }
   const std::string misuse = subcommands.Misuse();
   if (!misuse.empty()) return Usage(misuse);
+  return std::nullopt;
+}
+
+ExitCode Run(int argc, char** argv) {
+  CLI::App app(
+      "Inspect, export, convert and plot LAS well-log files and their binary-data variant.",
+      "lasload");
+  app.set_version_flag("--version", "lasload " LASLOAD_VERSION);
+  app.require_subcommand(1);
+  // A path such as /data/x.las is a file, not a Windows-style option.
+  app.allow_windows_style_options(false);
+  CommonOptions common;
+  AddCommonOptions(app, common);
+
+  Subcommands subcommands(app, common);
+  AddInfo(subcommands, common);
+  AddJson(subcommands, common);
+  AddCsv(subcommands, common);
+  AddConvert(subcommands, common);
+  AddPlot(subcommands, common);
+  AddCheck(subcommands);
+#ifdef LASLOAD_HAVE_CATALOG
+  AddCatalog(subcommands, common);
+#endif
+  subcommands.Finish();
+
+  if (const std::optional<ExitCode> done = Parse(app, subcommands, argc, argv)) return *done;
   return subcommands.Run();
 }
 
