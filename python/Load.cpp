@@ -124,13 +124,13 @@ LoadPtr Read(const py::object& path, const py::object& answer, const std::string
     const std::string word = answer.cast<std::string>();
     const auto policy = lasload::ParseAnswerPolicy(word);
     if (!policy)
-      throw py::value_error("answer must be " + Choices(lasload::AnswerWords()) +
-                            " or a callable, not \"" + word + "\"");
+      throw py::value_error("answer must be " + Choices(lasload::AnswerWords(), "a callable") +
+                            ", not \"" + word + "\"");
     options.answers = *policy;
   } else if (PyCallable_Check(answer.ptr())) {
     options.answerer = AskerOf(&answer, failure);
   } else {
-    throw py::type_error("answer must be " + Choices(lasload::AnswerWords()) + " or a callable");
+    throw py::type_error("answer must be " + Choices(lasload::AnswerWords(), "a callable"));
   }
 
   auto load = std::make_shared<Load>();

@@ -40,8 +40,8 @@ using LoadClass = py::class_<Load, LoadPtr>;
 std::string Utf8(const char* text);
 // A path as os.fsencode gives it (str, bytes or a path object).
 std::string EncodedPath(const py::handle& path);
-// The words for a message: "a", "b" or "c".
-std::string Choices(const std::vector<std::string>& words);
+// The words for a message: "a", "b" or "c"; with other, "a", "b", "c" or other.
+std::string Choices(const std::vector<std::string>& words, const char* other = nullptr);
 // Raises the OSError of the file error (FileNotFoundError, PermissionError...), with filename.
 [[noreturn]] void RaiseOsError(const lasload::FileError& error, py::handle filename);
 

@@ -23,12 +23,13 @@ std::string EncodedPath(const py::handle& path) {
   return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
 }
 
-std::string Choices(const std::vector<std::string>& words) {
+std::string Choices(const std::vector<std::string>& words, const char* other) {
   std::string text;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    if (i > 0) text += i + 1 == words.size() && !other ? " or " : ", ";
     text += "\"" + words[i] + "\"";
   }
+  if (other) text += std::string(" or ") + other;
   return text;
 }
 
