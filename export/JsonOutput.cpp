@@ -145,8 +145,7 @@ void WriteBox(JsonWriter& json, const lasload::BoxRecord& box) {
 
 }  // namespace
 
-void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withValues) {
-  JsonWriter json(out);
+void WriteJson(JsonWriter& json, const lasload::LoadOutcome& outcome, bool withValues) {
   json.BeginObject();
   json.Key("file");
   json.Text(outcome.path.c_str());
@@ -189,6 +188,16 @@ void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withVal
   WriteWell(json, *outcome.well, withValues);
   json.EndObject();
   json.Finish();
+}
+
+void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withValues) {
+  JsonWriter json(out);
+  WriteJson(json, outcome, withValues);
+}
+
+void WriteJson(std::string& out, const lasload::LoadOutcome& outcome, bool withValues) {
+  JsonWriter json(out);
+  WriteJson(json, outcome, withValues);
 }
 
 }  // namespace lasload

@@ -1,6 +1,7 @@
 // The command's text outputs of a load: the readable summary (info), the JSON document (json)
 // and the comma-separated table (csv), one file each; the plot is in PlotOutput.h. Each writes to
-// a stdio stream and reports nothing itself: the caller checks the stream for write errors.
+// a stdio stream and reports nothing itself: the caller checks the stream for write errors. The
+// JSON document can also be built in memory, for hosts that hand it on rather than print it.
 //
 // A curve value counts as null when it equals the well's null value, the format's null
 // kDekNullValue (a file may declare another null but the reader fills what it lacks with that
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host/LoadFile.h"
@@ -16,6 +18,8 @@ class HuxDekCurve;
 class HuxDekWell;
 
 namespace lasload {
+
+class JsonWriter;
 
 // The figures info and json show for a curve.
 struct CurveStats {
@@ -35,6 +39,9 @@ std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well);
 
 void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour);
 void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withValues);
+// The same document appended to out, or written (then finished) through a writer of one's own.
+void WriteJson(std::string& out, const lasload::LoadOutcome& outcome, bool withValues);
+void WriteJson(JsonWriter& json, const lasload::LoadOutcome& outcome, bool withValues);
 // The depth curve first, then the others in the well's order.
 void WriteCsv(std::FILE* out, const lasload::LoadOutcome& outcome);
 

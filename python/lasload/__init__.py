@@ -13,11 +13,10 @@ as many cores busy as it has threads.
 
 from __future__ import annotations
 
-import errno as _errno
 import html as _html
 import json as _json
 import os as _os
-from typing import Any, Callable, Dict, Iterator, List, NamedTuple, Optional, Sequence, Union, overload
+from typing import Any, Callable, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union, overload
 
 import numpy as _np
 
@@ -25,27 +24,28 @@ from . import _lasload
 
 __version__: str = _lasload.__version__
 
-__all__ = ["read", "write", "Well", "Curve", "Item", "Message", "Items", "Curves", "LoadError"]
+__all__ = [
+    "read",
+    "write",
+    "Well",
+    "Curve",
+    "Item",
+    "Message",
+    "Items",
+    "Curves",
+    "LoadError",
+    "FORMATS",
+    "ANSWERS",
+    "PROFILES",
+]
 
 PathLike = Union[str, bytes, "_os.PathLike[str]", "_os.PathLike[bytes]"]
 Answer = Union[str, Callable[[str, Optional[str]], bool]]
 
-# The file error's cause (the library's CFileException causes) for errors that carry no number
-# of the system's.
-_CAUSE_ERRNO = {
-    2: _errno.ENOENT,  # file not found
-    3: _errno.ENOENT,  # bad path
-    4: _errno.EMFILE,  # too many open files
-    5: _errno.EACCES,  # access denied
-    6: _errno.EINVAL,  # invalid file
-    8: _errno.ENOSPC,  # directory full
-    9: _errno.ESPIPE,  # bad seek
-    10: _errno.EIO,  # hard I/O error
-    11: _errno.EACCES,  # sharing violation
-    12: _errno.EACCES,  # lock violation
-    13: _errno.ENOSPC,  # disk full
-    14: _errno.EIO,  # end of file
-}
+#: The words ``read``'s and ``write``'s format, ``read``'s answer policy and its profile take.
+FORMATS: Tuple[str, ...] = _lasload.FORMATS
+ANSWERS: Tuple[str, ...] = _lasload.ANSWERS
+PROFILES: Tuple[str, ...] = _lasload.PROFILES
 
 
 class Item(NamedTuple):
@@ -163,9 +163,9 @@ class Well:
         self.shortfall: Optional[str] = s["shortfall"]
         #: Every message box the reader showed, with its answer.
         self.messages: List[Message] = [Message(*m) for m in s["messages"]]
-        #: "las" or "binary": the reader used.
+        #: The reader used: "las" or "binary" (of FORMATS).
         self.format: str = s["format"]
-        #: The reading profile: "design", "standard" or "lenient".
+        #: The reading profile, one of PROFILES.
         self.profile: str = s["profile"]
         #: The VERS value, or None when ~V gives none.
         self.version: Optional[str] = s["version"] or None
@@ -244,12 +244,6 @@ class Well:
         )
 
 
-def _errno_of(cause: int, os_error: int) -> Optional[int]:
-    if os_error > 0:
-        return os_error
-    return _CAUSE_ERRNO.get(cause)
-
-
 def read(
     path: PathLike,
     *,
@@ -291,12 +285,8 @@ def read(
         raise TypeError("profile and format must be str")
     if threads is None:
         threads = _os.cpu_count() or 1
-    load = _lasload.read(_os.fsencode(path), answer, profile, format, bool(nan), threads)
-    summary = load.summary()
-    if summary["status"] == "file-error":
-        cause, os_error, message = summary["error"]
-        raise OSError(_errno_of(cause, os_error), message, path)
-    well = Well(load, path, summary)
+    load = _lasload.read(path, answer, profile, format, bool(nan), threads)
+    well = Well(load, path)
     if strict and well.status != "loaded":
         raise LoadError(well)
     return well
@@ -308,13 +298,12 @@ def write(well: Well, path: PathLike, format: str = "las") -> None:
     NaN values are written as the well's null. A well whose load stopped or ran out is written
     with the samples read (it reads back as a whole well of them); one that has no samples read
     is refused with ValueError, as the command's convert refuses it. A file error raises the
-    matching OSError. The GIL is released for the whole save.
+    matching OSError, and leaves a file that was there as it was: the well is written to a
+    temporary file beside it, which replaces it only once complete. The GIL is released for the
+    whole save.
     """
     if not isinstance(well, Well):
         raise TypeError("write takes a Well that read returned")
     if well.status != "loaded" and (well.status == "no-data-section" or well.samples_read <= 0):
         raise ValueError(f"the well's load ended {well.status!r} with no samples read")
-    failed = _lasload.write(well._load, _os.fsencode(path), format)
-    if failed is not None:
-        cause, os_error, message = failed
-        raise OSError(_errno_of(cause, os_error), message, path)
+    _lasload.write(well._load, path, format)

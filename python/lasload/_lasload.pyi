@@ -1,10 +1,18 @@
 """The compiled part of lasload; use the lasload package itself."""
 
+import os
 from typing import Any, Callable, Dict, List, Optional, Tuple, Union
 
 import numpy as np
 
 __version__: str
+
+# The words of read's and write's format, read's answer policy and its profile.
+FORMATS: Tuple[str, ...]
+ANSWERS: Tuple[str, ...]
+PROFILES: Tuple[str, ...]
+
+_Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 
 class Load:
     """One load of a file: the outcome and the well."""
@@ -16,15 +24,16 @@ class Load:
     def json(self, values: bool = True) -> str: ...
     def info(self) -> str: ...
 
+# Both raise the file's OSError (FileNotFoundError, PermissionError...) with the path given.
 def read(
-    path: bytes,
+    path: _Path,
     answer: Union[str, Callable[[str, Optional[str]], Any]],
     profile: str,
     format: str,
     nan: bool,
     threads: int,
 ) -> Load: ...
-def write(load: Load, path: bytes, format: str) -> Optional[Tuple[int, int, str]]: ...
+def write(load: Load, path: _Path, format: str) -> None: ...
 
 # The catalog's parts (lasload.catalog); absent when the module was built without SQLite.
 def catalog_walk(roots: List[str]) -> Tuple[List[str], List[str], List[str], bool]: ...
@@ -33,6 +42,8 @@ def catalog_rows(
 ) -> List[bytes]: ...
 
 class CatalogDb:
+    """The database `lasload catalog` writes."""
+
     def __init__(self, path: str, batch: int = 500) -> None: ...
     def stale(self, files: List[str], profile: str, answer: str, data: bool, check: bool = ...) -> List[bool]: ...
     def write(self, rows: bytes) -> bool: ...

@@ -172,7 +172,9 @@ def test_bad_arguments(fixture_file, kwargs, error):
 
 def test_profiles_and_threads_accepted(fixture_file):
     path = fixture_file("loaded")
-    assert lasload.read(path, profile="lenient", threads=4).profile == "lenient"
+    assert lasload.PROFILES == ("design", "standard", "lenient")
+    for profile in lasload.PROFILES:
+        assert lasload.read(path, profile=profile, threads=4).profile == profile
 
 
 def test_a_section_parsed_on_threads_reads_as_on_one(tmp_path):

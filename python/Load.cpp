@@ -1,0 +1,267 @@
+// The load: a file read with the GIL released, its nulls made NaN in one pass (and the well as
+// read given back from it), and its values as numpy arrays over the curves' own storage.
+#include <pybind11/numpy.h>
+
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/TextOut.h"
+#include "platform/MessageBox.h"
+#include "python/Module.h"
+#include "wellmodel/HuxDekWell.h"
+#include "wellmodel/NullValue.h"
+
+namespace lasload_python {
+
+namespace {
+
+// One pass over every value: the well's null and the reader's fill become NaN.
+void NullsToNan(Load& load) {
+  HuxDekWell& well = *load.outcome.well;
+  const float null = well.GetNull();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  load.displaced.assign(static_cast<std::size_t>(well.GetNumCurves()), {});
+  for (int c = 0; c < well.GetNumCurves(); ++c) {
+    HuxDekCurve& curve = *well.GetCurveAt(c);
+    float* data = curve.GetDataPointer();
+    auto& displaced = load.displaced[static_cast<std::size_t>(c)];
+    const int n = data ? curve.GetNumSamples() : 0;
+    // Most curves have nothing to keep aside: a count, then a select, both vectorised.
+    int others = 0;
+    for (int i = 0; i < n; ++i) {
+      const float v = data[i];
+      others += (v != v) | (v == kDekNullValue && v != null);
+    }
+    if (others == 0) {
+      for (int i = 0; i < n; ++i) {
+        const float v = data[i];
+        data[i] = v == null || v == kDekNullValue ? nan : v;
+      }
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
+      const float v = data[i];
+      if (v == null) {
+        data[i] = nan;
+      } else if (v == kDekNullValue) {
+        displaced.push_back({i, v});
+        data[i] = nan;
+      } else if (std::isnan(v)) {
+        displaced.push_back({i, v});
+      }
+    }
+  }
+  load.nulls_as_nan = true;
+}
+
+// The values of one curve as read: each NaN is the well's null again, unless the file gave that
+// value otherwise.
+void ValuesAsRead(const HuxDekCurve& curve, const std::vector<Displaced>& displaced, float null,
+                  HuxDekCurve& restored) {
+  const float* from = curve.GetDataPointer();
+  float* to = restored.GetDataPointer();
+  std::size_t next = 0;
+  for (int i = 0; from && to && i < curve.GetNumSamples(); ++i) {
+    if (next < displaced.size() && displaced[next].index == i) {
+      // Still NaN: the value it was; changed since the load: the change.
+      to[i] = std::isnan(from[i]) ? displaced[next].value : from[i];
+      ++next;
+    } else {
+      to[i] = std::isnan(from[i]) ? null : from[i];
+    }
+  }
+}
+
+// The answerer of a load whose questions go to a Python callable. It runs on the loading thread
+// with the GIL released, holding the callable by pointer so that copies of it touch no Python
+// object; an error of the callable is kept in failure and the load goes on as a "no" takes it.
+std::function<int(const CMessageBoxRequest&)> AskerOf(const py::object* ask,
+                                                      std::exception_ptr& failure) {
+  return [ask, &failure](const CMessageBoxRequest& request) {
+    if (lasload::KindOfBox(request.style) != lasload::BoxKind::Prompt) return int{IDOK};
+    if (failure) return DefaultAnswer(request.style);
+    py::gil_scoped_acquire gil;
+    try {
+      py::object caption =
+          request.caption ? py::object(py::str(Utf8(request.caption))) : py::object(py::none());
+      const py::object reply = (*ask)(py::str(Utf8(request.text)), caption);
+      const int yes = PyObject_IsTrue(reply.ptr());
+      if (yes < 0) throw py::error_already_set();
+      return yes ? lasload::ConsentAnswer(request.style) : DefaultAnswer(request.style);
+    } catch (...) {
+      failure = std::current_exception();
+      return DefaultAnswer(request.style);
+    }
+  };
+}
+
+lasload::LoadOptions OptionsOf(const std::string& profile, const std::string& format, int threads) {
+  lasload::LoadOptions options;
+  const auto parsed = lasload::ParseFormat(format);
+  if (!parsed)
+    throw py::value_error("format must be " + Choices(lasload::FormatWords()) + ", not \"" +
+                          format + "\"");
+  options.format = *parsed;
+  if (!ReadSettings::FromName(profile, options.settings))
+    throw py::value_error("profile must be " + Choices(lasload::ProfileWords()) + ", not \"" +
+                          profile + "\"");
+  if (threads < 1) throw py::value_error("threads must be at least 1");
+  options.settings.threads = threads;
+  return options;
+}
+
+LoadPtr Read(const py::object& path, const py::object& answer, const std::string& profile,
+             const std::string& format, bool nan, int threads) {
+  const std::string encoded = EncodedPath(path);
+  lasload::LoadOptions options = OptionsOf(profile, format, threads);
+  std::exception_ptr failure;
+  if (py::isinstance<py::str>(answer)) {
+    const std::string word = answer.cast<std::string>();
+    const auto policy = lasload::ParseAnswerPolicy(word);
+    if (!policy)
+      throw py::value_error("answer must be " + Choices(lasload::AnswerWords(), "a callable") +
+                            ", not \"" + word + "\"");
+    options.answers = *policy;
+  } else if (PyCallable_Check(answer.ptr())) {
+    options.answerer = AskerOf(&answer, failure);
+  } else {
+    throw py::type_error("answer must be " + Choices(lasload::AnswerWords(), "a callable"));
+  }
+
+  auto load = std::make_shared<Load>();
+  {
+    py::gil_scoped_release released;
+    load->outcome = lasload::LoadFile(encoded, options);
+    if (nan && load->outcome.status != lasload::LoadStatus::FileError) NullsToNan(*load);
+  }
+  if (failure) std::rethrow_exception(failure);
+  if (load->outcome.error) RaiseOsError(*load->outcome.error, path);
+  return load;
+}
+
+py::array CurveValues(const LoadPtr& load, int i, py::handle owner) {
+  HuxDekCurve& curve = *load->outcome.well->GetCurveAt(i);
+  float* data = curve.GetDataPointer();
+  const py::ssize_t n = data ? curve.GetNumSamples() : 0;
+  if (!data) return py::array_t<float>(0);
+  // The array views the curve's storage and keeps the load alive through its base.
+  return py::array_t<float>({n}, {static_cast<py::ssize_t>(sizeof(float))}, data, owner);
+}
+
+py::list Items(const HuxDekWell& well, bool numeric) {
+  py::list items;
+  const int n = numeric ? well.GetNumParams() : well.GetNumInfo();
+  CString text;
+  for (int i = 0; i < n; ++i) {
+    const HuxDekParam& item = numeric ? *well.GetParamAt(i) : *well.GetInfoAt(i);
+    item.GetValue(text);
+    items.append(py::make_tuple(Utf8(item.GetMnem()), Utf8(item.GetUnit()), Utf8(text.c_str()),
+                                Utf8(item.GetDesc())));
+  }
+  return items;
+}
+
+py::list Messages(const lasload::LoadOutcome& outcome) {
+  py::list boxes;
+  for (const lasload::BoxRecord& box : outcome.boxes) {
+    boxes.append(py::make_tuple(
+        lasload::BoxKindName(box.kind), Utf8(box.text.c_str()),
+        box.caption ? py::object(py::str(Utf8(box.caption->c_str()))) : py::object(py::none()),
+        box.style, box.answer));
+  }
+  return boxes;
+}
+
+py::dict Summary(const Load& load) {
+  const lasload::LoadOutcome& outcome = load.outcome;
+  const HuxDekWell& well = *outcome.well;
+  py::dict d;
+  d["file"] = Utf8(outcome.path.c_str());
+  d["format"] = lasload::FormatName(outcome.format);
+  d["profile"] = outcome.settings.ProfileName();
+  d["status"] = lasload::StatusName(outcome.status);
+  d["thrown"] = outcome.thrown ? py::object(py::int_(*outcome.thrown)) : py::object(py::none());
+  d["shortfall"] = outcome.shortfall ? py::object(py::str(*outcome.shortfall)) : py::none();
+  d["messages"] = Messages(outcome);
+  const lasload::ReaderState& reader = outcome.reader;
+  d["version"] = Utf8(reader.version.c_str());
+  d["wrapped"] = reader.wrapped;
+  d["depth_unit"] = Utf8(reader.depthUnit.c_str());
+  d["num_samples"] = reader.numSamples;
+  d["samples_read"] = reader.samplesStored;
+  // Floats in their shortest text, which Python reads as the number the file wrote.
+  d["start"] = lasload::FloatText(well.GetStart());
+  d["stop"] = lasload::FloatText(well.GetStop());
+  d["step"] = lasload::FloatText(well.GetStep());
+  d["null"] = lasload::FloatText(well.GetNull());
+  d["params"] = Items(well, true);
+  d["info"] = Items(well, false);
+  py::list curves;
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const HuxDekCurve& curve = *well.GetCurveAt(i);
+    curves.append(py::make_tuple(Utf8(curve.GetMnem()), Utf8(curve.GetUnit()),
+                                 Utf8(curve.GetValueText()), Utf8(curve.GetDesc()),
+                                 curve.GetIndex()));
+  }
+  d["curves"] = curves;
+  return d;
+}
+
+}  // namespace
+
+std::unique_ptr<HuxDekWell> WellAsRead(const Load& load) {
+  const HuxDekWell& well = *load.outcome.well;
+  auto copy = std::make_unique<HuxDekWell>();
+  for (int i = 0; i < well.GetNumParams(); ++i) {
+    const HuxDekParam& item = *well.GetParamAt(i);
+    copy->AddParameter(std::make_unique<HuxDekParam>(item.GetMnem(), item.GetUnit(),
+                                                     item.GetValue(), item.GetDesc()));
+  }
+  CString text;
+  for (int i = 0; i < well.GetNumInfo(); ++i) {
+    const HuxDekParam& item = *well.GetInfoAt(i);
+    item.GetValue(text);
+    copy->AddParameter(std::make_unique<HuxDekParam>(item.GetMnem(), item.GetUnit(), text.c_str(),
+                                                     item.GetDesc()));
+  }
+  for (int c = 0; c < well.GetNumCurves(); ++c) {
+    const HuxDekCurve& curve = *well.GetCurveAt(c);
+    auto restored = std::make_unique<HuxDekCurve>(*copy, curve.GetNumSamples(), curve.GetIndex(),
+                                                  curve.GetMnem(), curve.GetUnit(),
+                                                  curve.GetValueText(), curve.GetDesc());
+    ValuesAsRead(curve, load.displaced[static_cast<std::size_t>(c)], well.GetNull(), *restored);
+    copy->AddCurve(std::move(restored));
+  }
+  copy->SetStart(well.GetStart());
+  copy->SetStop(well.GetStop());
+  copy->SetStep(well.GetStep());
+  copy->SetNull(well.GetNull());
+  copy->SetNumSamples(well.GetNumSamples());
+  return copy;
+}
+
+LoadClass AddLoad(py::module_& m) {
+  LoadClass load(m, "Load", "One load of a file: the outcome and the well.");
+  load.def("summary", &Summary, "How the load ended and what the header gave, as plain values.")
+      .def(
+          "values",
+          [](py::object self, int i) {
+            const LoadPtr loaded = self.cast<LoadPtr>();
+            if (i < 0 || i >= loaded->outcome.well->GetNumCurves())
+              throw py::index_error("no curve " + std::to_string(i));
+            return CurveValues(loaded, i, self);
+          },
+          py::arg("i"), "The values of curve i: a float32 array over the well's own storage.")
+      .def_property_readonly("nulls_as_nan", [](const Load& l) { return l.nulls_as_nan; });
+  m.def("read", &Read, py::arg("path"), py::arg("answer"), py::arg("profile"), py::arg("format"),
+        py::arg("nan"), py::arg("threads"),
+        "Loads a file; see lasload.read. A file that cannot be read raises its OSError.");
+  return load;
+}
+
+}  // namespace lasload_python

@@ -1,0 +1,55 @@
+// The parts of the compiled module (_lasload), one file each: the load and its arrays
+// (Load.cpp), a load's outputs and its save (Outputs.cpp), the catalog (Catalog.cpp). module.cpp
+// gathers them, with the words and the file errors they share.
+#pragma once
+
+#include <pybind11/pybind11.h>
+// In every part, so that all of them convert the standard containers alike.
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/LoadFile.h"
+
+class HuxDekWell;
+
+namespace lasload_python {
+
+namespace py = pybind11;
+
+// A value the NaN pass turned into NaN although it was not the well's null: the reader's fill
+// under another NULL, or a NaN the file itself held. Kept so that the well can be given back
+// as it was read, for the json document and for a save.
+struct Displaced {
+  int index;
+  float value;
+};
+
+// One load: its outcome, the well in it, and what the NaN pass changed.
+struct Load {
+  lasload::LoadOutcome outcome;
+  bool nulls_as_nan = false;
+  std::vector<std::vector<Displaced>> displaced;  // per curve, by index
+};
+
+using LoadPtr = std::shared_ptr<Load>;
+using LoadClass = py::class_<Load, LoadPtr>;
+
+std::string Utf8(const char* text);
+// A path as os.fsencode gives it (str, bytes or a path object).
+std::string EncodedPath(const py::handle& path);
+// The words for a message: "a", "b" or "c"; with other, "a", "b", "c" or other.
+std::string Choices(const std::vector<std::string>& words, const char* other = nullptr);
+// Raises the OSError of the file error (FileNotFoundError, PermissionError...), with filename.
+[[noreturn]] void RaiseOsError(const lasload::FileError& error, py::handle filename);
+
+// A copy of the well with the nulls as they were read.
+std::unique_ptr<HuxDekWell> WellAsRead(const Load& load);
+
+LoadClass AddLoad(py::module_& m);
+void AddOutputs(py::module_& m, LoadClass& load);
+void AddCatalog(py::module_& m);
+
+}  // namespace lasload_python
