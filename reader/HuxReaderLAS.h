@@ -104,12 +104,20 @@ class HuxReaderLAS : public HuxReaderDek {
   int m_nSamplesStored = 0;                            // samples of the file holding values
 
  private:
+  // The status of a sample read: go on, or the status CheckSizeOfFile throws.
+  static constexpr int kGoOn = 0;
+  static constexpr int kStop = kStatusStopped;
+  static constexpr int kNoLine = kStatusDataRanOut;
+
   void ReleaseData();
   void AllocateBuffers(int numCurves, int numSamples);
   // The entries of a sample, and those from m_nUnread on, made null.
   void NullEntry(int sample);
   void NullUnread();
   void ReadASCIIData(int numCurves);
+  // Under countFromData: buffers for the n samples the section's lines allow, or, when this file
+  // could not fill them, none (the user is told and the count refused); false then.
+  bool AllocateCountedBuffers(int numCurves, int n, std::size_t size);
   void FlipCurves(int numCurves, int numSamples);
 
   // What a scan of clean samples took: samples up to end (exclusive), the line after them, the
@@ -146,6 +154,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // of whole lines on each thread: the samples kept are those before the first line that is not
   // clean, so that the sequential read goes on from there as if it had read them.
   int TakeCleanSamplesInParallel(CMemInStream& stream, int n, const Section& section);
+  // The n samples of the section's bytes in the stream into the buffers (the clean ones in
+  // parallel when the section was read so), with what their end tells; returns the status.
+  int ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel);
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
