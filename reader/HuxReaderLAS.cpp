@@ -38,6 +38,7 @@ void HuxReaderLAS::Open(const char* path, unsigned int mode) {
 }
 
 int HuxReaderLAS::ReadCurveValues(HuxDekCurve& curve, int first, int count) {
+  if (IsHeaderOnly()) return 0;
   const int column = curve.GetIndex() - 1;
   if (column < 0 || column >= m_nNumCurves) return 0;
   if (count <= 0) return count;
@@ -53,6 +54,7 @@ int HuxReaderLAS::ReadCurveValues(HuxDekCurve& curve, int first, int count) {
 }
 
 int HuxReaderLAS::ReadIntoCRawCurve(HuxDekCurve& curve) {
+  if (IsHeaderOnly()) return 0;
   const int column = curve.GetIndex() - 1;
   const int count = curve.GetNumSamples();
   // A curve of this load that would only be given a copy of a whole buffer takes the buffer
@@ -293,7 +295,7 @@ int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
   // The depths of the samples read are on the header's grid, as a full load's range is, where
   // the header gives one; else the depth column's. The STRT and STOP items follow, so that the
   // well saves as a file that reads back whole.
-  if (m_nRangeGiven == 7 && m_dStep != 0) {
+  if (IsWholeRangeGiven() && m_dStep != 0) {
     SetRange(well, m_dStart, m_dStart + (n - 1) * m_dStep);
   } else if (m_nNumCurves > 0) {
     SetRangeFromDepths(well, m_pCurveData[0].get(), n);

@@ -34,11 +34,12 @@ constexpr std::size_t kValueSize = HuxDekCurve::nSizeofValue;
 }  // namespace
 
 void HuxReaderPim::Open(const char* path, unsigned int mode) {
-  m_strEndOfHeader = "~B";
+  SetEndOfHeader("~B");
   HuxReaderDek::Open(path, mode);
 }
 
 int HuxReaderPim::ReadIntoCRawCurve(HuxDekCurve& curve) {
+  if (IsHeaderOnly()) return 0;
   return ReadCurveValues(curve, 0, curve.GetNumSamples());
 }
 
@@ -87,6 +88,7 @@ std::uint64_t HuxReaderPim::SeekToCurveDataAt(int index, int numSamples) {
 }
 
 int HuxReaderPim::ReadCurveValues(HuxDekCurve& curve, int first, int count) {
+  if (IsHeaderOnly()) return 0;
   const int n = curve.GetNumSamples();
   float* data = curve.GetDataPointer();
   // A host may ask for any range: reading outside the array would overwrite memory.
