@@ -19,8 +19,8 @@
 
 HuxReaderDek::HuxReaderDek() { ClearStuff(); }
 
-// The header text goes first; the members then go in reverse order: the marker, the file
-// (closing it) and the depth unit.
+// The header text goes first; the other members then go in the reverse order of their
+// declaration, the file (closing it) among them.
 HuxReaderDek::~HuxReaderDek() {
   m_pHeader.reset();
   if (!m_strScratchPath.IsEmpty()) {

@@ -248,22 +248,28 @@ class HuxReaderDek : public HuxFileReader {
   // STRT, STOP and STEP were all numbers in this load.
   bool IsWholeRangeGiven() const { return m_nRangeGiven == kWholeRangeGiven; }
 
-  // What the concrete readers read and set while they read or write the data section.
+  // What the data reader is to do, as the header walk left it: the sample count comes from the
+  // data section; ~V gives DLM; the counted samples run the way their depths run.
+  bool IsCountFromData() const { return m_bCountFromData; }
+  bool IsDelimiterGiven() const { return m_bDelimiterGiven; }
+  bool IsDirectionFromData() const { return m_bDirectionFromData; }
+
+  // What the concrete readers set while they read or write the data section.
+  int m_nNumSamples;  // samples per curve; -1: the header's count was refused
+  CFile m_file;
+  int m_bFlipped;  // STEP is negative
+  Departures m_departures;
+  char m_chDelimiter = ' ';  // the data delimiter (~V DLM under delimiterItem)
+
+ private:
   std::uint64_t m_ulDataStart = 0;  // first byte after the newline that follows the marker
   double m_dStart;                  // STRT as read
   double m_dStep;                   // STEP as read, sign included
-  int m_nNumSamples;                // samples per curve; -1: the header's count was refused
-  CFile m_file;
-  int m_bFlipped;  // STEP is negative
-  int m_bWrapped;  // ~V says WRAP YES
+  int m_bWrapped;                   // ~V says WRAP YES
   ReadSettings m_settings;
-  Departures m_departures;
   bool m_bCountFromData = false;      // this load's sample count comes from the data section
-  char m_chDelimiter = ' ';           // the data delimiter (~V DLM under delimiterItem)
   bool m_bDelimiterGiven = false;     // ~V gives DLM
   bool m_bDirectionFromData = false;  // counted samples run the way their depths run
-
- protected:
   std::uint64_t m_ulSize;             // file length, taken by Open
   double m_dStop;                     // STOP as read
   CString m_strDepthUnit;             // unit of the STRT line
@@ -274,9 +280,8 @@ class HuxReaderDek : public HuxFileReader {
   CString m_strEndOfHeader;           // data-section marker ("~A", "~B")
   int m_bVersion1;                    // ~V gives a version beginning "1."
   int m_nRangeGiven = 0;              // kStartGiven, kStopGiven, kStepGiven
- private:
-  bool m_bHeaderOnly = false;   // SetHeaderOnly
-  bool m_bRecordItems = false;  // SetRecordHeaderItems
+  bool m_bHeaderOnly = false;         // SetHeaderOnly
+  bool m_bRecordItems = false;        // SetRecordHeaderItems
   std::vector<HeaderItemLine> m_headerItems;
 
   // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this

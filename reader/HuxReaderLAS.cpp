@@ -83,7 +83,7 @@ bool HuxReaderLAS::WritesWrappedData(const HuxDekWell& well) {
   return m_bWriteWrapped;
 }
 
-float HuxReaderLAS::GetDepth(int i) const { return NarrowToFloat(m_dStart + i * m_dStep); }
+float HuxReaderLAS::GetDepth(int i) const { return NarrowToFloat(GetDStart() + i * GetDStep()); }
 
 int HuxReaderLAS::GetFixedSample(int i) const { return m_bFlipped ? m_nNumSamples - 1 - i : i; }
 
@@ -135,11 +135,11 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
 
   SeekToData();
   // The length taken by Open: a file cut short since then fails the read below.
-  const std::uint64_t position = m_ulDataStart;
+  const std::uint64_t position = GetDataStart();
   const std::uint64_t dataSize = GetDataBytes();
 
   int n = m_nNumSamples;
-  if (!m_bCountFromData) AllocateBuffers(numCurves, n);
+  if (!IsCountFromData()) AllocateBuffers(numCurves, n);
   m_pSample = std::make_unique<HuxDekSample>(numCurves);
   if (n < 0) return;  // the header's range gave no usable count; the user has been told
 
@@ -150,7 +150,7 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     if (dataSize >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
     std::unique_ptr<char[]> bytes(new char[size + 1]);  // filled by the read
-    const bool parallel = m_settings.threads > 1 && size > m_settings.parallelBytes;
+    const bool parallel = GetReadSettings().threads > 1 && size > GetReadSettings().parallelBytes;
     Section section;
     if (parallel) {
       section = ReadSectionInParallel(bytes.get(), position, size);
@@ -158,8 +158,8 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
     }
     bytes[size] = '\0';  // ends every scan of TakeCleanSamples
-    if (m_settings.delimiterItem && !m_bDelimiterGiven) GuessCommas(bytes.get(), size);
-    if (m_bCountFromData) {
+    if (GetReadSettings().delimiterItem && !IsDelimiterGiven()) GuessCommas(bytes.get(), size);
+    if (IsCountFromData()) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
       n = parallel ? section.Lines() : CountLines(bytes.get(), size);
       if (!AllocateCountedBuffers(numCurves, n, size)) return;
@@ -171,7 +171,7 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   NullUnread();
   if (status != kGoOn) throw status;
   // Samples counted from the section are turned over what was found (AdoptSamplesFound).
-  if (m_bFlipped && !m_bCountFromData) FlipCurves(numCurves, n);
+  if (m_bFlipped && !IsCountFromData()) FlipCurves(numCurves, n);
 }
 
 bool HuxReaderLAS::AllocateCountedBuffers(int numCurves, int n, std::size_t size) {
@@ -200,13 +200,13 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
   int status = kGoOn;
   int i = 0;
   // Wrapped samples span lines, which a chunk cannot count: they are read on one thread.
-  if (fast && !m_bWrapped && parallel) i = TakeCleanSamplesInParallel(stream, n, *parallel);
+  if (fast && !IsWrapped() && parallel) i = TakeCleanSamplesInParallel(stream, n, *parallel);
   for (; i < n; ++i) {
     if (fast && (i = TakeCleanSamples(stream, i, n)) == n) break;
     NullEntry(i);  // the sample may store only some of its values, or none
     status = ProcessSample(stream, i, numCurves);
     // The section's end is the end of the samples when they are counted from it.
-    if (status == kNoLine && m_bCountFromData && stream.eof()) {
+    if (status == kNoLine && IsCountFromData() && stream.eof()) {
       status = kGoOn;
       break;
     }
@@ -223,7 +223,7 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
     }
     if (status != kGoOn) break;
   }
-  if (m_bCountFromData) {
+  if (IsCountFromData()) {
     if (status == kGoOn) m_departures.samplesFound = i;
   } else if (status == kGoOn && ReadLine(&stream, m_strLine) &&
              m_strLine.GetLength() > kExtraSampleMinLength) {
@@ -270,7 +270,7 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
   if (n > 0 && m_nNumCurves > 0) {
     // The range, items included, is the one read, so that the well saves as it was read. An
     // irregular index, or one with no range, runs the way its depths run.
-    if (SetRangeFromDepths(well, m_pCurveData[0].get(), n) && m_bDirectionFromData) m_bFlipped = 1;
+    if (SetRangeFromDepths(well, m_pCurveData[0].get(), n) && IsDirectionFromData()) m_bFlipped = 1;
     if (m_bFlipped) FlipCurves(m_nNumCurves, n);
   }
   well.SetNumSamples(n);
@@ -295,8 +295,8 @@ int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
   // The depths of the samples read are on the header's grid, as a full load's range is, where
   // the header gives one; else the depth column's. The STRT and STOP items follow, so that the
   // well saves as a file that reads back whole.
-  if (IsWholeRangeGiven() && m_dStep != 0) {
-    SetRange(well, m_dStart, m_dStart + (n - 1) * m_dStep);
+  if (IsWholeRangeGiven() && GetDStep() != 0) {
+    SetRange(well, GetDStart(), GetDStart() + (n - 1) * GetDStep());
   } else if (m_nNumCurves > 0) {
     SetRangeFromDepths(well, m_pCurveData[0].get(), n);
   }

@@ -40,7 +40,7 @@ int HuxReaderLAS::Section::Lines() const {
 HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
                                                           std::size_t size) {
   // Parts about equal in bytes; a thread count beyond any machine's is cut.
-  const std::size_t parts = static_cast<std::size_t>(std::min(m_settings.threads, 256));
+  const std::size_t parts = static_cast<std::size_t>(std::min(GetReadSettings().threads, 256));
   Section section;
   section.begin.resize(parts + 1);
   for (std::size_t k = 0; k <= parts; ++k) section.begin[k] = size / parts * k;

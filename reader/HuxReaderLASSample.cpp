@@ -52,7 +52,7 @@ inline const char* ScanCleanLine(const char* q, float* const* columns, std::size
 HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const char* limit,
                                                       int first, int n) const {
   const int numCurves = m_nNumCurves;
-  const bool wrapped = m_bWrapped != 0;
+  const bool wrapped = IsWrapped() != 0;
   const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
   float* const* const columns = m_columns.data();
   CleanRun run{first, line, 0, 0};
@@ -65,7 +65,7 @@ HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const ch
     bool clean = eol && t == firstLineValues;
     if (clean && static_cast<std::size_t>(eol - line) > maxPiece) {
       // The design reads such a line in pieces; wrapped lines always are.
-      if (m_settings.longLines && !wrapped) {
+      if (GetReadSettings().longLines && !wrapped) {
         ++run.longLines;
       } else {
         clean = false;
@@ -115,16 +115,16 @@ void HuxReaderLAS::NoteSampleDepth(const char* token) {
 
 int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
   // Wrapped lines keep the limit: the standard's lines of any length are unwrapped ones.
-  const std::size_t piece = m_bWrapped ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
+  const std::size_t piece = IsWrapped() ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
   while (ReadSettingsLine(&stream, m_strLine, piece)) {
-    if (m_settings.dataComments || m_settings.blankLines) {
+    if (GetReadSettings().dataComments || GetReadSettings().blankLines) {
       const char* p = m_strLine.c_str();
       while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
-      if (m_settings.dataComments && *p == '#') {
+      if (GetReadSettings().dataComments && *p == '#') {
         ++m_departures.dataComments;
         continue;
       }
-      if (m_settings.blankLines && *p == '\0') {
+      if (GetReadSettings().blankLines && *p == '\0') {
         ++m_departures.blankLines;
         continue;
       }
@@ -187,7 +187,7 @@ bool HuxReaderLAS::ConvertValues(int sample) {
       m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
       continue;
     }
-    if (!m_settings.forgivingValues) {
+    if (!GetReadSettings().forgivingValues) {
       // As the design asks: the values before it are kept, the user says whether to go on.
       if (t) m_nSamplesStored = sample + 1;
       return QueryForContinue(kNotANumber, token, MessageDepth(sample), m_nNumCurves, 0) != 0;
@@ -202,11 +202,12 @@ bool HuxReaderLAS::ConvertValues(int sample) {
 }
 
 int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves) {
-  int status = m_bWrapped ? ParseWrappedSample(stream, sample, numCurves)
-                          : ParseSample(stream, sample, numCurves);
+  int status = IsWrapped() ? ParseWrappedSample(stream, sample, numCurves)
+                           : ParseSample(stream, sample, numCurves);
   // The strict conversion first: a clean sample takes the same path under every profile.
   const bool clean = status == kGoOn && m_pSample->ConvertTokens() == 0;
-  if (status == kGoOn && !clean && (m_settings.exponents || m_settings.forgivingValues)) {
+  if (status == kGoOn && !clean &&
+      (GetReadSettings().exponents || GetReadSettings().forgivingValues)) {
     if (!ConvertValues(sample)) status = kStop;
   } else if (status == kGoOn) {
     if (!clean && !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), MessageDepth(sample),
@@ -227,7 +228,7 @@ int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
   int count = SplitDataLine(splitter, m_strLine);
   if (count > 0) NoteSampleDepth(splitter.GetTokenText(0));
   int status = kGoOn;
-  const bool ask = !m_settings.forgivingValues;
+  const bool ask = !GetReadSettings().forgivingValues;
   if (count < numCurves) {
     if (!ask) {
       ++m_departures.fewerValues;

@@ -84,7 +84,7 @@ std::uint64_t HuxReaderPim::SeekToCurveDataAt(int index, int numSamples) {
   // a fixed 4 bytes per value, as the block is laid out.
   const std::int64_t offset =
       (static_cast<std::int64_t>(index) - 1) * static_cast<std::int64_t>(numSamples) * 4;
-  return m_file.Seek(static_cast<std::int64_t>(m_ulDataStart) + offset, CFile::begin);
+  return m_file.Seek(static_cast<std::int64_t>(GetDataStart()) + offset, CFile::begin);
 }
 
 int HuxReaderPim::ReadCurveValues(HuxDekCurve& curve, int first, int count) {
