@@ -380,6 +380,21 @@ TEST(HeaderLoad, HandsEveryCurveOfTheWellToTheReader) {
   EXPECT_EQ(HandOver(reader), "check 2 2 fill OLDx5 DEPTx3 GRx3 OLDx5 DEPTx3 GRx3 DEPT_1x3 GR_1x3");
 }
 
+TEST(HeaderLoad, HeaderOnlyCallsNoDataOperation) {
+  TempFile file(kSmall);
+  RecordingDekReader reader;
+  reader.SetHeaderOnly(true);
+  reader.throwAtCheck = true;  // a size check would stop the load
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell well;
+  reader.Load(well);
+  EXPECT_EQ(HandOver(reader), "check fill");
+  // The curves are made, with the header's count, their values as made.
+  EXPECT_EQ(Curves(well), "DEPT#1x3; GR#2x3");
+  EXPECT_FALSE(well.GetCurveAt(1)->HasDeferredValues());
+  EXPECT_EQ(well.GetCurveAt(1)->GetDataPointer()[2], -999.25f);
+}
+
 // A reader that adds a curve to the well while the first one is filled.
 class GrowingReader : public RecordingDekReader {
  public:
