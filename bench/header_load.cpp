@@ -1,29 +1,17 @@
 // Locating and loading a header: the marker search over a long header through the 1024-byte
 // file source, and the header walk into a well, including a header of many equal curve names.
 //
-// The concrete reader's data operations do nothing here, so the figures are the header's alone.
+// The reader loads the header only (SetHeaderOnly), so the figures are the header's alone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
-#include "reader/HuxReaderDek.h"
+#include "reader/HuxReaderLAS.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace {
-
-class HeaderOnlyReader : public HuxReaderDek {
- public:
-  void Open(const char* path, unsigned int mode) override {
-    SetEndOfHeader("~A");
-    HuxReaderDek::Open(path, mode);
-  }
-  int ReadCurveValues(HuxDekCurve&, int, int) override { return 0; }
-  int ReadIntoCRawCurve(HuxDekCurve&) override { return 1; }
-  void CheckSizeOfFile(int) override {}
-  void WriteDataBlock(HuxDekWell&) override {}
-};
 
 // A file written once per process and removed at exit.
 class BenchFile {
@@ -65,7 +53,8 @@ std::string Header(int items, int curves, const char* curve = nullptr) {
 
 void Load(benchmark::State& state, const BenchFile& file, std::size_t bytes) {
   for (auto _ : state) {
-    HeaderOnlyReader reader;
+    HuxReaderLAS reader;
+    reader.SetHeaderOnly(true);
     reader.Open(file.c_str(), CFile::modeRead);
     HuxDekWell well;
     reader.Load(well);

@@ -33,11 +33,6 @@
 
 namespace {
 
-class Probe : public HuxReaderPim {
- public:
-  bool Flipped() const { return IsFlipped() != 0; }
-};
-
 constexpr float kNull = -999.25f;
 
 // The offset of the float block in the file's bytes: after the line feed that follows the first
@@ -55,7 +50,8 @@ bool FindBlock(const std::uint8_t* file, std::size_t size, std::size_t& start) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void CheckBlockValues(const Probe& reader, const HuxDekWell& well, const fuzz::ReaderInput& in) {
+void CheckBlockValues(const HuxReaderPim& reader, const HuxDekWell& well,
+                      const fuzz::ReaderInput& in) {
   std::size_t start = 0;
   const bool located = FindBlock(in.file, in.fileSize, start);
   if (!located) {
@@ -67,7 +63,7 @@ void CheckBlockValues(const Probe& reader, const HuxDekWell& well, const fuzz::R
     const std::uint64_t n = static_cast<std::uint64_t>(curve.GetNumSamples());
     const std::uint64_t run = start + (static_cast<std::uint64_t>(curve.GetIndex()) - 1) * n * 4;
     for (std::uint64_t i = 0; i < n; ++i) {
-      const std::uint64_t j = reader.Flipped() ? n - 1 - i : i;
+      const std::uint64_t j = reader.IsFlipped() != 0 ? n - 1 - i : i;
       const std::uint64_t at = run + j * 4;
       float expected = kNull;
       if (at + 4 <= in.fileSize) std::memcpy(&expected, in.file + at, 4);  // little-endian host
@@ -80,7 +76,7 @@ void CheckBlockValues(const Probe& reader, const HuxDekWell& well, const fuzz::R
   }
 }
 
-void CheckPartialReads(Probe& reader, HuxDekWell& well, std::uint32_t range) {
+void CheckPartialReads(HuxReaderPim& reader, HuxDekWell& well, std::uint32_t range) {
   for (int c = 0; c < well.GetNumCurves(); ++c) {
     HuxDekCurve& curve = *well.GetCurveAt(c);
     const int n = curve.GetNumSamples();
@@ -108,7 +104,7 @@ void CheckPartialReads(Probe& reader, HuxDekWell& well, std::uint32_t range) {
   }
 }
 
-void LoadAndCheck(Probe& reader, HuxDekWell& well, bool fresh, const fuzz::ReaderInput& in) {
+void LoadAndCheck(HuxReaderPim& reader, HuxDekWell& well, bool fresh, const fuzz::ReaderInput& in) {
   try {
     reader.Load(well);
   } catch (const CFileException& e) {
@@ -127,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = fuzz::WriteScratch(0, input.file, input.fileSize);
   fuzz::ScriptedAnswers answers(0);
 
-  Probe reader;
+  HuxReaderPim reader;
   reader.Open(path.c_str(), CFile::modeRead);
   HuxDekWell well;
   LoadAndCheck(reader, well, true, input);

@@ -1,18 +1,13 @@
 #include "host/LoadFile.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <limits>
 #include <new>
 #include <type_traits>
 
 #include "platform/CException.h"
 #include "platform/CFile.h"
-#include "platform/CMemStream.h"
-#include "reader/CDekLine.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
 
@@ -73,75 +68,23 @@ void CheckFloatBlock(const HuxReaderPim& reader, LoadOutcome& outcome) {
   }
 }
 
-// The reader LoadFile drives: the design's own, whose data-section operations read nothing
-// under headerOnly, and which gives the header's item lines after a load.
-template <class Base>
-class HostReader : public Base {
- public:
-  explicit HostReader(bool headerOnly) : m_headerOnly(headerOnly) {}
+// The reader's record of the header's item lines, as the host gives them.
+std::vector<HeaderItem> HeaderItemsOf(const HuxReaderDek& reader) {
+  std::vector<HeaderItem> items;
+  items.reserve(reader.GetHeaderItems().size());
+  for (const HuxReaderDek::HeaderItemLine& line : reader.GetHeaderItems())
+    items.push_back(
+        HeaderItem{line.section, line.mnemonic, line.unit, line.value, line.description});
+  return items;
+}
 
-  int ReadCurveValues(HuxDekCurve& curve, int first, int count) override {
-    return m_headerOnly ? 0 : Base::ReadCurveValues(curve, first, count);
-  }
-  int ReadIntoCRawCurve(HuxDekCurve& curve) override {
-    return m_headerOnly ? 0 : Base::ReadIntoCRawCurve(curve);
-  }
-
-  // The item lines outside ~C, walked as the loader walks them (lines under the settings, the
-  // same cut into fields). Throws CFileException when a file without a data section cannot be
-  // read again.
-  std::vector<HeaderItem> HeaderItems() {
-    std::unique_ptr<char[]> whole;
-    const char* text = this->m_pHeader.get();
-    if (!text) {
-      // Under headerWithoutData the whole file was the header.
-      if (!this->m_settings.headerWithoutData || !this->CheckMode(16) ||
-          this->m_ulSize >= std::numeric_limits<std::size_t>::max())
-        return {};
-      const std::size_t size = static_cast<std::size_t>(this->m_ulSize);
-      whole.reset(new char[size + 1]);
-      this->m_file.SeekToBegin();
-      whole[this->m_file.Read(whole.get(), size)] = '\0';
-      if (char* marker = std::strstr(whole.get(), this->m_strEndOfHeader)) *marker = '\0';
-      text = whole.get();
-    }
-    if (this->m_settings.byteOrderMarks && std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
-    std::vector<HeaderItem> items;
-    CMemInStream stream(text);
-    CString line;
-    CDekLine record;
-    char section = '\0';
-    while (this->ReadSettingsLine(&stream, line)) {
-      Trim(line);
-      if (line.GetLength() < 2 || line[0] == '#') continue;
-      if (line[0] == '~') {
-        section = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));
-        continue;
-      }
-      if (section == 'C') continue;
-      Base::ParseLine(&record, line, this->m_settings.lastColon);
-      items.push_back(HeaderItem{section, record.m_strMnem.str(), record.m_strUnit.str(),
-                                 record.m_strValue.str(), record.m_strDesc.str()});
-    }
-    return items;
-  }
-
- protected:
-  void CheckSizeOfFile(int numCurves) override {
-    if (!m_headerOnly) Base::CheckSizeOfFile(numCurves);
-  }
-  void AdoptSamplesFound(HuxDekWell& well) override {
-    if (!m_headerOnly) Base::AdoptSamplesFound(well);
-  }
-
- private:
-  bool m_headerOnly;
-};
-
-template <class Base>
+// The design's own reader; under headerOnly its data-section operations read nothing.
+template <class Reader>
 void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& outcome) {
-  HostReader<Base> reader(options.headerOnly);
+  Reader reader;
   reader.SetReadSettings(options.settings);
+  reader.SetHeaderOnly(options.headerOnly);
+  reader.SetRecordHeaderItems(options.headerItems);
   try {
     reader.Open(path.c_str(), CFile::modeRead);
     reader.Load(*outcome.well);
@@ -152,7 +95,7 @@ void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& 
       // and read no samples. The well lacks the data its header promises, as when the data run
       // out, and a host must not take that for a load.
       outcome.status = LoadStatus::Incomplete;
-    } else if constexpr (std::is_same_v<Base, HuxReaderPim>) {
+    } else if constexpr (std::is_same_v<Reader, HuxReaderPim>) {
       CheckFloatBlock(reader, outcome);
     }
   } catch (const CFileException& e) {
@@ -162,18 +105,14 @@ void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& 
     outcome.thrown = status;
     outcome.status =
         status == HuxReaderLAS::kStatusDataRanOut ? LoadStatus::Incomplete : LoadStatus::Stopped;
-    if constexpr (std::is_same_v<Base, HuxReaderLAS>) {
+    if constexpr (std::is_same_v<Reader, HuxReaderLAS>) {
       if (options.keepSamplesRead) reader.KeepSamplesRead(*outcome.well);
     }
   }
   outcome.reader = StateOf(reader);
-  if (options.headerItems && outcome.status != LoadStatus::FileError) {
-    try {
-      outcome.headerItems = reader.HeaderItems();
-    } catch (const CFileException&) {
-      // The load itself read the file; what it gave stays.
-    }
-  }
+  // Every item line of the header walked, also when the load stopped after the walk.
+  if (options.headerItems && outcome.status != LoadStatus::FileError)
+    outcome.headerItems = HeaderItemsOf(reader);
 }
 
 }  // namespace

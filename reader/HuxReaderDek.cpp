@@ -19,8 +19,8 @@
 
 HuxReaderDek::HuxReaderDek() { ClearStuff(); }
 
-// The header text goes first; the members then go in reverse order: the marker, the file
-// (closing it) and the depth unit.
+// The header text goes first; the other members then go in the reverse order of their
+// declaration, the file (closing it) among them.
 HuxReaderDek::~HuxReaderDek() {
   m_pHeader.reset();
   if (!m_strScratchPath.IsEmpty()) {
@@ -52,8 +52,8 @@ void HuxReaderDek::Open(const char* path, unsigned int mode) {
   if (m_settings.byteOrderMarks && (mode & 0xF) == CFile::modeRead) OpenUtf16AsText();
   m_ulSize = m_file.GetLength();
   const unsigned int access = mode & 0xF;
-  if (access == 0 || access == 2) m_nMode = 16;
-  if (access == 1 || access == 2) m_nMode |= 1;
+  if (access == 0 || access == 2) m_nMode = kModeReadable;
+  if (access == 1 || access == 2) m_nMode |= kModeWritable;
 }
 
 namespace {
@@ -214,7 +214,7 @@ bool HuxReaderDek::SetRangeFromDepths(HuxDekWell& well, const float* depths, int
   if (!isDepth(first) || !isDepth(last)) return false;
   SetRange(well, first, last);
   // A step the header did not give: the mean one of the depths read.
-  if (!(m_nRangeGiven & 4) && b > a) {
+  if (!(m_nRangeGiven & kStepGiven) && b > a) {
     const float step = std::fabs(last - first) / static_cast<float>(b - a);
     well.SetStep(step);
     if (HuxDekParam* item = well.GetParam("STEP")) item->SetValue(step);

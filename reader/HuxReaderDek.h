@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/CFile.h"
 #include "platform/CMemStream.h"
@@ -46,8 +47,13 @@ class HuxReaderDek : public HuxFileReader {
   HuxReaderDek(const HuxReaderDek&) = delete;
   HuxReaderDek& operator=(const HuxReaderDek&) = delete;
 
+  // The capability bits CheckMode tests: reading allowed, writing allowed.
+  static constexpr int kModeReadable = 16;
+  static constexpr int kModeWritable = 1;
+
   // Opens the file with the platform's flag word (low four bits: 0 read, 1 write, 2 both) and
-  // sets the capability mask: 16 when reading is allowed, bit 1 when writing is. Throws
+  // sets the capability mask: kModeReadable when reading is allowed, kModeWritable when writing
+  // is. Throws
   // CFileException (cause and OS error, no file name) when the file cannot be opened; the
   // reader is then left as it was.
   void Open(const char* path, unsigned int mode) override;
@@ -98,6 +104,38 @@ class HuxReaderDek : public HuxFileReader {
   void SetReadSettings(const ReadSettings& settings) { m_settings = settings; }
   const ReadSettings& GetReadSettings() const { return m_settings; }
 
+  // The capability bits of the open file among bits (0 before Open and after a failed one).
+  int CheckMode(int bits) const { return m_nMode & bits; }
+  // The data-section marker the concrete reader looks for ("~A", "~B").
+  const CString& GetEndOfHeader() const { return m_strEndOfHeader; }
+  // The header text located (NUL-terminated), or null until located.
+  const char* GetHeaderText() const { return m_pHeader.get(); }
+  // The reader's file, for what a host may ask of it (open, position, path).
+  const CFile& GetOpenFile() const { return m_file; }
+  // Whether Load is walking the header text now (a data operation called from Load sees true).
+  bool IsWalkingHeader() const { return m_pStream != nullptr; }
+
+  // Header-only loading: the next Loads make the well's items and curves but leave the data
+  // section unread: no size check, no samples read or adopted, the curves' values as made. Not a
+  // reading rule, so not part of ReadSettings' profiles.
+  void SetHeaderOnly(bool headerOnly) { m_bHeaderOnly = headerOnly; }
+  bool IsHeaderOnly() const { return m_bHeaderOnly; }
+
+  // An item line of the header outside ~C as the walk that loads it cut it, with the upper-case
+  // letter of its section ('\0' before the first section line).
+  struct HeaderItemLine {
+    char section;
+    std::string mnemonic;
+    std::string unit;
+    std::string value;
+    std::string description;
+  };
+  // When set, each Load records the header's item lines outside ~C in file order, as its walk
+  // reads them (also under headerWithoutData, and kept when the load stops after the walk).
+  void SetRecordHeaderItems(bool record) { m_bRecordItems = record; }
+  // The item lines the last Load recorded; empty when not asked or when no header was walked.
+  const std::vector<HeaderItemLine>& GetHeaderItems() const { return m_headerItems; }
+
   // Puts what Save wrote on disk and closes the file, throwing CFileException when that fails,
   // so that a host learns of a failed write before it uses the file.
   void FinishSave();
@@ -121,7 +159,6 @@ class HuxReaderDek : public HuxFileReader {
   float GetStep() const { return NarrowToFloat(m_dStep); }
   CFile* GetFile() { return &m_file; }
   void SetEndOfHeader(const char* marker) { m_strEndOfHeader = marker; }
-  int CheckMode(int bits) const { return m_nMode & bits; }
 
   // Data-section locator.
   void InvalidFile(const char* text);
@@ -203,31 +240,50 @@ class HuxReaderDek : public HuxFileReader {
   float AddFloatParameter(HuxDekWell& well, CDekLine& record);
   void AddCurve(HuxDekWell& well, CDekLine& record, int index);
 
-  std::uint64_t m_ulDataStart = 0;  // first byte after the newline that follows the marker
-  std::uint64_t m_ulSize;           // file length, taken by Open
-  double m_dStart;                  // STRT as read
-  double m_dStop;                   // STOP as read
-  double m_dStep;                   // STEP as read, sign included
-  CString m_strDepthUnit;           // unit of the STRT line
-  CString m_strVersion;             // VERS value of ~V
-  int m_nNumSamples;                // samples per curve; -1: the header's count was refused
+  // What STRT, STOP and STEP gave as numbers in this load (bits of the range-given word).
+  static constexpr int kStartGiven = 1;
+  static constexpr int kStopGiven = 2;
+  static constexpr int kStepGiven = 4;
+  static constexpr int kWholeRangeGiven = kStartGiven | kStopGiven | kStepGiven;
+  // STRT, STOP and STEP were all numbers in this load.
+  bool IsWholeRangeGiven() const { return m_nRangeGiven == kWholeRangeGiven; }
+
+  // What the data reader is to do, as the header walk left it: the sample count comes from the
+  // data section; ~V gives DLM; the counted samples run the way their depths run.
+  bool IsCountFromData() const { return m_bCountFromData; }
+  bool IsDelimiterGiven() const { return m_bDelimiterGiven; }
+  bool IsDirectionFromData() const { return m_bDirectionFromData; }
+
+  // What the concrete readers set while they read or write the data section.
+  int m_nNumSamples;  // samples per curve; -1: the header's count was refused
   CFile m_file;
-  int m_nMode;                        // 16: readable, 1: writable
+  int m_bFlipped;  // STEP is negative
+  Departures m_departures;
+  char m_chDelimiter = ' ';  // the data delimiter (~V DLM under delimiterItem)
+
+ private:
+  std::uint64_t m_ulDataStart = 0;  // first byte after the newline that follows the marker
+  double m_dStart;                  // STRT as read
+  double m_dStep;                   // STEP as read, sign included
+  int m_bWrapped;                   // ~V says WRAP YES
+  ReadSettings m_settings;
+  bool m_bCountFromData = false;      // this load's sample count comes from the data section
+  bool m_bDelimiterGiven = false;     // ~V gives DLM
+  bool m_bDirectionFromData = false;  // counted samples run the way their depths run
+  std::uint64_t m_ulSize;             // file length, taken by Open
+  double m_dStop;                     // STOP as read
+  CString m_strDepthUnit;             // unit of the STRT line
+  CString m_strVersion;               // VERS value of ~V
+  int m_nMode;                        // kModeReadable, kModeWritable
   CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it
   std::unique_ptr<char[]> m_pHeader;  // header text, NUL-terminated; null until located
   CString m_strEndOfHeader;           // data-section marker ("~A", "~B")
-  int m_bFlipped;                     // STEP is negative
-  int m_bWrapped;                     // ~V says WRAP YES
   int m_bVersion1;                    // ~V gives a version beginning "1."
-  ReadSettings m_settings;
-  Departures m_departures;
-  bool m_bCountFromData = false;      // this load's sample count comes from the data section
-  char m_chDelimiter = ' ';           // the data delimiter (~V DLM under delimiterItem)
-  bool m_bDelimiterGiven = false;     // ~V gives DLM
-  bool m_bDirectionFromData = false;  // counted samples run the way their depths run
-  int m_nRangeGiven = 0;              // STRT (1), STOP (2), STEP (4) given as numbers in this load
+  int m_nRangeGiven = 0;              // kStartGiven, kStopGiven, kStepGiven
+  bool m_bHeaderOnly = false;         // SetHeaderOnly
+  bool m_bRecordItems = false;        // SetRecordHeaderItems
+  std::vector<HeaderItemLine> m_headerItems;
 
- private:
   // For each duplicated curve name, the first suffix AddCurve has not yet found taken in this
   // load. Names are only ever added, so the search resumes there instead of from _1 (a header
   // of thousands of equal names would otherwise take minutes). Cleared at the start of Load.
@@ -237,6 +293,15 @@ class HuxReaderDek : public HuxFileReader {
   // set over text): items, curves, the range and the sample count (none, and no guard on it,
   // for a header without data).
   void WalkHeader(HuxDekWell& well, const char* text, std::uint64_t dataBytes, bool headerOnly);
+  // At the end of a ~W section: the range resolved into the well, and the sample count fixed
+  // (and guarded against what the data section could hold).
+  void EndWellSection(HuxDekWell& well, int curveLines, std::uint64_t dataBytes, bool headerOnly,
+                      bool& countRefused);
+  // Under SetRecordHeaderItems: the item line just cut, with its section.
+  void RecordItem(char section, const CDekLine& record);
+  // The concrete reader's part of Load: the size check, the adoption of counted samples and the
+  // filling of every curve.
+  void ReadDataSection(HuxDekWell& well);
   // Under headerWithoutData: the whole file taken as the header of a file with no data section.
   void LoadHeaderWithoutData(HuxDekWell& well);
   // Past a UTF-8 byte-order mark, under byteOrderMarks.

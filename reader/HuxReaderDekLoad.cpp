@@ -1,6 +1,7 @@
 // Header loading: HuxReaderDek::Load walks the header text into the well and then hands the
 // data section over to the concrete reader.
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -52,6 +53,7 @@ struct StreamInUse {
 
 void HuxReaderDek::Load(HuxDekWell& well) {
   m_nextCurveSuffix.clear();
+  m_headerItems.clear();
   m_departures = Departures();
   m_departures.utf16 = m_bDecodedUtf16;
   m_bCountFromData = false;
@@ -78,21 +80,25 @@ void HuxReaderDek::Load(HuxDekWell& well) {
   };
   try {
     WalkHeader(well, text, GetDataBytes(), false);
-    try {
-      CheckSizeOfFile(m_nCurveLines);
-      if (m_bCountFromData) AdoptSamplesFound(well);
-    } catch (int) {
-      TellDepartures();
-      throw;
-    }
-    // Asked on every pass: every curve of the well is filled, those it held before this load too.
-    for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
+    if (!m_bHeaderOnly) ReadDataSection(well);
   } catch (...) {
     makeDeferred();
     throw;
   }
   makeDeferred();
   TellDepartures();
+}
+
+void HuxReaderDek::ReadDataSection(HuxDekWell& well) {
+  try {
+    CheckSizeOfFile(m_nCurveLines);
+    if (m_bCountFromData) AdoptSamplesFound(well);
+  } catch (int) {
+    TellDepartures();
+    throw;
+  }
+  // Asked on every pass: every curve of the well is filled, those it held before this load too.
+  for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
 }
 
 const char* HuxReaderDek::SkipByteOrderMark(const char* text) {
@@ -169,46 +175,18 @@ void HuxReaderDek::WalkHeader(HuxDekWell& well, const char* text, std::uint64_t 
   walk(
       m_pStream, true,
       [&](char leaving) {
-        if (!IsSection(leaving, 'W')) return;
-        ResolveWellParams(well);
-        SetupStepValues();
-        if (headerOnly) {
-          // Items and curves, no samples: the curves are made without values.
-          m_nNumSamples = 0;
-          well.SetNumSamples(0);
-          return;
-        }
-        // The count the data section holds, when the settings take it from there.
-        const bool usable = m_nRangeGiven == 7 && m_dStep != 0 &&
-                            SampleCountFits(m_nNumSamples, curveLines, dataBytes);
-        if (CanCountSamples(usable) &&
-            (m_settings.countFromData || (m_settings.irregularStep && m_dStep == 0))) {
-          m_departures.headerCount = m_nNumSamples;
-          m_departures.headerCountUsable = usable;
-          m_bCountFromData = true;
-          // Without a range, or with an irregular index, the depths read give the direction.
-          if (m_dStep == 0 || m_nRangeGiven != 7) {
-            m_bDirectionFromData = true;
-            m_bFlipped = 0;
-          }
-          m_nNumSamples = 0;  // until the data reader has counted them
-        } else if (!countRefused && !SampleCountFits(m_nNumSamples, curveLines, dataBytes)) {
-          countRefused = true;
-          ShowErrorBox(
-              "The start, stop, and step values (%f, %f, %f) do not give a number of samples "
-              "that this file could hold. No samples were read.",
-              m_dStart, m_dStop, m_dStep);
-        }
-        // The data readers read nothing for a negative count; the well and its curves get none.
-        if (countRefused) m_nNumSamples = -1;
-        well.SetNumSamples(std::max(m_nNumSamples, 0));
+        if (IsSection(leaving, 'W'))
+          EndWellSection(well, curveLines, dataBytes, headerOnly, countRefused);
       },
       [&](char section) {
         if (ParseLine(&record, line, m_settings.lastColon)) ++m_departures.lastColon;
         if (IsSection(section, 'C')) {
           AddCurve(well, record, counter);
           ++counter;
-        } else if (IsSection(section, 'P')) {
+          return;
+        }
+        if (m_bRecordItems) RecordItem(section, record);
+        if (IsSection(section, 'P')) {
           AddFloatParameter(well, record);
         } else if (IsSection(section, 'V')) {
           GatherVersionInfo(record);
@@ -217,6 +195,48 @@ void HuxReaderDek::WalkHeader(HuxDekWell& well, const char* text, std::uint64_t 
         }
       });
   m_nCurveLines = counter - 1;
+}
+
+void HuxReaderDek::RecordItem(char section, const CDekLine& record) {
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(section)));
+  m_headerItems.push_back(HeaderItemLine{letter, record.m_strMnem.str(), record.m_strUnit.str(),
+                                         record.m_strValue.str(), record.m_strDesc.str()});
+}
+
+void HuxReaderDek::EndWellSection(HuxDekWell& well, int curveLines, std::uint64_t dataBytes,
+                                  bool headerOnly, bool& countRefused) {
+  ResolveWellParams(well);
+  SetupStepValues();
+  if (headerOnly) {
+    // Items and curves, no samples: the curves are made without values.
+    m_nNumSamples = 0;
+    well.SetNumSamples(0);
+    return;
+  }
+  // The count the data section holds, when the settings take it from there.
+  const bool usable =
+      IsWholeRangeGiven() && m_dStep != 0 && SampleCountFits(m_nNumSamples, curveLines, dataBytes);
+  if (CanCountSamples(usable) &&
+      (m_settings.countFromData || (m_settings.irregularStep && m_dStep == 0))) {
+    m_departures.headerCount = m_nNumSamples;
+    m_departures.headerCountUsable = usable;
+    m_bCountFromData = true;
+    // Without a range, or with an irregular index, the depths read give the direction.
+    if (m_dStep == 0 || !IsWholeRangeGiven()) {
+      m_bDirectionFromData = true;
+      m_bFlipped = 0;
+    }
+    m_nNumSamples = 0;  // until the data reader has counted them
+  } else if (!countRefused && !SampleCountFits(m_nNumSamples, curveLines, dataBytes)) {
+    countRefused = true;
+    ShowErrorBox(
+        "The start, stop, and step values (%f, %f, %f) do not give a number of samples "
+        "that this file could hold. No samples were read.",
+        m_dStart, m_dStop, m_dStep);
+  }
+  // The data readers read nothing for a negative count; the well and its curves get none.
+  if (countRefused) m_nNumSamples = -1;
+  well.SetNumSamples(std::max(m_nNumSamples, 0));
 }
 
 void HuxReaderDek::SetWellData(HuxDekWell& well, CDekLine& record) {
@@ -232,7 +252,9 @@ void HuxReaderDek::SetWellData(HuxDekWell& well, CDekLine& record) {
     // Their items are made when the section ends, from the resolved range. The depth unit is
     // the STRT line's, number or not.
     if (ParseNumber(*depth, record.m_strValue))
-      m_nRangeGiven |= depth == &m_dStart ? 1 : depth == &m_dStop ? 2 : 4;
+      m_nRangeGiven |= depth == &m_dStart  ? kStartGiven
+                       : depth == &m_dStop ? kStopGiven
+                                           : kStepGiven;
     if (depth == &m_dStart) m_strDepthUnit = record.m_strUnit;
   } else if (record.m_strMnem == "NULL") {
     // A NULL value that is not a number becomes a text item and leaves the well's null value.

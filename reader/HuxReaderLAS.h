@@ -79,6 +79,22 @@ class HuxReaderLAS : public HuxReaderDek {
   // Returns the number of samples; when none was read the well is left as it is.
   int KeepSamplesRead(HuxDekWell& well);
 
+  // The buffers of the last read, as described above: how many, the entries of each (the
+  // sample count + 1) and buffer k's first entry (null when there is no such buffer).
+  int GetNumBuffers() const { return m_nNumCurves; }
+  std::size_t GetBufferEntries() const { return m_nBufferSize; }
+  const float* GetBuffer(int k) const {
+    return k >= 0 && k < m_nNumCurves ? m_pCurveData[static_cast<std::size_t>(k)].get() : nullptr;
+  }
+
+  // Depth of file sample i: STRT + i * STEP (as read, in double precision), as a float.
+  float GetDepth(int i) const;
+  // The entry that file sample i occupies once the buffers are in depth order.
+  int GetFixedSample(int i) const;
+  // Positions the file at the start of a curve's block in a float block stored curve after
+  // curve after the data-section marker line, and returns that position.
+  std::uint64_t SeekToCurveDataAt(int curveIndex, int numSamples);
+
  protected:
   void CheckSizeOfFile(int numCurves) override;
   void WriteDataBlock(HuxDekWell& well) override;
@@ -89,27 +105,27 @@ class HuxReaderLAS : public HuxReaderDek {
   // its start and stop from the first and last depth read; the buffers in ascending order.
   void AdoptSamplesFound(HuxDekWell& well) override;
 
-  // Depth of file sample i: STRT + i * STEP (as read, in double precision), as a float.
-  float GetDepth(int i) const;
-  // The entry that file sample i occupies once the buffers are in depth order.
-  int GetFixedSample(int i) const;
-  // Positions the file at the start of a curve's block in a float block stored curve after
-  // curve after the data-section marker line, and returns that position.
-  std::uint64_t SeekToCurveDataAt(int curveIndex, int numSamples);
-
+ private:
   int m_nNumCurves = 0;                                // buffers in use
   std::vector<std::shared_ptr<float[]>> m_pCurveData;  // one per data column
   std::size_t m_nBufferSize = 0;                       // entries per buffer: sample count + 1
   std::unique_ptr<HuxDekSample> m_pSample;             // the record of the current read
   int m_nSamplesStored = 0;                            // samples of the file holding values
 
- private:
+  // The status of a sample read: go on, or the status CheckSizeOfFile throws.
+  static constexpr int kGoOn = 0;
+  static constexpr int kStop = kStatusStopped;
+  static constexpr int kNoLine = kStatusDataRanOut;
+
   void ReleaseData();
   void AllocateBuffers(int numCurves, int numSamples);
   // The entries of a sample, and those from m_nUnread on, made null.
   void NullEntry(int sample);
   void NullUnread();
   void ReadASCIIData(int numCurves);
+  // Under countFromData: buffers for the n samples the section's lines allow, or, when this file
+  // could not fill them, none (the user is told and the count refused); false then.
+  bool AllocateCountedBuffers(int numCurves, int n, std::size_t size);
   void FlipCurves(int numCurves, int numSamples);
 
   // What a scan of clean samples took: samples up to end (exclusive), the line after them, the
@@ -139,13 +155,16 @@ class HuxReaderLAS : public HuxReaderDek {
     std::size_t text = 0;
     int Lines() const;  // as CountLines counts them
   };
-  // Reads size bytes at offset into bytes, a part on each of m_settings.threads threads, and
+  // Reads size bytes at offset into bytes, a part on each of GetReadSettings().threads threads, and
   // leaves the file after them; throws as the read in one piece does.
   Section ReadSectionInParallel(char* bytes, std::uint64_t offset, std::size_t size);
   // TakeCleanSamples(stream, 0, n) of an unwrapped section read by ReadSectionInParallel, a chunk
   // of whole lines on each thread: the samples kept are those before the first line that is not
   // clean, so that the sequential read goes on from there as if it had read them.
   int TakeCleanSamplesInParallel(CMemInStream& stream, int n, const Section& section);
+  // The n samples of the section's bytes in the stream into the buffers (the clean ones in
+  // parallel when the section was read so), with what their end tells; returns the status.
+  int ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel);
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
@@ -162,7 +181,7 @@ class HuxReaderLAS : public HuxReaderDek {
   int StoreConvertedValues(int sample, int limit);
   float MessageDepth(int sample) const;
   // A STEP of 0 with the samples counted: each sample's depth is its own, not STRT + i * STEP.
-  bool IsIrregularIndex() const { return m_bCountFromData && m_dStep == 0; }
+  bool IsIrregularIndex() const { return IsCountFromData() && GetDStep() == 0; }
   void NoteSampleDepth(const char* token);
   static int CountLines(const char* bytes, std::size_t size);
   // Under delimiterItem, with no DLM item: commas in the first data line make them the delimiter.

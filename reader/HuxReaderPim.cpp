@@ -34,11 +34,12 @@ constexpr std::size_t kValueSize = HuxDekCurve::nSizeofValue;
 }  // namespace
 
 void HuxReaderPim::Open(const char* path, unsigned int mode) {
-  m_strEndOfHeader = "~B";
+  SetEndOfHeader("~B");
   HuxReaderDek::Open(path, mode);
 }
 
 int HuxReaderPim::ReadIntoCRawCurve(HuxDekCurve& curve) {
+  if (IsHeaderOnly()) return 0;
   return ReadCurveValues(curve, 0, curve.GetNumSamples());
 }
 
@@ -83,10 +84,11 @@ std::uint64_t HuxReaderPim::SeekToCurveDataAt(int index, int numSamples) {
   // a fixed 4 bytes per value, as the block is laid out.
   const std::int64_t offset =
       (static_cast<std::int64_t>(index) - 1) * static_cast<std::int64_t>(numSamples) * 4;
-  return m_file.Seek(static_cast<std::int64_t>(m_ulDataStart) + offset, CFile::begin);
+  return m_file.Seek(static_cast<std::int64_t>(GetDataStart()) + offset, CFile::begin);
 }
 
 int HuxReaderPim::ReadCurveValues(HuxDekCurve& curve, int first, int count) {
+  if (IsHeaderOnly()) return 0;
   const int n = curve.GetNumSamples();
   float* data = curve.GetDataPointer();
   // A host may ask for any range: reading outside the array would overwrite memory.

@@ -54,7 +54,7 @@ class HuxReaderPim : public HuxReaderDek {
   // it: every curve a run of the same length. Under countFromData a usable count still lays out
   // the block, and the depths the block holds give the well's range.
   bool CanCountSamples(bool headerCountUsable) const override {
-    return !headerCountUsable || m_settings.countFromData;
+    return !headerCountUsable || GetReadSettings().countFromData;
   }
   void AdoptSamplesFound(HuxDekWell& well) override;
 

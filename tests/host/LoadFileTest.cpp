@@ -246,6 +246,50 @@ TEST(LoadFile, HeaderOnlyReadsNoDataAndHeaderItemsKeepTheirSections) {
   EXPECT_EQ(outcome.headerItems.size(), 4u);
 }
 
+// The items are those the load's own walk of the header cut, however the load ended after it.
+TEST(LoadFile, HeaderItemsAreTheWalksOwnAlsoWhenTheLoadStopsOrFindsNoData) {
+  struct Row {
+    const char* name;
+    std::string contents;
+    bool headerWithoutData;
+    bool lastColon;
+    LoadStatus status;
+    std::string items;
+  };
+  const std::string kLasItems =
+      "V:VERS.=2.0: V:WRAP.=NO: W:STRT.M=100: W:STOP.M=102.000000: W:STEP.M=1.000000: "
+      "W:NULL.=-999.25: W:WELL.=W: ";
+  const Row rows[] = {
+      {"stopped at the second line", Las(3, "100 1\n101\n"), false, false, LoadStatus::Stopped,
+       kLasItems},
+      {"data ran out", Las(3, "100 1\n"), false, false, LoadStatus::Incomplete, kLasItems},
+      {"no data section", "~V\nVERS. 2.0 :\n~W\nSTRT.M 1 :\n", false, false,
+       LoadStatus::NoDataSection, ""},
+      {"no data section, header loaded", "~V\nVERS. 2.0 :\n~C\nDEPT.M :\n~W\nSTRT.M 1 :\n", true,
+       false, LoadStatus::NoDataSection, "V:VERS.=2.0: W:STRT.M=1: "},
+      // Before any section line the letter is NUL; a lower-case section letter is raised.
+      {"lines outside the sections", "X.Y 1 : d\n~w\nA. b : c\n~c\nDEPT. :\n~A\n", false, false,
+       LoadStatus::Incomplete, "0:X.Y=1:d W:A.=b:c "},
+      {"value to the last colon", "~W\nTIME. 12:30 : noon\n~A\n", false, true, LoadStatus::Loaded,
+       "W:TIME.=12:30:noon "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFile file(row.contents);
+    LoadOptions options;
+    options.headerItems = true;
+    options.settings.headerWithoutData = row.headerWithoutData;
+    options.settings.lastColon = row.lastColon;
+    const LoadOutcome outcome = LoadFile(file.Path(), options);
+    EXPECT_EQ(outcome.status, row.status);
+    std::string items;
+    for (const lasload::HeaderItem& item : outcome.headerItems)
+      items += std::string(1, item.section ? item.section : '0') + ":" + item.mnemonic + "." +
+               item.unit + "=" + item.value + ":" + item.description + " ";
+    EXPECT_EQ(items, row.items);
+  }
+}
+
 TEST(LoadFile, FileErrorsAreReportedNotThrown) {
   LoadOutcome outcome = LoadFile(MissingPath());
   EXPECT_EQ(outcome.status, LoadStatus::FileError);

@@ -52,10 +52,10 @@ std::string WellRange(const HuxDekWell& well) {
 }
 
 std::string ReaderState(const RecordingDekReader& r) {
-  return Num(r.m_dStart) + " " + Num(r.m_dStop) + " " + Num(r.m_dStep) + " " +
-         r.m_strDepthUnit.str() + " n " + std::to_string(r.m_nNumSamples) + " flip " +
-         std::to_string(r.m_bFlipped) + " wrap " + std::to_string(r.m_bWrapped) + " v1 " +
-         std::to_string(r.m_bVersion1);
+  return Num(r.GetDStart()) + " " + Num(r.GetDStop()) + " " + Num(r.GetDStep()) + " " +
+         r.GetDepthUnit().str() + " n " + std::to_string(r.GetNumSamples()) + " flip " +
+         std::to_string(r.IsFlipped()) + " wrap " + std::to_string(r.IsWrapped()) + " v1 " +
+         std::to_string(r.IsVersion1() ? 1 : 0);
 }
 
 std::string HandOver(const RecordingDekReader& r) {
@@ -362,7 +362,7 @@ TEST(HeaderLoad, WithoutAHeaderLeavesTheWellAndTheDataAlone) {
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Couldn't find a '~A' section."});
   EXPECT_EQ(well.GetNumCurves() + well.GetNumInfo() + well.GetNumParams(), 0);
   EXPECT_EQ(HandOver(reader), "check fill");
-  EXPECT_EQ(reader.m_pStream, nullptr);
+  EXPECT_FALSE(reader.IsWalkingHeader());
 }
 
 TEST(HeaderLoad, HandsEveryCurveOfTheWellToTheReader) {
@@ -373,11 +373,26 @@ TEST(HeaderLoad, HandsEveryCurveOfTheWellToTheReader) {
   well.AddCurve(std::make_unique<HuxDekCurve>(well, 5, 1, "OLD", "", "", ""));
   reader.Load(well);
   EXPECT_TRUE(reader.streamSetAtCheck);
-  EXPECT_EQ(reader.m_pStream, nullptr);
+  EXPECT_FALSE(reader.IsWalkingHeader());
   // A second load walks the same text again into the well.
   reader.Load(well);
   EXPECT_EQ(Curves(well), "OLD#1x5; DEPT#1x3; GR#2x3; DEPT_1#1x3; GR_1#2x3");
   EXPECT_EQ(HandOver(reader), "check 2 2 fill OLDx5 DEPTx3 GRx3 OLDx5 DEPTx3 GRx3 DEPT_1x3 GR_1x3");
+}
+
+TEST(HeaderLoad, HeaderOnlyCallsNoDataOperation) {
+  TempFile file(kSmall);
+  RecordingDekReader reader;
+  reader.SetHeaderOnly(true);
+  reader.throwAtCheck = true;  // a size check would stop the load
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell well;
+  reader.Load(well);
+  EXPECT_EQ(HandOver(reader), "check fill");
+  // The curves are made, with the header's count, their values as made.
+  EXPECT_EQ(Curves(well), "DEPT#1x3; GR#2x3");
+  EXPECT_FALSE(well.GetCurveAt(1)->HasDeferredValues());
+  EXPECT_EQ(well.GetCurveAt(1)->GetDataPointer()[2], -999.25f);
 }
 
 // A reader that adds a curve to the well while the first one is filled.
@@ -407,7 +422,7 @@ TEST(HeaderLoad, AStopOfTheDataReaderKeepsWhatWasLoaded) {
   reader.Open(file.c_str(), CFile::modeRead);
   HuxDekWell well;
   EXPECT_THROW(reader.Load(well), int);
-  EXPECT_EQ(reader.m_pStream, nullptr);
+  EXPECT_FALSE(reader.IsWalkingHeader());
   EXPECT_EQ(Curves(well), "DEPT#1x3; GR#2x3");
   EXPECT_EQ(well.GetNumParams(), 3);
   EXPECT_TRUE(reader.filledCurves.empty());

@@ -10,29 +10,13 @@
 
 namespace {
 
-// The smallest concrete reader: it opens files and shows the shared state.
+// The smallest concrete reader: the base's pure operations, doing nothing, and the marker a
+// concrete reader's Open would set.
 class ProbeReader : public HuxReaderDek {
  public:
   int ReadCurveValues(HuxDekCurve&, int, int count) override { return count; }
   int ReadIntoCRawCurve(HuxDekCurve&) override { return 0; }
-
-  using HuxReaderDek::CheckMode;
-  using HuxReaderDek::GetDStart;
-  using HuxReaderDek::GetDStep;
-  using HuxReaderDek::GetDStop;
-  using HuxReaderDek::GetFile;
-  using HuxReaderDek::GetNumSamples;
-  using HuxReaderDek::GetStart;
-  using HuxReaderDek::GetStep;
-  using HuxReaderDek::GetStop;
-  using HuxReaderDek::IsFlipped;
-  using HuxReaderDek::IsWrapped;
-  using HuxReaderDek::m_bVersion1;
-  using HuxReaderDek::m_pHeader;
-  using HuxReaderDek::m_pStream;
-  using HuxReaderDek::m_strDepthUnit;
-  using HuxReaderDek::m_strEndOfHeader;
-  using HuxReaderDek::SetEndOfHeader;
+  void UseMarker(const char* marker) { SetEndOfHeader(marker); }
 
  protected:
   void CheckSizeOfFile(int) override {}
@@ -43,9 +27,6 @@ class ProbeReader : public HuxReaderDek {
 
 TEST(HuxReaderDek, FreshReaderHoldsTheNullRangeAndNoFile) {
   ProbeReader r;
-  EXPECT_EQ(r.GetStart(), -999.25f);
-  EXPECT_EQ(r.GetStop(), -999.25f);
-  EXPECT_EQ(r.GetStep(), -999.25f);
   EXPECT_EQ(r.GetDStart(), -999.25);
   EXPECT_EQ(r.GetDStop(), -999.25);
   EXPECT_EQ(r.GetDStep(), -999.25);
@@ -54,14 +35,14 @@ TEST(HuxReaderDek, FreshReaderHoldsTheNullRangeAndNoFile) {
   EXPECT_EQ(r.CheckMode(0xFFFF), 0);
   EXPECT_EQ(r.IsFlipped(), 0);
   EXPECT_EQ(r.IsWrapped(), 0);
-  EXPECT_EQ(r.m_bVersion1, 0);
-  EXPECT_EQ(r.m_pHeader, nullptr);
-  EXPECT_EQ(r.m_pStream, nullptr);
-  EXPECT_EQ(r.m_strDepthUnit.IsEmpty(), 1);
-  EXPECT_EQ(r.m_strEndOfHeader.IsEmpty(), 1);
-  EXPECT_FALSE(r.GetFile()->IsOpen());
-  r.SetEndOfHeader("~B");
-  EXPECT_STREQ(r.m_strEndOfHeader, "~B");
+  EXPECT_FALSE(r.IsVersion1());
+  EXPECT_EQ(r.GetHeaderText(), nullptr);
+  EXPECT_FALSE(r.IsWalkingHeader());
+  EXPECT_EQ(r.GetDepthUnit().IsEmpty(), 1);
+  EXPECT_EQ(r.GetEndOfHeader().IsEmpty(), 1);
+  EXPECT_FALSE(r.GetOpenFile().IsOpen());
+  r.UseMarker("~B");
+  EXPECT_STREQ(r.GetEndOfHeader(), "~B");
 }
 
 TEST(HuxReaderDek, FailedOpenThrowsCauseAndOsErrorAndLeavesTheReaderAsItWas) {
@@ -86,7 +67,7 @@ TEST(HuxReaderDek, FailedOpenThrowsCauseAndOsErrorAndLeavesTheReaderAsItWas) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ProbeReader r;
-    r.SetEndOfHeader("~A");
+    r.UseMarker("~A");
     try {
       r.Open(row.path.c_str(), row.mode);
       ADD_FAILURE() << "Open must throw";
@@ -96,10 +77,10 @@ TEST(HuxReaderDek, FailedOpenThrowsCauseAndOsErrorAndLeavesTheReaderAsItWas) {
       EXPECT_EQ(e.m_strFileName.IsEmpty(), 1);  // the reader's exception names no file
     }
     EXPECT_EQ(r.GetSize(), 0u);
-    EXPECT_EQ(r.CheckMode(16), 0);
-    EXPECT_EQ(r.CheckMode(1), 0);
-    EXPECT_FALSE(r.GetFile()->IsOpen());
-    EXPECT_STREQ(r.m_strEndOfHeader, "~A");
+    EXPECT_EQ(r.CheckMode(HuxReaderDek::kModeReadable), 0);
+    EXPECT_EQ(r.CheckMode(HuxReaderDek::kModeWritable), 0);
+    EXPECT_FALSE(r.GetOpenFile().IsOpen());
+    EXPECT_STREQ(r.GetEndOfHeader(), "~A");
   }
 }
 
@@ -122,10 +103,10 @@ TEST(HuxReaderDek, OpenSetsTheCapabilityMaskSizeAndStartPosition) {
     ProbeReader r;
     r.Open(file.c_str(), row.mode);
     EXPECT_EQ(r.CheckMode(0xFF), row.mask);
-    EXPECT_EQ(r.CheckMode(16) != 0, (row.mask & 16) != 0);
-    EXPECT_EQ(r.CheckMode(1) != 0, (row.mask & 1) != 0);
+    EXPECT_EQ(r.CheckMode(HuxReaderDek::kModeReadable) != 0, (row.mask & 16) != 0);
+    EXPECT_EQ(r.CheckMode(HuxReaderDek::kModeWritable) != 0, (row.mask & 1) != 0);
     EXPECT_EQ(r.GetSize(), 7u);
-    EXPECT_EQ(r.GetFile()->GetPosition(), 0u);  // the locator counts from here
+    EXPECT_EQ(r.GetOpenFile().GetPosition(), 0u);  // the locator counts from here
   }
 }
 

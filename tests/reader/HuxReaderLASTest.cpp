@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,46 +74,36 @@ std::string ToCrLf(const std::string& text) {
 
 // A LAS file of numCurves curves (DEPT first) whose data section is the given text.
 std::string LasFile(const std::string& data, int numCurves = 3, bool wrapped = false,
-                    const char* range = "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0.5 :\n") {
+                    const std::string& range = "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0.5 :\n") {
   std::string text = "~Version\nVERS. 2.0 :\nWRAP. " + std::string(wrapped ? "YES" : "NO") +
                      " :\n~Well\n" + range + "NULL. -999.25 :\n~Curve\n";
   for (int k = 0; k < numCurves; ++k) text += (k ? "C" + std::to_string(k) : "DEPT") + ". :\n";
   return text + "~A DEPT\n" + data;
 }
 
-// Sets what the header loader would set; Read then calls CheckSizeOfFile as Load does.
-class TestReader : public HuxReaderLAS {
- public:
-  void Prepare(const TempFile& file, int numSamples, double start, double step, bool wrapped) {
-    Open(file.c_str(), CFile::modeRead);
-    const std::string bytes = file.Read();
-    m_ulDataStart = bytes.find('\n', bytes.find("~A")) + 1;
-    m_nNumSamples = numSamples;
-    m_dStart = start;
-    m_dStep = step;
-    m_bFlipped = step < 0 ? 1 : 0;
-    m_bWrapped = wrapped ? 1 : 0;
-  }
-  using HuxReaderLAS::CheckSizeOfFile;
-  using HuxReaderLAS::GetDepth;
-  using HuxReaderLAS::GetFixedSample;
-  using HuxReaderLAS::SeekToCurveDataAt;
+// The range lines of a header that gives n samples from start by step (a count below 0 is a step
+// against the range, which the header loader refuses).
+std::string Range(int n, double start = 1000, double step = 0.5) {
+  char text[128];
+  std::snprintf(text, sizeof text, "STRT.M %g :\nSTOP.M %g :\nSTEP.M %g :\n", start,
+                start + (n - 1) * step, step);
+  return text;
+}
 
-  int NumBuffers() const { return m_nNumCurves; }
-  std::vector<float> Buffer(int k) const {
-    const float* b = m_pCurveData[static_cast<std::size_t>(k)].get();
-    return std::vector<float>(b, b + m_nBufferSize);
-  }
-};
-
-// Runs CheckSizeOfFile and returns the int status it threw, or 0.
-int Read(TestReader& reader, int numCurves) {
+// Loads the opened file as a host does; returns the int status the load threw, or 0.
+int Load(HuxReaderLAS& reader, HuxDekWell& well) {
   try {
-    reader.CheckSizeOfFile(numCurves);
+    reader.Load(well);
   } catch (int status) {
     return status;
   }
   return 0;
+}
+
+// Buffer k of the reader's last read, every entry.
+std::vector<float> Buffer(const HuxReaderLAS& reader, int k) {
+  const float* b = reader.GetBuffer(k);
+  return b ? std::vector<float>(b, b + reader.GetBufferEntries()) : std::vector<float>();
 }
 
 void ExpectBoxes(const RecordingHandler& handler, const std::vector<Box>& boxes) {
@@ -278,19 +269,21 @@ TEST_P(DataSection, ShowsTheBoxesAndStoresTheValues) {
   for (const bool crlf : {false, true}) {
     if (crlf && o.lfOnly) continue;
     SCOPED_TRACE(crlf ? "CR LF" : "LF");
-    const std::string text = LasFile(c.data, o.numCurves, o.wrapped);
+    const std::string text =
+        LasFile(c.data, o.numCurves, o.wrapped, Range(c.numSamples, o.start, o.step));
     TempFile file(crlf ? ToCrLf(text) : text);
     RecordingHandler handler(c.answers);
-    TestReader reader;
-    reader.Prepare(file, c.numSamples, o.start, o.step, o.wrapped);
-    EXPECT_EQ(Read(reader, o.numCurves), c.status);
+    HuxReaderLAS reader;
+    reader.Open(file.c_str(), CFile::modeRead);
+    HuxDekWell well;
+    EXPECT_EQ(Load(reader, well), c.status);
     ExpectBoxes(handler, c.boxes);
-    ASSERT_EQ(reader.NumBuffers(), o.numCurves);
+    ASSERT_EQ(reader.GetNumBuffers(), o.numCurves);
     for (int k = 0; k < o.numCurves; ++k) {
       SCOPED_TRACE(k);
       std::vector<float> expected = c.columns[static_cast<std::size_t>(k)];
       expected.push_back(X);  // the spare entry
-      EXPECT_EQ(reader.Buffer(k), expected);
+      EXPECT_EQ(Buffer(reader, k), expected);
     }
   }
 }
@@ -307,11 +300,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataSection, ::testing::ValuesIn(kCases),
 TEST(HuxReaderLAS, CrLfEmptyLineIsALineOfNoValue) {
   TempFile file(ToCrLf(LasFile("1000 1.5 2.5\n\n1001 5.5 6.5\n")));
   RecordingHandler handler({IDYES});
-  TestReader reader;
-  reader.Prepare(file, 3, 1000, 0.5, false);
-  EXPECT_EQ(Read(reader, 3), 0);
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell well;
+  EXPECT_EQ(Load(reader, well), 0);
   ExpectBoxes(handler, {{TooFew(3, 0, "1000.500000"), kPrompt}});
-  EXPECT_EQ(reader.Buffer(0), (std::vector<float>{1000, X, 1001, X}));
+  EXPECT_EQ(Buffer(reader, 0), (std::vector<float>{1000, X, 1001, X}));
 }
 
 TEST(HuxReaderLAS, ExtraLineCountsItsCarriageReturn) {
@@ -324,11 +318,12 @@ TEST(HuxReaderLAS, ExtraLineCountsItsCarriageReturn) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tail);
-    TempFile file(LasFile("1000 1.5 2.5\n" + row.tail));
+    TempFile file(LasFile("1000 1.5 2.5\n" + row.tail, 3, false, Range(1)));
     RecordingHandler handler;
-    TestReader reader;
-    reader.Prepare(file, 1, 1000, 0.5, false);
-    EXPECT_EQ(Read(reader, 3), 0);
+    HuxReaderLAS reader;
+    reader.Open(file.c_str(), CFile::modeRead);
+    HuxDekWell well;
+    EXPECT_EQ(Load(reader, well), 0);
     EXPECT_EQ(handler.Boxes().size(), row.reported ? 1u : 0u);
   }
 }
@@ -369,10 +364,10 @@ TEST(HuxReaderLAS, WideWrappedFilesHoldABufferPerCurve) {
 
 TEST(HuxReaderLAS, ReadCurveValuesCopiesOnlyFromAnExistingBuffer) {
   TempFile file(LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n1001 5.5 6.5\n"));
-  TestReader reader;
-  reader.Prepare(file, 3, 1000, 0.5, false);
-  ASSERT_EQ(Read(reader, 3), 0);
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
   HuxDekWell well;
+  ASSERT_EQ(Load(reader, well), 0);
 
   HuxDekCurve b(well, 3, 3, "B", "", "", "");
   EXPECT_EQ(reader.ReadCurveValues(b, 1, 2), 2);
@@ -403,52 +398,66 @@ TEST(HuxReaderLAS, ReadCurveValuesCopiesOnlyFromAnExistingBuffer) {
 }
 
 TEST(HuxReaderLAS, NegativeSampleCountReadsNothingAndShowsNothing) {
-  TempFile file(LasFile("1000 1.5 2.5\n"));
+  TempFile file(LasFile("1000 1.5 2.5\n", 3, false, Range(-1)));
   RecordingHandler handler;
-  TestReader reader;
-  reader.Prepare(file, -1, 1000, 0.5, false);
-  EXPECT_EQ(Read(reader, 3), 0);
-  EXPECT_TRUE(handler.Boxes().empty());
-  ASSERT_EQ(reader.NumBuffers(), 3);
-  EXPECT_EQ(reader.Buffer(2), (std::vector<float>{X}));
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
   HuxDekWell well;
+  EXPECT_EQ(Load(reader, well), 0);
+  // The header loader's box alone: the data reader shows nothing.
+  ASSERT_EQ(handler.Boxes().size(), 1u);
+  EXPECT_EQ(handler.Boxes()[0].text.rfind("The start, stop, and step values", 0), 0u);
+  EXPECT_EQ(reader.GetNumSamples(), -1);
+  ASSERT_EQ(reader.GetNumBuffers(), 3);
+  EXPECT_EQ(Buffer(reader, 2), (std::vector<float>{X}));
   HuxDekCurve curve(well, -1, 1, "DEPT", "", "", "");
   EXPECT_EQ(reader.ReadIntoCRawCurve(curve), 0);
 }
 
 TEST(HuxReaderLAS, DataCutShortSinceOpenThrowsTheFileException) {
-  const std::string text = LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n");
+  const std::string text = LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n", 3, false, Range(2));
   TempFile file(text);
   RecordingHandler handler;
-  TestReader reader;
-  reader.Prepare(file, 2, 1000, 0.5, false);
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
   file.Write(text.substr(0, text.size() - 5));
+  HuxDekWell well;
   try {
-    reader.CheckSizeOfFile(3);
+    reader.Load(well);
     FAIL() << "no exception";
   } catch (const CFileException& e) {
     EXPECT_EQ(e.m_cause, CFileException::endOfFile);
   }
   EXPECT_TRUE(handler.Boxes().empty());
-  EXPECT_EQ(reader.Buffer(0), (std::vector<float>{X, X, X}));
+  EXPECT_EQ(Buffer(reader, 0), (std::vector<float>{X, X, X}));
 }
 
-TEST(HuxReaderLAS, ASecondReadReplacesTheBuffers) {
-  TempFile file(LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n"));
-  RecordingHandler handler({IDYES, IDYES});
-  TestReader reader;
-  reader.Prepare(file, 2, 1000, 0.5, false);
-  ASSERT_EQ(Read(reader, 3), 0);
-  ASSERT_EQ(Read(reader, 2), 0);  // fewer curves this time: every line has too many
-  EXPECT_EQ(handler.Boxes().size(), 2u);
-  EXPECT_EQ(reader.NumBuffers(), 2);
-  EXPECT_EQ(reader.Buffer(1), (std::vector<float>{1.5, 3.5, X}));
+TEST(HuxReaderLAS, ASecondLoadReplacesTheBuffers) {
+  TempFile file(LasFile("1000 1.5 2.5\n1000.5 3.5 4.5\n", 3, false, Range(2)));
+  RecordingHandler handler;
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell first;
+  ASSERT_EQ(Load(reader, first), 0);
+  // Other values in the same places: the header read once still describes the file.
+  file.Write(LasFile("1000 7.5 8.5\n1000.5 9.5 0.5\n", 3, false, Range(2)));
+  HuxDekWell second;
+  ASSERT_EQ(Load(reader, second), 0);
+  EXPECT_TRUE(handler.Boxes().empty());
+  EXPECT_EQ(reader.GetNumBuffers(), 3);
+  EXPECT_EQ(Buffer(reader, 1), (std::vector<float>{7.5, 9.5, X}));
+  // The first well keeps the buffer it was given.
+  const float* kept = first.GetCurveAt(1)->GetDataPointer();
+  EXPECT_EQ(std::vector<float>(kept, kept + 2), (std::vector<float>{1.5, 3.5}));
 }
 
 TEST(HuxReaderLAS, DepthsAndPositions) {
-  TempFile file(LasFile(std::string(40, 'x')));
-  TestReader reader;
-  reader.Prepare(file, 5, 1001, -0.5, false);
+  TempFile file(LasFile(std::string(40, 'x'), 3, false, Range(5, 1001, -0.5)));
+  RecordingHandler handler;
+  HuxReaderLAS reader;
+  reader.Open(file.c_str(), CFile::modeRead);
+  HuxDekWell well;
+  Load(reader, well);  // the data do not matter here
   EXPECT_EQ(reader.GetDepth(0), 1001.0f);
   EXPECT_EQ(reader.GetDepth(2), 1000.0f);
   EXPECT_EQ(reader.GetDepth(-1), 1001.5f);

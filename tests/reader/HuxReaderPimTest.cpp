@@ -15,17 +15,22 @@ namespace {
 
 constexpr float N = -999.25f;
 
-// Any text stands for the header here: the test places the data start itself.
-const std::string kHeader = "~V\r\nVERS. 2.00: Ver 2.00\r\n~B\r\n";
+// A header without curves, ascending or (a negative step) flipped: the load locates the block
+// and reads nothing, and the test then asks for the curves it makes by hand.
+std::string Header(int flipped) {
+  return flipped ? "~V\r\nVERS. 2.00: Ver 2.00\r\n~W\r\nSTRT.M 4:\r\nSTOP.M 1:\r\nSTEP.M -1:\r\n"
+                   "~C\r\n~B\r\n"
+                 : "~V\r\nVERS. 2.00: Ver 2.00\r\n~B\r\n";
+}
 
 struct OpenedPim {
-  explicit OpenedPim(const std::string& block, int flipped = 0) : file(kHeader + block) {
+  explicit OpenedPim(const std::string& block, int flipped = 0) : file(Header(flipped) + block) {
     reader.Open(file.c_str(), CFile::modeRead);
-    reader.m_ulDataStart = kHeader.size();
-    reader.m_bFlipped = flipped;
+    HuxDekWell none;
+    reader.Load(none);
   }
   TempFile file;
-  PimUnderTest reader;
+  HuxReaderPim reader;
 };
 
 TEST(HuxReaderPim, GivesEachCurveItsOwnRunInAnyOrder) {
@@ -136,30 +141,36 @@ TEST(HuxReaderPim, LoadsAFileEndToEnd) {
   }
 }
 
-TEST(HuxReaderPim, DataStartBeyondFourGibibytes) {
-  const std::uint64_t dataStart = (std::uint64_t{5} << 30) + 3;
-  TempFile file;
+TEST(HuxReaderPim, RunBeyondFourGibibytes) {
+  // The run of a curve of index k starts (k - 1) * samples * 4 bytes into the block: two samples
+  // and an index of 5 * 2^27 + 1 put it 5 GiB in.
+  const int index = 5 * (1 << 27) + 1;
+  const std::uint64_t runStart = std::uint64_t{5} << 30;
+  TempFile file(Header(0));
+  const std::uint64_t dataStart = Header(0).size();
   try {
     CFile out(file.c_str(), CFile::modeWrite);
-    out.Seek(static_cast<std::int64_t>(dataStart), CFile::begin);
-    const std::string block = LittleEndianFloats({1, 2, 7.5f, -8});
+    out.Seek(static_cast<std::int64_t>(dataStart + runStart), CFile::begin);
+    const std::string block = LittleEndianFloats({7.5f, -8});
     out.Write(block.data(), block.size());
   } catch (const CFileException&) {
     GTEST_SKIP() << "no room for a sparse file of 5 GiB here";
   }
-  PimUnderTest reader;
+  HuxReaderPim reader;
   reader.Open(file.c_str(), CFile::modeRead);
-  reader.m_ulDataStart = dataStart;
+  HuxDekWell none;
+  reader.Load(none);
+  ASSERT_EQ(reader.GetDataStart(), dataStart);
   HuxDekWell well;
-  HuxDekCurve& second = AddCurveOf(well, 2, "B", {N, N});
-  EXPECT_EQ(reader.ReadIntoCRawCurve(second), 2);
-  EXPECT_EQ(ValuesOf(second), (std::vector<float>{7.5f, -8}));
+  HuxDekCurve& far = AddCurveOf(well, index, "B", {N, N});
+  EXPECT_EQ(reader.ReadIntoCRawCurve(far), 2);
+  EXPECT_EQ(ValuesOf(far), (std::vector<float>{7.5f, -8}));
 }
 
 TEST(HuxReaderPim, FileFailuresThrow) {
-  PimUnderTest reader;
+  HuxReaderPim reader;
   EXPECT_THROW(reader.Open(MissingPath().c_str(), CFile::modeRead), CFileException);
-  EXPECT_EQ(reader.m_strEndOfHeader, "~B");  // set before the open is tried
+  EXPECT_EQ(reader.GetEndOfHeader(), "~B");  // set before the open is tried
 
   HuxDekWell well;
   HuxDekCurve& curve = AddCurveOf(well, 1, "DEPT", {N});

@@ -134,7 +134,7 @@ TEST(Locator, FindsTheHeaderAndTheDataStart) {
     RecordingHandler boxes;
     reader.SetupHeader();
     EXPECT_EQ(reader.Header(), c.header);
-    EXPECT_EQ(reader.m_ulDataStart, c.dataStart);
+    EXPECT_EQ(reader.GetDataStart(), c.dataStart);
     EXPECT_EQ(boxes.Texts(), c.boxes);
     for (const RecordedBox& box : boxes.Boxes()) {
       EXPECT_EQ(box.style, static_cast<unsigned int>(MB_OK));
@@ -152,11 +152,9 @@ TEST(Locator, ReadsTheHeaderOnceAndSeeksToTheData) {
   file.Write("XX\n~A\nDATA");  // same layout, other header bytes
   reader.SetupHeader();
   EXPECT_EQ(reader.Header(), "~V\n");
-  EXPECT_EQ(reader.m_ulDataStart, 6u);
+  EXPECT_EQ(reader.GetDataStart(), 6u);
   reader.SeekToData();
-  char data[5] = {};
-  EXPECT_EQ(reader.GetFile()->Read(data, 4), 4u);
-  EXPECT_STREQ(data, "DATA");
+  EXPECT_EQ(reader.GetOpenFile().GetPosition(), 6u);
 }
 
 TEST(Locator, SearchesAgainFromTheStartAfterAFailure) {
@@ -169,7 +167,7 @@ TEST(Locator, SearchesAgainFromTheStartAfterAFailure) {
   file.Write("~V\n~A\n");  // the file position still stands at the old end
   reader.SetupHeader();
   EXPECT_EQ(reader.Header(), "~V\n");
-  EXPECT_EQ(reader.m_ulDataStart, 6u);
+  EXPECT_EQ(reader.GetDataStart(), 6u);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Couldn't find a newline after '~A'"});
 }
 

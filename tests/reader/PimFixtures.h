@@ -1,5 +1,5 @@
-// Helpers for the binary-data reader and writer tests: float blocks as bytes, wells built by
-// hand, and a reader whose state a test can set without a header loader.
+// Helpers for the binary-data reader and writer tests: float blocks as bytes and wells built by
+// hand.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/HuxReaderPim.h"
+#include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekWell.h"
 
 // The bytes of a float block as the format stores them (least significant byte first), made
@@ -40,12 +40,3 @@ inline std::vector<float> ValuesOf(const HuxDekCurve& curve) {
   const float* p = curve.GetDataPointer();
   return p ? std::vector<float>(p, p + curve.GetNumSamples()) : std::vector<float>();
 }
-
-// A binary-data reader whose located state is set by the test, as the header loader would.
-class PimUnderTest : public HuxReaderPim {
- public:
-  using HuxReaderPim::m_bFlipped;
-  using HuxReaderPim::m_nNumSamples;
-  using HuxReaderPim::m_strEndOfHeader;
-  using HuxReaderPim::m_ulDataStart;
-};

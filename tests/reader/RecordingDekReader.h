@@ -1,5 +1,6 @@
-// A HuxReaderDek for tests: its data operations only record what the header loader hands over,
-// and the protected state and operations are opened up.
+// A HuxReaderDek for tests: its data operations only record what the header loader hands over
+// (through the reader's public queries), and the locator's and the line parser's operations are
+// opened up.
 #pragma once
 
 #include <string>
@@ -24,31 +25,18 @@ class RecordingDekReader : public HuxReaderDek {
   }
   void CheckSizeOfFile(int numCurves) override {
     checkedCurveCounts.push_back(numCurves);
-    samplesAtCheck = m_nNumSamples;
-    streamSetAtCheck = m_pStream != nullptr;
+    samplesAtCheck = GetNumSamples();
+    streamSetAtCheck = IsWalkingHeader();
     if (throwAtCheck) throw -11;  // as the LAS reader stops a bad data section
   }
   void WriteDataBlock(HuxDekWell&) override {}
 
-  using HuxReaderDek::FindStartOfData;
-  using HuxReaderDek::GetFile;
-  using HuxReaderDek::m_bFlipped;
-  using HuxReaderDek::m_bVersion1;
-  using HuxReaderDek::m_bWrapped;
-  using HuxReaderDek::m_dStart;
-  using HuxReaderDek::m_dStep;
-  using HuxReaderDek::m_dStop;
-  using HuxReaderDek::m_nNumSamples;
-  using HuxReaderDek::m_pHeader;
-  using HuxReaderDek::m_pStream;
-  using HuxReaderDek::m_strDepthUnit;
-  using HuxReaderDek::m_ulDataStart;
   using HuxReaderDek::ParseLine;
   using HuxReaderDek::ReadLine;
   using HuxReaderDek::SeekToData;
   using HuxReaderDek::SetupHeader;
 
-  std::string Header() const { return m_pHeader ? m_pHeader.get() : "<none>"; }
+  std::string Header() const { return GetHeaderText() ? GetHeaderText() : "<none>"; }
 
   std::vector<int> checkedCurveCounts;
   std::vector<std::string> filledCurves;

@@ -39,13 +39,25 @@ void AddDepthItems(HuxDekWell& well, float start, float stop, float step) {
 }
 
 // Saves through a binary-data reader opened for reading and writing on file; returns the reader's
-// sample count afterwards.
+// sample count afterwards. A reader count other than 0 is the one a load of the file gave: the
+// file's first bytes become a header of that many samples (-1: a range that gives none), shorter
+// than any header Save writes, and the reader loads it before it saves.
 int SaveInto(const TempFile& file, HuxDekWell& well, int readerSamples = 0) {
-  PimUnderTest reader;
+  if (readerSamples != 0) {
+    const std::string primer = "~W\nSTRT. 1:\nSTOP. " + std::to_string(readerSamples) +
+                               ":\nSTEP. " + (readerSamples > 0 ? "1" : "0") + ":\n~C\n~B\n";
+    const std::string old = file.Read();
+    file.Write(primer + (old.size() > primer.size() ? old.substr(primer.size()) : ""));
+  }
+  HuxReaderPim reader;
   reader.Open(file.c_str(), CFile::modeReadWrite);
-  reader.m_nNumSamples = readerSamples;
+  if (readerSamples != 0) {
+    RecordingHandler boxes;  // the refused range is told
+    HuxDekWell loaded;
+    reader.Load(loaded);
+  }
   reader.Save(well);
-  return reader.m_nNumSamples;
+  return reader.GetNumSamples();
 }
 
 // Loads file back through a binary-data reader into loaded; returns the reader's sample count.
@@ -119,12 +131,12 @@ TEST(Save, FreshReaderKeepsTheWellsCountForLaterSaves) {
   AddCurveOf(well, 1, "DEPT", {7, 8});
   well.SetNumSamples(2);
   TempFile file;
-  PimUnderTest reader;
+  HuxReaderPim reader;
   reader.Open(file.c_str(), CFile::modeReadWrite);
   reader.Save(well);
   well.SetNumSamples(1);
   reader.Save(well);
-  EXPECT_EQ(reader.m_nNumSamples, 2);
+  EXPECT_EQ(reader.GetNumSamples(), 2);
   const std::string bytes = file.Read();
   EXPECT_EQ(bytes.substr(bytes.size() - 8), LittleEndianFloats({7, 8}));
 }
@@ -212,7 +224,7 @@ TEST(Save, FileOpenedForReadingOnlyThrows) {
   HuxDekWell well;
   AddDepthItems(well, 0, 0, 1);
   TempFile file("unchanged");
-  PimUnderTest reader;
+  HuxReaderPim reader;
   reader.Open(file.c_str(), CFile::modeRead);
   EXPECT_THROW(reader.Save(well), CFileException);
   EXPECT_EQ(file.Read(), "unchanged");

@@ -1,0 +1,118 @@
+// The parallel read of HuxReaderLAS: a large data section read in parts on several threads, and
+// its clean unwrapped samples parsed a chunk of lines on each.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/CException.h"
+#include "reader/HuxReaderLAS.h"
+
+namespace {
+
+// Runs work(k) for k in 0 .. count - 1, k = 0 on the calling thread and each other on a thread
+// of its own; a thread that cannot be started leaves its part to the calling thread.
+template <class Work>
+void RunOnThreads(int count, const Work& work) {
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(count));
+  int started = 1;
+  try {
+    for (; started < count; ++started) threads.emplace_back(work, started);
+  } catch (const std::system_error&) {
+  }
+  work(0);
+  for (int k = started; k < count; ++k) work(k);
+  for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace
+
+int HuxReaderLAS::Section::Lines() const {
+  long long lines = 1;
+  for (const std::size_t count : lineFeeds) lines += static_cast<long long>(count);
+  return static_cast<int>(std::min<long long>(lines, INT_MAX - 1));
+}
+
+HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
+                                                          std::size_t size) {
+  // Parts about equal in bytes; a thread count beyond any machine's is cut.
+  const std::size_t parts = static_cast<std::size_t>(std::min(GetReadSettings().threads, 256));
+  Section section;
+  section.begin.resize(parts + 1);
+  for (std::size_t k = 0; k <= parts; ++k) section.begin[k] = size / parts * k;
+  section.begin[parts] = size;
+  section.lineFeeds.assign(parts, 0);
+  std::vector<std::size_t> nul(parts, size);
+  std::vector<std::size_t> got(parts, 0);
+  std::vector<std::exception_ptr> failed(parts);
+  // Each part is counted while it is in the cache: its line feeds, and where its first NUL is.
+  RunOnThreads(static_cast<int>(parts), [&](int part) {
+    const std::size_t k = static_cast<std::size_t>(part);
+    char* const from = bytes + section.begin[k];
+    const std::size_t length = section.begin[k + 1] - section.begin[k];
+    try {
+      got[k] = m_file.ReadAt(offset + section.begin[k], from, length);
+    } catch (...) {
+      failed[k] = std::current_exception();
+      return;
+    }
+    section.lineFeeds[k] = static_cast<std::size_t>(std::count(from, from + got[k], '\n'));
+    if (const void* p = std::memchr(from, '\0', got[k]))
+      nul[k] = static_cast<std::size_t>(static_cast<const char*>(p) - bytes);
+  });
+  for (std::size_t k = 0; k < parts; ++k) {
+    if (failed[k]) std::rethrow_exception(failed[k]);
+    if (got[k] < section.begin[k + 1] - section.begin[k])
+      throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
+  }
+  // Where a read in one piece leaves the file.
+  m_file.Seek(static_cast<std::int64_t>(offset + size), CFile::begin);
+  section.text = *std::min_element(nul.begin(), nul.end());
+  return section;
+}
+
+int HuxReaderLAS::TakeCleanSamplesInParallel(CMemInStream& stream, int n, const Section& section) {
+  const char* const data = stream.data();
+  const char* const end = data + stream.size();
+  // A chunk of whole lines for each part: from the first line that starts in it. Unwrapped, a
+  // clean sample is one line, so a chunk's first sample is the number of lines before it.
+  const std::size_t chunks = section.lineFeeds.size();
+  std::vector<const char*> begin(chunks + 1, end);
+  std::vector<int> first(chunks, 0);
+  long long lines = 0;
+  for (std::size_t k = 0; k < chunks; ++k) {
+    const char* p = data + section.begin[k];
+    if (p < end && k > 0 && p[-1] != '\n') {
+      const void* eol = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      p = eol ? static_cast<const char*>(eol) + 1 : end;
+      ++lines;  // that line feed is the part's own
+    }
+    begin[k] = std::min(p, end);
+    first[k] = static_cast<int>(std::min<long long>(lines, n));
+    lines += static_cast<long long>(section.lineFeeds[k]) - (p > data + section.begin[k] ? 1 : 0);
+  }
+  std::vector<CleanRun> runs(chunks);
+  RunOnThreads(static_cast<int>(chunks), [&](int k) {
+    const std::size_t c = static_cast<std::size_t>(k);
+    runs[c] = ScanCleanSamples(begin[c], begin[c + 1], first[c], n);
+  });
+  // The samples kept are those before the first that a chunk could not take; what the chunks
+  // after it stored is read again by the sequential reader, or made null.
+  CleanRun kept{0, data, 0, 0};
+  for (std::size_t k = 0; k < chunks; ++k) {
+    const CleanRun& run = runs[k];
+    // Its lines follow the samples kept only if every line before it was one (a chunk past the
+    // section's first NUL counts lines that are not read).
+    if (first[k] != kept.end) break;
+    if (run.end > first[k]) kept.depth = run.depth;
+    kept.end = run.end;
+    kept.next = run.next;
+    kept.longLines += run.longLines;
+    if (run.next != begin[k + 1] || run.end >= n) break;
+  }
+  return KeepCleanRun(stream, 0, kept);
+}

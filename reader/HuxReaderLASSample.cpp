@@ -1,0 +1,319 @@
+// The samples of HuxReaderLAS's data section: clean lines taken straight from the section's
+// bytes, and every other sample parsed through the sample record under the reading settings.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/MessageBox.h"
+#include "reader/HuxReaderLAS.h"
+#include "util/DecimalScan.h"
+#include "util/ErrorBoxes.h"
+#include "util/NumericText.h"
+
+namespace {
+
+// Kinds of continue prompt.
+constexpr int kNotANumber = -1;
+constexpr int kTooFew = -2;
+constexpr int kTooMany = -3;
+
+}  // namespace
+
+namespace {
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsOtherSpace(char c) { return c == '\r' || c == '\v' || c == '\f'; }
+
+// The values of the line at q as plain decimals alone, stored from column t on in entry, at most
+// up to column limit; returns the line's line feed and the next column in t, or null when the
+// line is not clean (t then tells the columns written). The leading white space goes, as Trim
+// takes it; between values only blanks and tabs separate; the other white space ends the line.
+inline const char* ScanCleanLine(const char* q, float* const* columns, std::size_t entry, int& t,
+                                 int limit, double& first) {
+  while (IsBlank(*q) || IsOtherSpace(*q)) ++q;
+  for (;;) {
+    if (*q == '\n') return q;
+    if (t == limit) return nullptr;
+    double value;
+    const char* e = ScanDecimal(value, q);
+    if (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n') return nullptr;  // not a number alone
+    if (t == 0) first = value;
+    columns[t++][entry] = static_cast<float>(value);
+    while (IsBlank(*e)) ++e;
+    if (IsOtherSpace(*e)) {
+      while (IsBlank(*e) || IsOtherSpace(*e)) ++e;
+      if (*e != '\n') return nullptr;
+    }
+    q = e;
+  }
+}
+
+}  // namespace
+
+HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const char* limit,
+                                                      int first, int n) const {
+  const int numCurves = m_nNumCurves;
+  const bool wrapped = IsWrapped() != 0;
+  const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
+  float* const* const columns = m_columns.data();
+  CleanRun run{first, line, 0, 0};
+  // A wrapped sample is its depth alone on a line, then lines of values up to the curves.
+  const int firstLineValues = wrapped ? 1 : numCurves;
+  for (int& i = run.end; i < n && line < limit; ++i) {
+    const std::size_t entry = static_cast<std::size_t>(i);
+    int t = 0;
+    const char* eol = ScanCleanLine(line, columns, entry, t, firstLineValues, run.depth);
+    bool clean = eol && t == firstLineValues;
+    if (clean && static_cast<std::size_t>(eol - line) > maxPiece) {
+      // The design reads such a line in pieces; wrapped lines always are.
+      if (GetReadSettings().longLines && !wrapped) {
+        ++run.longLines;
+      } else {
+        clean = false;
+      }
+    }
+    while (clean && t < numCurves) {
+      const char* next = eol + 1;
+      const int before = t;
+      eol = ScanCleanLine(next, columns, entry, t, numCurves, run.depth);
+      clean = eol && t > before && static_cast<std::size_t>(eol - next) <= maxPiece;
+    }
+    if (!clean) break;  // the sequential reader's, from its first line
+    line = eol + 1;
+  }
+  run.next = line;
+  return run;
+}
+
+int HuxReaderLAS::KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run) {
+  m_nUnread = static_cast<std::size_t>(run.end);
+  if (run.end > first) {
+    stream.seekg(static_cast<std::size_t>(run.next - stream.data()));
+    m_nSamplesStored = run.end;
+    m_departures.longLines += run.longLines;
+    if (IsIrregularIndex()) m_fSampleDepth = NarrowToFloat(run.depth);
+  }
+  return run.end;
+}
+
+int HuxReaderLAS::TakeCleanSamples(CMemInStream& stream, int first, int n) {
+  const char* const end = stream.data() + stream.size();
+  return KeepCleanRun(stream, first,
+                      ScanCleanSamples(stream.data() + stream.tellg(), end, first, n));
+}
+
+float HuxReaderLAS::MessageDepth(int sample) const {
+  // An irregular index has no depth to compute: the one the sample gives.
+  if (IsIrregularIndex()) return m_fSampleDepth;
+  return GetDepth(sample);
+}
+
+void HuxReaderLAS::NoteSampleDepth(const char* token) {
+  if (!IsIrregularIndex()) return;
+  double depth = 0;
+  m_fSampleDepth = ParseDoubleWithExponent(depth, token) ? NarrowToFloat(depth) : kDekNullValue;
+}
+
+int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
+  // Wrapped lines keep the limit: the standard's lines of any length are unwrapped ones.
+  const std::size_t piece = IsWrapped() ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
+  while (ReadSettingsLine(&stream, m_strLine, piece)) {
+    if (GetReadSettings().dataComments || GetReadSettings().blankLines) {
+      const char* p = m_strLine.c_str();
+      while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+      if (GetReadSettings().dataComments && *p == '#') {
+        ++m_departures.dataComments;
+        continue;
+      }
+      if (GetReadSettings().blankLines && *p == '\0') {
+        ++m_departures.blankLines;
+        continue;
+      }
+    }
+    return 1;
+  }
+  return 0;
+}
+
+int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line) {
+  if (m_chDelimiter != ',') return SplitLine(splitter, line);
+  // Blanks around the commas go, so that each field is a number alone; an empty field stays.
+  Trim(line);
+  std::string& text = line.str();
+  std::size_t out = 0;
+  for (std::size_t in = 0; in < text.size(); ++in) {
+    const char c = text[in];
+    if (c == ' ' || c == '\t') {
+      std::size_t next = in;
+      while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+      const bool nearComma =
+          (out > 0 && text[out - 1] == ',') || (next < text.size() && text[next] == ',');
+      if (nearComma) {
+        in = next - 1;
+        continue;
+      }
+    }
+    text[out++] = c;
+  }
+  text.resize(out);
+  splitter.SetText(line.c_str(), static_cast<std::size_t>(line.GetLength()));
+  splitter.SetDelimiter(',', 0);
+  splitter.Split();
+  return splitter.GetCount();
+}
+
+// Inline: both callers are on the per-sample path, which a call here slowed by 3%.
+inline int HuxReaderLAS::StoreConvertedValues(int sample, int limit) {
+  const int count = std::min(m_pSample->GetNumValues(), limit);
+  const std::size_t entry = static_cast<std::size_t>(sample);
+  const double* values = m_pSample->GetValues();
+  // A plain narrowing on the per-value path: on the IEEE hosts we build for a value beyond the
+  // float range becomes an infinity (NarrowToFloat's checks cost 3% of a load here).
+  for (int t = 0; t < count; ++t) {
+    m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(values[t]);
+  }
+  return count;
+}
+
+bool HuxReaderLAS::ConvertValues(int sample) {
+  const int tokens = std::min(m_pSample->GetNumTokens(), m_nNumCurves);
+  const std::size_t entry = static_cast<std::size_t>(sample);
+  // The values before the first token the strict parser refused are converted already.
+  const int converted = StoreConvertedValues(sample, tokens);
+  bool bad = false;
+  for (int t = converted; t < tokens; ++t) {
+    double value = 0;
+    const char* token = m_pSample->GetTokenAt(t);
+    if (ParseNumber(value, token)) {
+      m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
+      continue;
+    }
+    if (!GetReadSettings().forgivingValues) {
+      // As the design asks: the values before it are kept, the user says whether to go on.
+      if (t) m_nSamplesStored = sample + 1;
+      return QueryForContinue(kNotANumber, token, MessageDepth(sample), m_nNumCurves, 0) != 0;
+    }
+    m_pCurveData[static_cast<std::size_t>(t)][entry] = kDekNullValue;
+    bad = true;
+  }
+  if (bad && m_departures.nonNumbers++ == 0)
+    m_departures.firstNonNumberDepth = MessageDepth(sample);
+  if (tokens) m_nSamplesStored = sample + 1;
+  return true;
+}
+
+int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves) {
+  int status = IsWrapped() ? ParseWrappedSample(stream, sample, numCurves)
+                           : ParseSample(stream, sample, numCurves);
+  // The strict conversion first: a clean sample takes the same path under every profile.
+  const bool clean = status == kGoOn && m_pSample->ConvertTokens() == 0;
+  if (status == kGoOn && !clean &&
+      (GetReadSettings().exponents || GetReadSettings().forgivingValues)) {
+    if (!ConvertValues(sample)) status = kStop;
+  } else if (status == kGoOn) {
+    if (!clean && !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), MessageDepth(sample),
+                                    numCurves, 0)) {
+      status = kStop;
+    }
+    // The values before a non-number are kept whatever the answer. A wrapped sample always
+    // holds its depth, so the count is bounded by the buffers as well as by the curves.
+    if (StoreConvertedValues(sample, m_nNumCurves)) m_nSamplesStored = sample + 1;
+  }
+  m_pSample->Clear();
+  return status;
+}
+
+int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
+  if (!ReadDataLine(stream)) return kNoLine;
+  NManyTokenSplitter splitter;
+  int count = SplitDataLine(splitter, m_strLine);
+  if (count > 0) NoteSampleDepth(splitter.GetTokenText(0));
+  int status = kGoOn;
+  const bool ask = !GetReadSettings().forgivingValues;
+  if (count < numCurves) {
+    if (!ask) {
+      ++m_departures.fewerValues;
+    } else if (!QueryForContinue(kTooFew, nullptr, MessageDepth(sample), numCurves, count)) {
+      status = kStop;
+    }
+  }
+  if (count > numCurves) {
+    if (!ask) {
+      ++m_departures.moreValues;
+    } else if (!QueryForContinue(kTooMany, nullptr, MessageDepth(sample), numCurves, count)) {
+      status = kStop;
+    }
+    count = numCurves;
+  }
+  m_pSample->AddTokens(splitter, 0, count);
+  return status;
+}
+
+int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCurves) {
+  if (!ReadDataLine(stream)) return kNoLine;
+  {
+    NManyTokenSplitter splitter;
+    if (SplitDataLine(splitter, m_strLine) != 1) {
+      // When the sample before had too few values, its reading took this sample's depth line
+      // as one of its own, so the line read here holds values: the sample before is to blame.
+      ShowErrorBox(
+          "There was a problem reading the depth line of a wrapped sample in the ~A section. "
+          "There are probably too few values for the sample at depth %f",
+          static_cast<double>(MessageDepth(sample - 1)));
+      return kStop;
+    }
+    NoteSampleDepth(splitter.GetTokenText(0));
+    m_pSample->AddTokens(splitter, 0, 1);
+  }
+  int count = 1;
+  while (count < numCurves) {
+    if (!ReadDataLine(stream)) return kNoLine;
+    NManyTokenSplitter splitter;
+    const int found = SplitDataLine(splitter, m_strLine);
+    count += found;
+    if (count > numCurves) {
+      ShowErrorBox(
+          "There were problems reading a wrapped sample in the ~A section There may be more "
+          "values in this sample than expected, or the previous sample may have too few "
+          "values.  Expected %d values, found %d at depth %f.",
+          numCurves, count, static_cast<double>(MessageDepth(sample)));
+      return kStop;
+    }
+    m_pSample->AddTokens(splitter, 0, found);
+  }
+  return kGoOn;
+}
+
+int HuxReaderLAS::SplitLine(NManyTokenSplitter& splitter, CString& line) {
+  Trim(line);
+  splitter.SetText(line.c_str(), static_cast<std::size_t>(line.GetLength()));
+  splitter.SetDelimiter(' ', 1);
+  splitter.Split();
+  return splitter.GetCount();
+}
+
+int HuxReaderLAS::QueryForContinue(int kind, const char* text, float depth, int expected,
+                                   int found) {
+  const double at = static_cast<double>(depth);
+  CString message;
+  switch (kind) {
+    case kTooMany:
+      message.Format(
+          "There were more curve values found in the ~A section than curves with ~C "
+          "definitions. Expected %d values, found %d at depth %f. Continue?",
+          expected, found, at);
+      break;
+    case kTooFew:
+      message.Format(
+          "Error: there were not enough curve values in the ~A section to match the ~C "
+          "definitions. Expected %d values, found %d at depth %f. Continue?",
+          expected, found, at);
+      break;
+    case kNotANumber:
+      message.Format("A non-number '%s' was found in the data section at depth %f. Continue?",
+                     text ? text : "", at);
+      break;
+    default:
+      break;
+  }
+  return AfxMessageBox(message, MB_YESNO | MB_ICONERROR, 0) == IDYES ? 1 : 0;
+}
