@@ -2,12 +2,18 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "catalog/CatalogDb.h"
@@ -38,9 +44,14 @@ class Pipeline {
            int jobs, bool jsonLines)
       : m_files(files), m_options(options), m_jsonLines(jsonLines) {
     m_window = 256 + 64 * static_cast<std::size_t>(jobs);
-    // One job loads on the writer's own thread, between writes.
+    // One job loads on the writer's own thread, between writes. A thread the system will not
+    // start leaves the run to those that did, or to the writer alone.
     if (jobs > 1) {
-      for (int j = 0; j < jobs; ++j) m_threads.emplace_back([this] { Work(); });
+      try {
+        for (int j = 0; j < jobs; ++j) m_threads.emplace_back([this] { Work(); });
+      } catch (const std::system_error& e) {
+        m_startError = e.what();
+      }
     }
   }
   ~Pipeline() {
@@ -51,6 +62,10 @@ class Pipeline {
     m_space.notify_all();
     for (std::thread& thread : m_threads) thread.join();
   }
+
+  // The threads that load, at least the writer's own; why fewer started than asked, if so.
+  int Jobs() const { return std::max(1, static_cast<int>(m_threads.size())); }
+  const std::string& StartError() const { return m_startError; }
 
   // The rows of file i, once loaded; files are taken in order 0, 1, 2...
   Done Take(std::size_t i) {
@@ -102,6 +117,7 @@ class Pipeline {
   std::map<std::size_t, Done> m_done;
   std::size_t m_next = 0, m_taken = 0, m_window = 0;
   bool m_stop = false;
+  std::string m_startError;
   std::vector<std::thread> m_threads;
 };
 
@@ -157,7 +173,45 @@ std::optional<lasload_catalog::CatalogOptions> OptionsOf(const CommonOptions& co
   return options;
 }
 
+// The files whose rows the database lacks or holds from another version of them.
+std::vector<std::string> StaleFiles(lasload_catalog::CatalogDb& db,
+                                    const std::vector<std::string>& files,
+                                    const lasload_catalog::CatalogOptions& options) {
+  const std::vector<bool> stale = db.Stale(files, options);
+  std::vector<std::string> toLoad;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (stale[i]) toLoad.push_back(files[i]);
+  }
+  return toLoad;
+}
+
+// The threads to load on: those asked for (else one a core), never more than the cores, which
+// more would only make wait on each other, nor than the files.
+int JobsFor(int asked, std::size_t files) {
+  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int jobs = asked > 0 ? std::min(asked, cores) : cores;
+  return static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(jobs), std::max<std::size_t>(files, 1)));
+}
+
 }  // namespace
+
+CLI::Validator AtLeastOne() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        errno = 0;
+        char* end = nullptr;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno == ERANGE)
+          return "must be a whole number of at least 1, not " + text;
+        if (value < 1) return "must be at least 1, not " + text;
+        if (value > std::numeric_limits<int>::max())
+          return "must be at most " + std::to_string(std::numeric_limits<int>::max()) + ", not " +
+                 text;
+        return {};
+      },
+      "POSITIVE");
+}
 
 ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   if (args.db.empty() == !args.jsonLines) {
@@ -166,8 +220,6 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   }
   const std::optional<lasload_catalog::CatalogOptions> options = OptionsOf(common, args);
   if (!options) return ExitCode::Usage;
-  int jobs = args.jobs > 0 ? args.jobs : static_cast<int>(std::thread::hardware_concurrency());
-  if (jobs < 1) jobs = 1;
 
   const lasload_catalog::WalkResult walk = lasload_catalog::Walk(args.paths);
   for (const std::string& problem : walk.problems)
@@ -175,23 +227,27 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
 
   lasload_catalog::CatalogDb db;
   std::string error;
-  std::vector<std::string> toLoad;
+  std::vector<std::string> toLoad = walk.files;
   if (!args.jsonLines) {
-    if (!db.Open(args.db, error)) return Fail(args.db + ": " + error);
+    const auto waiting = [&] {
+      std::fprintf(stderr, "lasload: catalog: %s: another catalog run has it open; waiting\n",
+                   args.db.c_str());
+    };
+    if (!db.Open(args.db, error, waiting)) return Fail(args.db + ": " + error);
     db.SetBatch(args.batch);
-    const std::vector<bool> stale = db.Stale(walk.files, *options);
-    for (std::size_t i = 0; i < walk.files.size(); ++i) {
-      if (stale[i]) toLoad.push_back(walk.files[i]);
-    }
-  } else {
-    toLoad = walk.files;
+    toLoad = StaleFiles(db, walk.files, *options);
   }
 
   Progress progress(walk.files.size());
   const std::size_t unchanged = walk.files.size() - toLoad.size();
   std::size_t bad = 0;
+  int jobs = 1;
   {
-    Pipeline pipeline(toLoad, *options, jobs, args.jsonLines);
+    Pipeline pipeline(toLoad, *options, JobsFor(args.jobs, toLoad.size()), args.jsonLines);
+    jobs = pipeline.Jobs();
+    if (!pipeline.StartError().empty())
+      std::fprintf(stderr, "lasload: catalog: cannot start more threads (%s); going on with %d\n",
+                   pipeline.StartError().c_str(), jobs);
     for (std::size_t i = 0; i < toLoad.size(); ++i) {
       const Done done = pipeline.Take(i);
       if (!done.loaded) ++bad;

@@ -202,8 +202,10 @@ ExitCode Run(int argc, char** argv) {
   catalog->add_option("PATH", catalogArgs.paths, "Files and folders to catalogue (recursively)")
       ->required();
   catalog->add_option("--db", catalogArgs.db, "The SQLite database to create or bring up to date");
-  catalog->add_option("--jobs", catalogArgs.jobs, "Files loaded at once (default: the cores)")
-      ->check(CLI::PositiveNumber);
+  catalog
+      ->add_option("--jobs", catalogArgs.jobs,
+                   "Files loaded at once (default and most: the cores; at most the files)")
+      ->check(lasload_tool::AtLeastOne());
   catalog->add_flag("--data", catalogArgs.data,
                     "Read the data sections too, for per-curve figures (slower)");
   catalog->add_flag("--check", catalogArgs.check,
@@ -213,7 +215,7 @@ ExitCode Run(int argc, char** argv) {
   catalog->add_flag("--json-lines", catalogArgs.jsonLines,
                     "One JSON object per file on standard output instead of a database");
   catalog->add_option("--batch", catalogArgs.batch, "Files per transaction (default: 500)")
-      ->check(CLI::PositiveNumber);
+      ->check(lasload_tool::AtLeastOne());
 #endif
 
   subcommands.Finish();
