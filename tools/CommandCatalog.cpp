@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -31,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 struct Done {
   std::string bytes;
   bool loaded = false;
+  std::exception_ptr failure;  // what a worker's load threw (out of memory), thrown by Take
 };
 
 // Loads the files to load on the workers and hands their rows to the writer in order. The
@@ -74,6 +76,7 @@ class Pipeline {
     m_ready.wait(lock, [&] { return m_done.count(i) != 0; });
     Done done = std::move(m_done[i]);
     m_done.erase(i);
+    if (done.failure) std::rethrow_exception(done.failure);
     // Workers wait only at the edge of the window.
     const bool full = m_next >= m_taken + m_window;
     m_taken = i + 1;
@@ -86,7 +89,7 @@ class Pipeline {
   Done Load(std::size_t i) const {
     const lasload_catalog::FileRows rows = lasload_catalog::BuildRows(m_files[i], m_options);
     return Done{m_jsonLines ? lasload_catalog::JsonLine(rows) : lasload_catalog::Encode(rows),
-                std::get<std::string>(rows.file[lasload_catalog::kStatus]) == "loaded"};
+                std::get<std::string>(rows.file[lasload_catalog::kStatus]) == "loaded", nullptr};
   }
 
   void Work() {
@@ -100,7 +103,13 @@ class Pipeline {
         if (m_stop || m_next >= m_files.size()) return;
         i = m_next++;
       }
-      Done done = Load(i);
+      // Thrown on to the writer, whose caller says what it was, rather than ending the process.
+      Done done;
+      try {
+        done = Load(i);
+      } catch (...) {
+        done.failure = std::current_exception();
+      }
       {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_done.emplace(i, std::move(done));
