@@ -87,7 +87,7 @@ bool CatalogDb::Open(const std::string& path, std::string& error,
     error = Error();
     return false;
   }
-  // Another writer (a reader of a database not in WAL mode) is waited for, not failed on.
+  // Another writer, or a reader of a database not yet in WAL mode, is waited for, not failed on.
   sqlite3_busy_timeout(m_db, kWaitMs);
   if (!Lock(waiting, error)) return false;
   // Nothing is written to a database that cannot be a catalog: not its tables, nor its mode.
