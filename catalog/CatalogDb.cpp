@@ -1,11 +1,21 @@
 #include "catalog/CatalogDb.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <iterator>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "catalog/CatalogSchema.h"
 
 namespace lasload_catalog {
 
@@ -48,6 +58,7 @@ CatalogDb::~CatalogDb() {
   if (m_inTransaction) Commit(ignored);
   for (sqlite3_stmt* statement : m_statements) sqlite3_finalize(statement);
   sqlite3_close(m_db);
+  if (m_lock >= 0) ::close(m_lock);  // after the database: see Lock
 }
 
 std::string CatalogDb::Error() const { return m_db ? sqlite3_errmsg(m_db) : "out of memory"; }
@@ -70,19 +81,29 @@ sqlite3_stmt* CatalogDb::Prepare(const std::string& sql, std::string& error) {
   return statement;
 }
 
-bool CatalogDb::Open(const std::string& path, std::string& error) {
+bool CatalogDb::Open(const std::string& path, std::string& error,
+                     const std::function<void()>& waiting) {
   if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
     error = Error();
     return false;
   }
-  // Another run on the same database waits for this one's transaction instead of failing.
-  sqlite3_busy_timeout(m_db, 60000);
+  // Another writer, or a reader of a database not yet in WAL mode, is waited for, not failed on.
+  sqlite3_busy_timeout(m_db, kWaitMs);
+  if (!Lock(waiting, error)) return false;
+  // Nothing is written to a database that cannot be a catalog: not its tables, nor its mode.
+  if (error = SchemaProblem(m_db); !error.empty()) return false;
   // WAL keeps the database whole through a kill at any point; NORMAL syncs at checkpoints,
   // which is enough for that (a power cut may lose the last transactions, never consistency).
-  if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;",
-            error) ||
-      !Exec(Schema(), error) || !AddMissingColumns(error))
+  if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;", error))
     return false;
+  // The tables and the columns they lack all or none.
+  if (!Begin(error)) return false;
+  if (!Exec(Schema(), error) || !AddMissingColumns(error)) {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
+    return false;
+  }
+  if (!Commit(error)) return false;
   // Every column after the path (the first), which names the row; Write skips it likewise.
   const std::vector<const char*> updated(FileColumns().begin() + 1, FileColumns().end());
   m_findFile = Prepare("SELECT id FROM files WHERE path = ?", error);
@@ -103,6 +124,36 @@ bool CatalogDb::Open(const std::string& path, std::string& error) {
     if (!made) return false;
   }
   return std::find(std::begin(m_delete), std::end(m_delete), nullptr) == std::end(m_delete);
+}
+
+// Runs on the same database take turns, each holding a lock on the file for as long as it has it
+// open, so that what Stale found stays true until its writes are done. The lock is flock's,
+// which SQLite's own (fcntl) locks do not meet; its descriptor closes after the database, since
+// closing any descriptor of the file drops the process's fcntl locks on it. A file system that
+// has no such locks runs without: Write finds a file another run added, so runs at once only
+// load files twice.
+bool CatalogDb::Lock(const std::function<void()>& waiting, std::string& error) {
+  const char* file = sqlite3_db_filename(m_db, "main");
+  if (!file || !*file) return true;  // in memory or temporary: no other run has it
+  m_lock = ::open(file, O_RDONLY | O_CLOEXEC);
+  if (m_lock < 0) {
+    error = std::string("cannot open it to lock it: ") + std::strerror(errno);
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  for (bool told = false;;) {
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error = "another catalog run is still writing it; waited " + std::to_string(kWaitMs / 1000) +
+              " s";
+      return false;
+    }
+    if (!told && waiting) waiting();
+    told = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // A database made before the files table had all of today's columns gets them (null in its
@@ -139,10 +190,8 @@ std::vector<bool> CatalogDb::Stale(const std::vector<std::string>& files,
                         sqlite3_column_int(select, 6) == (options.check ? 1 : 0);
       // A size or time that could not be read is null: never equal to one read now.
       const bool statted = sqlite3_column_type(select, 1) != SQLITE_NULL;
-      const std::string path = Text(select, 0);
-      m_known.insert(path);
-      known[path] = {statted ? sqlite3_column_int64(select, 1) : -1,
-                     sqlite3_column_int64(select, 2), same && statted};
+      known[Text(select, 0)] = {statted ? sqlite3_column_int64(select, 1) : -1,
+                                sqlite3_column_int64(select, 2), same && statted};
     }
     sqlite3_reset(select);
   }
@@ -226,13 +275,13 @@ bool CatalogDb::WriteRows(std::string_view encoded, bool& loaded, std::string& e
   loaded = m_row[kStatus].text == "loaded";
   if (!Begin(error)) return false;
   const std::string_view path = m_row[kPath].text;
+  // Looked up in the transaction, not taken from what Stale saw: a writer that is not a catalog
+  // run (which waits for this one) may have added the file since.
   std::int64_t id = -1;
-  if (m_known.count(std::string(path))) {
-    sqlite3_reset(m_findFile);
-    sqlite3_bind_text(m_findFile, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
-    if (sqlite3_step(m_findFile) == SQLITE_ROW) id = sqlite3_column_int64(m_findFile, 0);
-    sqlite3_reset(m_findFile);
-  }
+  sqlite3_reset(m_findFile);
+  sqlite3_bind_text(m_findFile, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
+  if (sqlite3_step(m_findFile) == SQLITE_ROW) id = sqlite3_column_int64(m_findFile, 0);
+  sqlite3_reset(m_findFile);
   if (id >= 0) {
     // The other columns in order, then the id.
     ValueView idValue;

@@ -2,13 +2,14 @@
 // Rows are written in transactions of many files; each file's rows go in with its files row,
 // whose size and modification time say that they are complete, so a run killed at any point
 // leaves every file either catalogued or not, and the next run loads only what is missing or
-// changed. One thread at a time uses a database.
+// changed. One thread at a time uses a database, and one run at a time (Open waits for the
+// other's end).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "catalog/CatalogEncoding.h"
@@ -26,8 +27,11 @@ class CatalogDb {
   CatalogDb(const CatalogDb&) = delete;
   CatalogDb& operator=(const CatalogDb&) = delete;
 
-  // Opens or creates the database and its tables; false with the reason in error.
-  bool Open(const std::string& path, std::string& error);
+  // Opens or creates the database and its tables; false with the reason in error. A database
+  // that another run has open is waited for, up to a minute, calling waiting once if it must
+  // wait; one whose tables cannot be the catalog's is refused with nothing written to it.
+  bool Open(const std::string& path, std::string& error,
+            const std::function<void()>& waiting = nullptr);
 
   // For each file, whether it must be loaded: it has no rows, or its size or modification time
   // differ from its row's, or it was catalogued with other options (profile, answer, data,
@@ -50,8 +54,10 @@ class CatalogDb {
   void SetBatch(int files) { m_batch = files > 0 ? files : 1; }
 
  private:
-  static constexpr int kRowTables = 4;  // the tables of a file's rows besides files
+  static constexpr int kRowTables = 4;   // the tables of a file's rows besides files
+  static constexpr int kWaitMs = 60000;  // for another run or another writer
 
+  bool Lock(const std::function<void()>& waiting, std::string& error);
   bool Exec(const char* sql, std::string& error);
   bool Begin(std::string& error);  // opens a transaction unless one is open
   bool AddMissingColumns(std::string& error);
@@ -66,7 +72,6 @@ class CatalogDb {
   sqlite3* m_db = nullptr;
   std::vector<sqlite3_stmt*> m_statements;  // finalized with the database
   std::vector<ValueView> m_row;             // the row being written
-  std::unordered_set<std::string> m_known;  // the paths with rows when Stale looked
   sqlite3_stmt* m_findFile = nullptr;
   sqlite3_stmt* m_insertFile = nullptr;
   sqlite3_stmt* m_updateFile = nullptr;
@@ -75,6 +80,7 @@ class CatalogDb {
   sqlite3_stmt* m_insertCurve = nullptr;
   sqlite3_stmt* m_insertFinding = nullptr;
   sqlite3_stmt* m_delete[kRowTables + 1] = {};  // wells, items, curves, findings, files
+  int m_lock = -1;                              // the descriptor holding the run's lock on the file
   bool m_inTransaction = false;
   int m_pending = 0;
   int m_batch = 500;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "export/JsonWriter.h"
+#include "export/TextOut.h"
 
 namespace lasload_catalog {
 
@@ -34,8 +35,9 @@ void PutRows(std::string& out, const std::vector<Row>& rows) {
   for (const Row& row : rows) PutRow(out, row);
 }
 
-// A row as an object keyed by its table's columns. Values are UTF-8 already, and reals finite
-// (the rows give null for the others).
+// A row as an object keyed by its table's columns. Values are UTF-8 already but for the file's
+// path (the file system's bytes, which JsonLine converts), and reals finite (the rows give null
+// for the others).
 void WriteObject(lasload::JsonWriter& json, const std::vector<const char*>& columns,
                  const Row& row) {
   json.BeginObject();
@@ -123,7 +125,12 @@ std::string JsonLine(const FileRows& rows) {
   lasload::JsonWriter json(out, lasload::JsonStyle{lasload::JsonStyle::Inline, false});
   json.BeginObject();
   json.Key("file");
-  WriteObject(json, FileColumns(), rows.file);
+  // A name that is not UTF-8 is taken as Latin-1, as the other outputs take header text, so
+  // that every line is JSON; the database keeps the name's own bytes, which open the file.
+  Row file = rows.file;
+  if (auto* path = file.empty() ? nullptr : std::get_if<std::string>(&file[kPath]))
+    *path = lasload::ToUtf8(path->c_str());
+  WriteObject(json, FileColumns(), file);
   json.Key("well");
   if (rows.well.empty())
     json.Null();

@@ -2,12 +2,19 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "catalog/CatalogDb.h"
@@ -25,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 struct Done {
   std::string bytes;
   bool loaded = false;
+  std::exception_ptr failure;  // what a worker's load threw (out of memory), thrown by Take
 };
 
 // Loads the files to load on the workers and hands their rows to the writer in order. The
@@ -38,9 +46,14 @@ class Pipeline {
            int jobs, bool jsonLines)
       : m_files(files), m_options(options), m_jsonLines(jsonLines) {
     m_window = 256 + 64 * static_cast<std::size_t>(jobs);
-    // One job loads on the writer's own thread, between writes.
+    // One job loads on the writer's own thread, between writes. A thread the system will not
+    // start leaves the run to those that did, or to the writer alone.
     if (jobs > 1) {
-      for (int j = 0; j < jobs; ++j) m_threads.emplace_back([this] { Work(); });
+      try {
+        for (int j = 0; j < jobs; ++j) m_threads.emplace_back([this] { Work(); });
+      } catch (const std::system_error& e) {
+        m_startError = e.what();
+      }
     }
   }
   ~Pipeline() {
@@ -52,6 +65,10 @@ class Pipeline {
     for (std::thread& thread : m_threads) thread.join();
   }
 
+  // The threads that load, at least the writer's own; why fewer started than asked, if so.
+  int Jobs() const { return std::max(1, static_cast<int>(m_threads.size())); }
+  const std::string& StartError() const { return m_startError; }
+
   // The rows of file i, once loaded; files are taken in order 0, 1, 2...
   Done Take(std::size_t i) {
     if (m_threads.empty()) return Load(i);
@@ -59,6 +76,7 @@ class Pipeline {
     m_ready.wait(lock, [&] { return m_done.count(i) != 0; });
     Done done = std::move(m_done[i]);
     m_done.erase(i);
+    if (done.failure) std::rethrow_exception(done.failure);
     // Workers wait only at the edge of the window.
     const bool full = m_next >= m_taken + m_window;
     m_taken = i + 1;
@@ -71,7 +89,7 @@ class Pipeline {
   Done Load(std::size_t i) const {
     const lasload_catalog::FileRows rows = lasload_catalog::BuildRows(m_files[i], m_options);
     return Done{m_jsonLines ? lasload_catalog::JsonLine(rows) : lasload_catalog::Encode(rows),
-                std::get<std::string>(rows.file[lasload_catalog::kStatus]) == "loaded"};
+                std::get<std::string>(rows.file[lasload_catalog::kStatus]) == "loaded", nullptr};
   }
 
   void Work() {
@@ -85,7 +103,13 @@ class Pipeline {
         if (m_stop || m_next >= m_files.size()) return;
         i = m_next++;
       }
-      Done done = Load(i);
+      // Thrown on to the writer, whose caller says what it was, rather than ending the process.
+      Done done;
+      try {
+        done = Load(i);
+      } catch (...) {
+        done.failure = std::current_exception();
+      }
       {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_done.emplace(i, std::move(done));
@@ -102,6 +126,7 @@ class Pipeline {
   std::map<std::size_t, Done> m_done;
   std::size_t m_next = 0, m_taken = 0, m_window = 0;
   bool m_stop = false;
+  std::string m_startError;
   std::vector<std::thread> m_threads;
 };
 
@@ -157,7 +182,45 @@ std::optional<lasload_catalog::CatalogOptions> OptionsOf(const CommonOptions& co
   return options;
 }
 
+// The files whose rows the database lacks or holds from another version of them.
+std::vector<std::string> StaleFiles(lasload_catalog::CatalogDb& db,
+                                    const std::vector<std::string>& files,
+                                    const lasload_catalog::CatalogOptions& options) {
+  const std::vector<bool> stale = db.Stale(files, options);
+  std::vector<std::string> toLoad;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (stale[i]) toLoad.push_back(files[i]);
+  }
+  return toLoad;
+}
+
+// The threads to load on: those asked for (else one a core), never more than the cores, which
+// more would only make wait on each other, nor than the files.
+int JobsFor(int asked, std::size_t files) {
+  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int jobs = asked > 0 ? std::min(asked, cores) : cores;
+  return static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(jobs), std::max<std::size_t>(files, 1)));
+}
+
 }  // namespace
+
+CLI::Validator AtLeastOne() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        errno = 0;
+        char* end = nullptr;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno == ERANGE)
+          return "must be a whole number of at least 1, not " + text;
+        if (value < 1) return "must be at least 1, not " + text;
+        if (value > std::numeric_limits<int>::max())
+          return "must be at most " + std::to_string(std::numeric_limits<int>::max()) + ", not " +
+                 text;
+        return {};
+      },
+      "POSITIVE");
+}
 
 ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   if (args.db.empty() == !args.jsonLines) {
@@ -166,8 +229,6 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   }
   const std::optional<lasload_catalog::CatalogOptions> options = OptionsOf(common, args);
   if (!options) return ExitCode::Usage;
-  int jobs = args.jobs > 0 ? args.jobs : static_cast<int>(std::thread::hardware_concurrency());
-  if (jobs < 1) jobs = 1;
 
   const lasload_catalog::WalkResult walk = lasload_catalog::Walk(args.paths);
   for (const std::string& problem : walk.problems)
@@ -175,23 +236,27 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
 
   lasload_catalog::CatalogDb db;
   std::string error;
-  std::vector<std::string> toLoad;
+  std::vector<std::string> toLoad = walk.files;
   if (!args.jsonLines) {
-    if (!db.Open(args.db, error)) return Fail(args.db + ": " + error);
+    const auto waiting = [&] {
+      std::fprintf(stderr, "lasload: catalog: %s: another catalog run has it open; waiting\n",
+                   args.db.c_str());
+    };
+    if (!db.Open(args.db, error, waiting)) return Fail(args.db + ": " + error);
     db.SetBatch(args.batch);
-    const std::vector<bool> stale = db.Stale(walk.files, *options);
-    for (std::size_t i = 0; i < walk.files.size(); ++i) {
-      if (stale[i]) toLoad.push_back(walk.files[i]);
-    }
-  } else {
-    toLoad = walk.files;
+    toLoad = StaleFiles(db, walk.files, *options);
   }
 
   Progress progress(walk.files.size());
   const std::size_t unchanged = walk.files.size() - toLoad.size();
   std::size_t bad = 0;
+  int jobs = 1;
   {
-    Pipeline pipeline(toLoad, *options, jobs, args.jsonLines);
+    Pipeline pipeline(toLoad, *options, JobsFor(args.jobs, toLoad.size()), args.jsonLines);
+    jobs = pipeline.Jobs();
+    if (!pipeline.StartError().empty())
+      std::fprintf(stderr, "lasload: catalog: cannot start more threads (%s); going on with %d\n",
+                   pipeline.StartError().c_str(), jobs);
     for (std::size_t i = 0; i < toLoad.size(); ++i) {
       const Done done = pipeline.Take(i);
       if (!done.loaded) ++bad;

@@ -11,18 +11,25 @@
 #include "tools/CommandLoad.h"
 #include "tools/ExitCode.h"
 
+namespace CLI {
+class Validator;
+}
+
 namespace lasload_tool {
 
 struct CatalogArgs {
   std::vector<std::string> paths;
   std::string db;
-  int jobs = 0;  // 0: the machine's cores
+  int jobs = 0;  // 0: the machine's cores; never more than they, nor than the files to load
   bool data = false;
   bool check = false;  // the conformance findings of each LAS file
   bool prune = false;
   bool jsonLines = false;
   int batch = 500;  // files per transaction
 };
+
+// A count option's check: a whole number from 1, said so when it is not.
+CLI::Validator AtLeastOne();
 
 ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args);
 

@@ -243,8 +243,10 @@ void AddCatalog(Subcommands& subcommands, const CommonOptions& common) {
   catalog->add_option("PATH", args->paths, "Files and folders to catalogue (recursively)")
       ->required();
   catalog->add_option("--db", args->db, "The SQLite database to create or bring up to date");
-  catalog->add_option("--jobs", args->jobs, "Files loaded at once (default: the cores)")
-      ->check(CLI::PositiveNumber);
+  catalog
+      ->add_option("--jobs", args->jobs,
+                   "Files loaded at once (default and most: the cores; at most the files)")
+      ->check(lasload_tool::AtLeastOne());
   catalog->add_flag("--data", args->data,
                     "Read the data sections too, for per-curve figures (slower)");
   catalog->add_flag("--check", args->check,
@@ -254,7 +256,7 @@ void AddCatalog(Subcommands& subcommands, const CommonOptions& common) {
   catalog->add_flag("--json-lines", args->jsonLines,
                     "One JSON object per file on standard output instead of a database");
   catalog->add_option("--batch", args->batch, "Files per transaction (default: 500)")
-      ->check(CLI::PositiveNumber);
+      ->check(lasload_tool::AtLeastOne());
 }
 #endif
 

@@ -15,12 +15,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "catalog/CatalogDb.h"
 #include "tests/tools/RunLasload.h"
 
 namespace fs = std::filesystem;
@@ -244,8 +249,8 @@ TEST_F(Archive, CheckFindingsAreThoseOfTheCheckCommand) {
             std::vector<std::string>{"0"});
 }
 
-// A database made before the files table had its check columns is brought up to date; one
-// whose tables are not the catalog's is refused; a write that fails leaves no part of a file.
+// A database made before the files table had its check columns is brought up to date; a write
+// that fails leaves no part of a file.
 TEST_F(Archive, OlderForeignAndFailingDatabases) {
   const fs::path db = root / "old.sqlite";
   sqlite3* handle = nullptr;
@@ -262,18 +267,6 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
   EXPECT_EQ(Query(db, "SELECT count(*) FROM files WHERE checked = 1 AND errors > 0"),
             std::vector<std::string>{"29"});
 
-  // A table that is not the catalog's fails the run at the start, with the reason.
-  const fs::path other = root / "other.sqlite";
-  ASSERT_EQ(sqlite3_open(other.c_str(), &handle), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE wells (file_id INTEGER PRIMARY KEY)", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(handle);
-  const Outcome refused = Catalog({}, other);
-  EXPECT_EQ(refused.exit, 3);
-  EXPECT_NE(refused.err.find("has no column named well"), std::string::npos) << refused.err;
-  EXPECT_EQ(Query(other, "SELECT count(*) FROM files"), std::vector<std::string>{"0"});
-
   // A write that fails halfway through a file keeps none of that batch: no file without its rows.
   const fs::path refusing = root / "refusing.sqlite";
   ASSERT_EQ(Catalog({"--batch", "5"}, refusing).exit, 0);
@@ -289,6 +282,58 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
   EXPECT_EQ(failed.exit, 3);
   EXPECT_NE(failed.err.find("refused"), std::string::npos) << failed.err;
   EXPECT_EQ(Query(refusing, "SELECT count(*) FROM files"), std::vector<std::string>{"0"});
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A database whose tables or indexes under the catalog's names are not the catalog's is refused
+// before anything is written to it (its bytes, so its journal mode, unchanged), saying why; one
+// that only adds to the catalog's tables is taken.
+TEST_F(Archive, ADatabaseThatIsNotACatalogIsRefusedUntouched) {
+  const std::string items =
+      "CREATE TABLE items (file_id INTEGER NOT NULL, seq INTEGER NOT NULL, section TEXT, "
+      "mnemonic TEXT, unit TEXT, value TEXT, description TEXT, ";
+  const std::pair<std::string, std::string> cases[] = {
+      {"CREATE TABLE files(a, b, c)", "table files has no column id"},
+      {"CREATE VIEW files AS SELECT 1 AS id", "files is a view, not a table"},
+      {"CREATE TABLE wells (file_id INTEGER PRIMARY KEY)", "table wells has no column well"},
+      {"CREATE TABLE Files (id TEXT PRIMARY KEY, path TEXT, size, mtime_ns, format, profile, "
+       "answer, data, status, messages, first_message)",
+       "the key of table files is not (id integer)"},
+      {"CREATE TABLE findings_rule (rule TEXT)", "findings_rule is a table, not an index"},
+      {"CREATE TABLE curves (file_id INTEGER, idx INTEGER, mnemonic TEXT); CREATE INDEX "
+       "curves_mnemonic ON curves(idx)",
+       "table curves has no column unit"},
+      {"CREATE TABLE findings (file_id INTEGER, seq INTEGER, line, severity, rule, message, "
+       "PRIMARY KEY (file_id, seq)); CREATE INDEX findings_rule ON findings(message)",
+       "index findings_rule is not on findings(rule)"},
+      {items + "owner TEXT NOT NULL, PRIMARY KEY (file_id, seq))",
+       "table items has a column owner that a catalog cannot fill"},
+      {items + "owner TEXT DEFAULT 'me', PRIMARY KEY (file_id, seq)); CREATE TABLE mine (x)", ""},
+  };
+  int n = 0;
+  for (const auto& [sql, why] : cases) {
+    const fs::path db = root / ("foreign" + std::to_string(++n) + ".sqlite");
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(handle);
+    const std::string before = Bytes(db);
+    const Outcome run = Catalog({}, db);
+    if (why.empty()) {
+      EXPECT_EQ(run.exit, 0) << run.err;
+      EXPECT_EQ(Query(db, "SELECT count(*) > 0 AND sum(owner = 'me') = count(*) FROM items"),
+                std::vector<std::string>{"1"});
+      continue;
+    }
+    EXPECT_EQ(run.exit, 3) << sql;
+    EXPECT_EQ(run.err, "lasload: catalog: " + db.string() + ": not a catalog: " + why + "\n");
+    EXPECT_EQ(Bytes(db), before) << sql;
+    EXPECT_FALSE(fs::exists(db.string() + "-wal")) << sql;
+  }
 }
 
 TEST_F(Archive, ReRunsLoadOnlyWhatChangedAndPruneRemovesWhatIsGone) {
@@ -447,6 +492,72 @@ TEST_F(Archive, TheResultDoesNotDependOnTheJobs) {
   EXPECT_EQ(lines, 29u);
   EXPECT_EQ(nlohmann::json::parse(lines1.out.substr(0, lines1.out.find('\n')))["file"]["path"],
             Rel(root, "broken/empty.las"));
+
+  // More jobs than cores or files load on as many as there are.
+  const fs::path many = root / "many.sqlite";
+  const Outcome crowd = Catalog({"--jobs", "50000", "--data"}, many);
+  ASSERT_EQ(crowd.exit, 0) << crowd.err;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  EXPECT_NE(crowd.err.find("with " + std::to_string(std::min(cores, 29u)) + " jobs"),
+            std::string::npos)
+      << crowd.err;
+  EXPECT_EQ(Dump(many), Dump(one));
+}
+
+// A file name that is not UTF-8 is taken as Latin-1 in the JSON lines, which all parse; the
+// database keeps the name's own bytes, by which the next run finds the file unchanged.
+TEST_F(Archive, ANameThatIsNotUtf8) {
+  Write(root / "\xff\xe9.las", Las("WELL. X :\n", kData));
+  const Outcome lines = Lasload({"catalog", root.string(), "--json-lines"});
+  ASSERT_EQ(lines.exit, 0) << lines.err;
+  std::vector<std::string> paths;
+  std::istringstream in(lines.out);
+  for (std::string line; std::getline(in, line);)
+    paths.push_back(nlohmann::json::parse(line)["file"]["path"]);  // throws on bytes not UTF-8
+  EXPECT_EQ(paths.size(), 30u);
+  EXPECT_NE(std::find(paths.begin(), paths.end(), Rel(root, "\xc3\xbf\xc3\xa9.las")), paths.end());
+
+  const fs::path db = root / "catalog.sqlite";
+  ASSERT_EQ(Catalog({}, db).exit, 0);
+  EXPECT_EQ(
+      Query(db, "SELECT count(*) FROM files WHERE path = '" + Rel(root, "\xff\xe9.las") + "'"),
+      std::vector<std::string>{"1"});
+  const Outcome again = Catalog({}, db);
+  EXPECT_NE(again.err.find("30 files found, 0 read"), std::string::npos) << again.err;
+}
+
+// Runs on one database take turns: one started while another has the database open waits,
+// saying so, and two started together both end well with the database one run makes.
+TEST_F(Archive, RunsOnOneDatabaseTakeTurns) {
+  const fs::path fresh = root / "fresh.sqlite";
+  ASSERT_EQ(Catalog({}, fresh).exit, 0);
+  const fs::path held = root / "held.sqlite";
+  auto other = std::make_unique<lasload_catalog::CatalogDb>();
+  std::string error;
+  ASSERT_TRUE(other->Open(held.string(), error)) << error;
+  Outcome waited;
+  std::thread run([&] { waited = Catalog({}, held); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(FilesIn(held), 0);
+  other.reset();
+  run.join();
+  EXPECT_EQ(waited.exit, 0) << waited.err;
+  EXPECT_NE(waited.err.find(held.string() + ": another catalog run has it open; waiting"),
+            std::string::npos)
+      << waited.err;
+  EXPECT_EQ(Dump(held), Dump(fresh));
+
+  for (int round = 0; round < 3; ++round) {
+    const fs::path db = root / ("together" + std::to_string(round) + ".sqlite");
+    Outcome first, second;
+    std::thread a([&] { first = Catalog({"--jobs", "2"}, db); });
+    std::thread b([&] { second = Catalog({"--jobs", "2"}, db); });
+    a.join();
+    b.join();
+    EXPECT_EQ(first.exit, 0) << first.err;
+    EXPECT_EQ(second.exit, 0) << second.err;
+    EXPECT_EQ(Dump(db), Dump(fresh)) << round;
+  }
 }
 
 TEST_F(Archive, AnUnreadableFolderIsReportedSkippedAndNotPruned) {
@@ -465,6 +576,15 @@ TEST_F(Archive, AnUnreadableFolderIsReportedSkippedAndNotPruned) {
 TEST(Catalog, MisuseAndMissingRoots) {
   EXPECT_EQ(Lasload({"catalog", "x"}).exit, 2);  // neither --db nor --json-lines
   EXPECT_EQ(Lasload({"catalog", "x", "--json-lines", "--answer", "ask"}).exit, 2);
+  // Counts below 1 or not whole say so in words.
+  for (const auto& [option, value, says] :
+       {std::tuple{"--jobs", "0", "must be at least 1, not 0"},
+        std::tuple{"--batch", "-3", "must be at least 1, not -3"},
+        std::tuple{"--jobs", "1.5", "must be a whole number of at least 1, not 1.5"}}) {
+    const Outcome misuse = Lasload({"catalog", "x", "--json-lines", option, value});
+    EXPECT_EQ(misuse.exit, 2);
+    EXPECT_EQ(misuse.err.substr(0, misuse.err.find('\n')), std::string(option) + ": " + says);
+  }
   const Outcome missing = Lasload({"catalog", MissingPath(), "--json-lines"});
   EXPECT_EQ(missing.exit, 3);
   EXPECT_EQ(missing.out, "");
