@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lasload {
@@ -94,6 +95,7 @@ class LasChecker {
   bool m_headerChecked = false;
   std::vector<Section> m_sections;
   std::vector<Item> m_version_items, m_well, m_curves;
+  std::unordered_map<std::string, long long> m_curveLines;  // each curve mnemonic's first line
   std::vector<long long> m_longLines;  // lines over 256 characters, judged once VERS is known
   long long m_longLineCount = 0;
 

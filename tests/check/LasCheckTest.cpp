@@ -224,4 +224,33 @@ TEST(LasCheck, ManyFindingsOfOneRuleAreCounted) {
   EXPECT_NE(report.findings.back().message.find("10 more"), std::string::npos);
 }
 
+// The texts of findings whose wording is easy to get backwards; a repeated curve names the line
+// its mnemonic first had, for every repeat.
+TEST(LasCheck, MessagesSayWhatIsWrong) {
+  std::vector<std::string> lines = kLines;
+  lines[4] = "STRT.M 1000.2 :";
+  lines[5] = "STOP.M 1001.2 :";
+  lines[20] = "1000.2 10";
+  lines[21] = "1000.7 20";
+  lines[22] = "1001.2 30";
+  std::string multiple;
+  for (const CheckFinding& f : Check(Join(lines)).findings) {
+    if (f.rule == "step-multiple" && f.line == 5) multiple = f.message;
+  }
+  EXPECT_EQ(multiple, "STRT 1000.2 / STEP 0.5 is 2000.4: it is not a whole number");
+
+  lines = kLines;
+  lines.resize(20);
+  lines.insert(lines.begin() + 19, {"X.GAPI :", "GR.GAPI :", "GR.GAPI :"});
+  lines.push_back("1000 1 2 3 4");
+  std::vector<std::string> repeats;
+  for (const CheckFinding& f : Check(Join(lines)).findings) {
+    if (f.rule == "duplicate-curve") repeats.push_back(std::to_string(f.line) + " " + f.message);
+  }
+  const std::vector<std::string> expected = {
+      "21 curve GR again (first at line 19): each curve has a mnemonic of its own",
+      "22 curve GR again (first at line 19): each curve has a mnemonic of its own"};
+  EXPECT_EQ(repeats, expected);
+}
+
 }  // namespace
