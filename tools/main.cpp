@@ -40,7 +40,15 @@ void AddCommonOptions(CLI::App& app, CommonOptions& common) {
   app.add_option("--threads", common.threads,
                  "Threads that parse a large data section (default: the machine's cores); the "
                  "result is that of one thread")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            // CLI11's own range message spells out the largest double in 309 digits.
+            int value = 0;
+            if (!CLI::detail::lexical_cast(text, value) || value < 1)
+              return "Value " + text + " is not a number of threads: it is at least 1";
+            return std::string();
+          },
+          "POSITIVE"));
 }
 
 // A subcommand and what runs it: they are made together, so that none is without its run.
@@ -254,7 +262,15 @@ void AddCatalog(Subcommands& subcommands, const CommonOptions& common) {
   catalog->add_flag("--json-lines", args->jsonLines,
                     "One JSON object per file on standard output instead of a database");
   catalog->add_option("--batch", args->batch, "Files per transaction (default: 500)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            // CLI11's own range message spells out the largest double in 309 digits.
+            int value = 0;
+            if (!CLI::detail::lexical_cast(text, value) || value < 1)
+              return "Value " + text + " is not a number of threads: it is at least 1";
+            return std::string();
+          },
+          "POSITIVE"));
 }
 #endif
 
