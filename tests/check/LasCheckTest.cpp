@@ -2,6 +2,7 @@
 // each found with its rule and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,29 @@ TEST(LasCheck, MessagesSayWhatIsWrong) {
       "21 curve GR again (first at line 19): each curve has a mnemonic of its own",
       "22 curve GR again (first at line 19): each curve has a mnemonic of its own"};
   EXPECT_EQ(repeats, expected);
+}
+
+// Lines far longer than the check keeps of a line: a data line's values are all counted and
+// judged, a byte's column is counted across the whole line, in pieces of any size.
+TEST(LasCheck, LongLinesAreJudgedWhole) {
+  std::string values;
+  for (int i = 0; i < 40000; ++i) values += i == 30000 ? " 1.5x" : " 12.25";
+  std::vector<std::string> lines = kLines;
+  lines[20] = "1000" + values;
+  lines[9] = "WELL. " + std::string(100000, 'W') + "\t :";
+  const std::string text = Join(lines);
+  const std::string expected =
+      "10: characters: a tab at column 100007: the characters allowed are CR, LF and ASCII 32 to "
+      "126\n"
+      "21: number: '1.5x' is not a number: values are plain decimals\n"
+      "21: value-count: 40001 values for 2 curves: each sample has one value per curve\n";
+  EXPECT_EQ(Describe(Check(text)), expected);
+  for (const std::size_t piece : {std::size_t{7}, std::size_t{65536}, std::size_t{100000}}) {
+    LasChecker checker;
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      checker.Feed(text.data() + at, std::min(piece, text.size() - at));
+    EXPECT_EQ(Describe(checker.Finish()), expected) << piece;
+  }
 }
 
 }  // namespace
