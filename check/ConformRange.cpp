@@ -51,25 +51,42 @@ bool CountsRows(const ConformRange& range, std::size_t rows) {
          CountSamples(strt, stop, step) == static_cast<long long>(rows);
 }
 
-// STRT + k STEP for every known index, in units of the texts' last decimal.
+// STRT + k STEP for every known index, in units of the texts' last decimal, within what the
+// texts print (and a float's spacing): a STEP of 0.1 with depths printed to four decimals a few
+// units off its grid is the 0.1 it says.
 bool Regular(const std::vector<Known>& known, std::size_t decimals, std::vector<std::string>& texts,
              ConformRange& range) {
-  const std::size_t rows = texts.size();
   if (known.size() < 2 || decimals > kMaxStepDecimals) return false;
+  const std::size_t rows = texts.size();
+  const Known& first = known.front();
+  const Known& last = known.back();
+  const double span = (last.value - first.value) / static_cast<double>(last.row - first.row);
+  // Null rows between the ends can hide the decimals the step needs (0.25 from 999 to 999.5 in
+  // two rows).
+  while (decimals < kMaxStepDecimals) {
+    const double units = span * std::pow(10.0, static_cast<double>(decimals));
+    if (std::fabs(units - std::round(units)) <= 0.25) break;
+    ++decimals;
+  }
   const double scale = std::pow(10.0, static_cast<double>(decimals));
   for (const Known& k : known) {
     if (!(std::fabs(k.value) * scale < kMaxUnits)) return false;
   }
-  const Known& first = known.front();
-  const Known& last = known.back();
-  const long long step =
-      std::llround((last.value - first.value) * scale / static_cast<double>(last.row - first.row));
+  const long long step = std::llround(span * scale);
   if (step == 0) return false;
+  // Half a unit of the texts' last decimal; where STEP has fewer decimals, half a unit of its
+  // own, though never more than a hundredth of the step.
+  double stepHalfUnit = 0.5;
+  for (long long rest = step < 0 ? -step : step; rest % 10 == 0 && stepHalfUnit * 20 <= scale;
+       rest /= 10)
+    stepHalfUnit *= 10;
+  const double halfUnit =
+      std::max(0.5, std::min(stepHalfUnit, std::fabs(static_cast<double>(step)) / 100));
   const long long start = std::llround(first.value * scale);
   for (const Known& k : known) {
     const double expected =
         static_cast<double>(start) + static_cast<double>(k.row - first.row) * step;
-    const double slack = std::max(1.0, FloatSpacing(k.value) * scale) * (1 + 1e-9);
+    const double slack = (halfUnit + FloatSpacing(k.value) * scale) * (1 + 1e-9);
     if (std::fabs(k.value * scale - expected) > slack) return false;
   }
   const auto at = [&](std::size_t row) {

@@ -15,8 +15,9 @@ struct ConformRange {
 };
 
 // texts holds each row's index as it will be written, empty for a null one. The step is regular
-// when every index is STRT + k STEP, k its row, within what the texts print (a unit of their
-// last decimal, or a float's spacing where that is coarser); a null index keeps its row, so
+// when every index is STRT + k STEP, k its row, within what the texts print: half a unit of
+// their last decimal, or of STEP's own where it has fewer, up to a hundredth of the step (and a
+// float's spacing, which a float's shortest text may be off by); a null index keeps its row, so
 // that it costs no sample. Of a regular index, each text whose float the grid's own text reads
 // back as is replaced by that text. STRT, STOP and STEP give the count of rows to a reader that
 // counts from them, except for an irregular index that runs up (STEP 0: the data give the
