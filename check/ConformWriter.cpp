@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check/ConformRange.h"
 #include "platform/CString.h"
 #include "reader/LasTextWriter.h"
 #include "util/NumericText.h"
@@ -112,39 +113,6 @@ bool IsRange(const char* mnem) {
   return false;
 }
 
-// More decimals than a well-log index carries in its nine significant digits: no common step.
-constexpr std::size_t kMaxStepDecimals = 9;
-
-// The step the index texts share, in as many decimals as they have, or 0 when they differ.
-std::string CommonStep(const std::vector<std::string>& texts) {
-  std::vector<double> values;
-  std::size_t decimals = 0;
-  for (const std::string& text : texts) {
-    double v = 0;
-    if (!ParseDouble(v, text.c_str())) continue;
-    values.push_back(v);
-    const std::size_t point = text.find('.');
-    if (point != std::string::npos) decimals = std::max(decimals, text.size() - point - 1);
-  }
-  if (values.size() < 2 || decimals > kMaxStepDecimals) return "0";
-  const double scale = std::pow(10.0, static_cast<double>(decimals));
-  const long long units = std::llround((values[1] - values[0]) * scale);
-  if (units == 0) return "0";
-  const double step = static_cast<double>(units) / scale;
-  for (std::size_t i = 1; i < values.size(); ++i) {
-    if (!IndexStepMatches(values[i - 1], values[i], step)) return "0";
-  }
-  // Integer units with the point put back in: no locale can change it.
-  std::string digits = std::to_string(units < 0 ? -units : units);
-  if (decimals > 0) {
-    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
-    digits.insert(digits.size() - decimals, ".");
-    while (digits.back() == '0') digits.pop_back();
-    if (digits.back() == '.') digits.pop_back();
-  }
-  return (units < 0 ? "-" : "") + digits;
-}
-
 // The file of one well, section by section. What the sections share (the NULL text, the curves
 // in the order written, the index's name, unit and range) is settled before any is written.
 class ConformingFile {
@@ -178,6 +146,8 @@ class ConformingFile {
   const HuxDekCurve* m_index = nullptr;
   std::vector<const HuxDekCurve*> m_curves;  // the index first, then the others in the well's order
   std::string m_strt, m_stop, m_step;
+  bool m_reversed = false;                // the rows written last first (ConformRange.h)
+  std::vector<std::string> m_indexTexts;  // each row's index, empty for a null one
   std::string m_indexName, m_indexUnit;
   std::vector<std::string> m_usedOnce;  // the required mnemonics written, each taken once after
 };
@@ -210,24 +180,30 @@ void ConformingFile::ValueText(std::string& text, const HuxDekCurve& curve, int 
     AppendLasValue(text, v);
 }
 
-// The range from the index values as they will be written; null indexes have no place in it.
+// The range from the index values as they will be written; a null index keeps its row.
 void ConformingFile::FindRange() {
-  std::vector<std::string> indexTexts;
   if (m_index) {
+    m_indexTexts.resize(static_cast<std::size_t>(m_numSamples));
     for (int i = 0; i < m_numSamples; ++i) {
-      std::string text;
+      std::string& text = m_indexTexts[static_cast<std::size_t>(i)];
       ValueText(text, *m_index, i);
-      if (text != m_nullText) indexTexts.push_back(std::move(text));
+      if (text == m_nullText) text.clear();
     }
   }
-  if (!indexTexts.empty()) {
-    m_strt = indexTexts.front();
-    m_stop = indexTexts.back();
-    m_step = indexTexts.size() > 1 ? CommonStep(indexTexts) : "0";
+  const ConformRange range = FindConformRange(m_indexTexts);
+  m_reversed = range.reversed;
+  m_step = range.step;
+  if (!range.strt.empty()) {
+    m_strt = range.strt;
+    m_stop = range.stop;
   } else {
+    // No index to go by: a single sample still reads back as one.
     AppendHeaderNumber(m_strt, m_well.GetStart());
-    AppendHeaderNumber(m_stop, m_well.GetStop());
-    m_step = "0";
+    if (m_numSamples == 1)
+      m_stop = m_strt;
+    else
+      AppendHeaderNumber(m_stop, m_well.GetStop());
+    m_step = m_numSamples == 1 ? "1" : "0";
   }
 }
 
@@ -337,9 +313,12 @@ void ConformingFile::WriteData() {
   std::string& text = m_out.Text();
   text += "~A\r\n";
   if (m_curves.empty()) return;
-  for (int i = 0; i < m_numSamples; ++i) {
-    for (std::size_t c = 0; c < m_curves.size(); ++c) {
-      if (c > 0) text += ' ';
+  for (int row = 0; row < m_numSamples; ++row) {
+    const int i = m_reversed ? m_numSamples - 1 - row : row;
+    const std::string& index = m_indexTexts[static_cast<std::size_t>(i)];
+    text += index.empty() ? m_nullText : index;
+    for (std::size_t c = 1; c < m_curves.size(); ++c) {
+      text += ' ';
       ValueText(text, *m_curves[c], i);
     }
     text += "\r\n";

@@ -1,6 +1,8 @@
 // A LAS 2.0 file written from a well so that it passes the conformance check (LasCheck.h) as far
-// as the well allows: every required ~W item (an empty value for one the well lacks), STRT and
-// STOP the first and last index values written, STEP their common step (0 when the steps differ),
+// as the well allows and reads back with every sample in the well's order: every required ~W item
+// (an empty value for one the well lacks), STRT and STOP the first and last index values written,
+// STEP their common step (0 when the steps differ; ConformRange.h says when they do, and what a
+// null index or an index that runs down in the well is written as),
 // the index curve first and named DEPT unless it has an index name, one value per curve per
 // sample (a curve short of samples padded with the NULL value), nulls and values that are not
 // finite written as the NULL value, plain decimals, unwrapped lines of any length, CR LF.

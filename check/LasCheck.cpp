@@ -52,36 +52,124 @@ void LasChecker::Feed(const char* data, std::size_t size) {
   const char* end = data + size;
   while (data < end) {
     const char* lf = static_cast<const char*>(std::memchr(data, '\n', end - data));
-    if (!lf) {
-      m_pending.append(data, end);
-      return;
-    }
-    m_pending.append(data, lf);
-    Line(m_pending);
-    m_pending.clear();
+    Take(data, static_cast<std::size_t>((lf ? lf : end) - data));
+    if (!lf) return;
+    EndLine();
     data = lf + 1;
   }
 }
 
-void LasChecker::Line(std::string& text) {
-  ++m_lineNo;
-  if (!text.empty() && text.back() == '\r') text.pop_back();
+// Bytes of the current line: the characters rule sees each, the pending text keeps what fits.
+void LasChecker::Take(const char* data, std::size_t size) {
+  if (size == 0) return;
   // The characters allowed are CR, LF and 32 to 126; one finding a line, at its first other.
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+  for (std::size_t i = 0; i < size && m_badCharacter.empty(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
     if ((c >= 32 && c <= 126) || c == '\r') continue;
     static const char kHex[] = "0123456789ABCDEF";
-    const std::string what =
+    m_badCharacter =
         (c == '\t' ? std::string("a tab") : std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15]) +
-        " at column " + std::to_string(i + 1);
-    Add(m_lineNo, CheckSeverity::Warning, "characters",
-        what + ": the characters allowed are CR, LF and ASCII 32 to 126");
-    break;
+        " at column " + std::to_string(m_lineLength + i + 1);
   }
-  if (text.size() + kLineEnd > kMaxLine12) {
+  m_lineLength += size;
+  m_lineEndsCr = data[size - 1] == '\r';
+  while (size > 0) {
+    if (m_lineCut) {
+      KeepTail(data, size);
+      return;
+    }
+    if (m_tokenCut) {
+      // The rest of a value too long to keep, up to the blank that ends it.
+      std::size_t blank = 0;
+      while (blank < size && !IsBlank(data[blank])) ++blank;
+      data += blank;
+      size -= blank;
+      if (size == 0) return;
+      m_tokenCut = false;
+    }
+    const std::size_t piece = std::min(size, 2 * kKeptLine - m_pending.size());
+    m_pending.append(data, piece);
+    data += piece;
+    size -= piece;
+    if (m_pending.size() > kKeptLine) Spill();
+  }
+}
+
+// Of the bytes a cut line drops, a header line's description after its last colon is kept.
+void LasChecker::KeepTail(const char* data, std::size_t size) {
+  const char* colon = nullptr;
+  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, ':', data + size - p)));
+       ++p)
+    colon = p;
+  if (colon) m_cutTail.clear();
+  if (!colon && m_cutTail.empty()) return;
+  const char* from = colon ? colon : data;
+  m_cutTail.append(from, std::min<std::size_t>(data + size - from, kKeptLine - m_cutTail.size()));
+}
+
+// The pending text has outgrown kKeptLine: leading blanks go, a data line's complete values are
+// read and go, and any other line keeps its first bytes.
+void LasChecker::Spill() {
+  if (m_lineKind == LineKind::Unknown) {
+    std::size_t begin = 0;
+    while (begin < m_pending.size() && IsBlank(m_pending[begin])) ++begin;
+    if (begin == m_pending.size()) {
+      m_pending.clear();
+      return;
+    }
+    m_lineKind = m_inData && m_pending[begin] != '~' && m_pending[begin] != '#' ? LineKind::Data
+                                                                                : LineKind::Other;
+  }
+  if (m_lineKind == LineKind::Other) {
+    KeepTail(m_pending.data() + kKeptLine, m_pending.size() - kKeptLine);
+    m_pending.resize(kKeptLine);
+    m_lineCut = true;
+    return;
+  }
+  std::size_t lastBlank = m_pending.size();
+  while (lastBlank > 0 && !IsBlank(m_pending[lastBlank - 1])) --lastBlank;
+  if (lastBlank == 0) {
+    // One value longer than is kept: judged by its first bytes.
+    m_pending.resize(kKeptLine);
+    m_tokenCut = true;
+    return;
+  }
+  DataTokens(m_pending, 0, lastBlank - 1);
+  m_pending.erase(0, lastBlank);
+}
+
+void LasChecker::EndLine() {
+  // The CR of a CR LF ending is no part of the line; when the line was cut it was not kept.
+  if (m_lineEndsCr) {
+    --m_lineLength;
+    if (!m_lineCut && !m_tokenCut && !m_pending.empty()) m_pending.pop_back();
+  }
+  if (!m_cutTail.empty()) m_pending += m_cutTail;
+  Line(m_pending);
+  m_pending.clear();
+  m_cutTail.clear();
+  m_lineLength = 0;
+  m_lineEndsCr = m_lineCut = m_tokenCut = false;
+  m_lineKind = LineKind::Unknown;
+  m_badCharacter.clear();
+  m_tokens = 0;
+  m_badToken.clear();
+  m_firstParsed = false;
+}
+
+void LasChecker::Line(std::string& text) {
+  ++m_lineNo;
+  if (!m_badCharacter.empty())
+    Add(m_lineNo, CheckSeverity::Warning, "characters",
+        m_badCharacter + ": the characters allowed are CR, LF and ASCII 32 to 126");
+  if (m_lineLength + kLineEnd > kMaxLine12) {
     ++m_longLineCount;
     if (m_longLines.size() < static_cast<std::size_t>(kShownPerRule))
       m_longLines.push_back(m_lineNo);
+  }
+  if (m_lineKind == LineKind::Data) {
+    DataLine(text, 0);  // what is left of a data line whose values were read as they came
+    return;
   }
   std::size_t begin = 0;
   while (begin < text.size() && IsBlank(text[begin])) ++begin;
@@ -129,43 +217,44 @@ void LasChecker::StartData() {
   if (const Item* step = Find(m_well, "STEP")) m_hasStep = HeaderNumber(step->value, m_step, why);
 }
 
+// The values of text from begin to end, each ended in place so that the strict parser reads it
+// without a copy.
+void LasChecker::DataTokens(std::string& text, std::size_t begin, std::size_t end) {
+  std::size_t i = begin;
+  while (i < end) {
+    while (i < end && IsBlank(text[i])) ++i;
+    if (i == end) break;
+    const std::size_t start = i;
+    while (i < end && !IsBlank(text[i])) ++i;
+    if (i < text.size()) text[i] = '\0';
+    double value = 0;
+    const char* token = text.c_str() + start;
+    const bool parsed = ParseDouble(value, token) != 0;
+    if (!parsed && m_badToken.empty()) m_badToken = WhyNotPlain(token);
+    if (m_tokens == 0) {
+      m_firstValue = value;
+      m_firstParsed = parsed;
+    }
+    ++m_tokens;
+    if (i < end) ++i;
+  }
+}
+
 void LasChecker::DataLine(std::string& text, std::size_t begin) {
-  if (text[begin] == '#') {
+  if (m_tokens == 0 && text[begin] == '#') {
     Add(m_lineNo, CheckSeverity::Error, "data-comment",
         "a comment line in the data section: comments come before ~A");
     return;
   }
-  if (m_wrapped && text.size() + kLineEnd > kMaxWrappedLine)
+  if (m_wrapped && m_lineLength + kLineEnd > kMaxWrappedLine)
     Add(m_lineNo, CheckSeverity::Error, "wrap",
-        "a wrapped data line of " + std::to_string(text.size() + kLineEnd) +
+        "a wrapped data line of " + std::to_string(m_lineLength + kLineEnd) +
             " characters with its CR LF: wrapped lines are at most 80");
-  // Tokens are ended in place, so that the strict parser reads each without a copy.
-  std::size_t count = 0;
-  bool firstBad = true;
-  double first = 0;
-  bool firstParsed = false;
-  const std::size_t size = text.size();
-  std::size_t i = begin;
-  while (i < size) {
-    while (i < size && IsBlank(text[i])) ++i;
-    if (i == size) break;
-    const std::size_t start = i;
-    while (i < size && !IsBlank(text[i])) ++i;
-    if (i < size) text[i] = '\0';
-    double value = 0;
-    const char* token = text.c_str() + start;
-    const bool parsed = ParseDouble(value, token) != 0;
-    if (!parsed && firstBad) {
-      Add(m_lineNo, CheckSeverity::Error, "number", WhyNotPlain(token));
-      firstBad = false;
-    }
-    if (count == 0) {
-      first = value;
-      firstParsed = parsed;
-    }
-    ++count;
-    if (i < size) ++i;
-  }
+  DataTokens(text, begin, text.size());
+  if (!m_badToken.empty()) Add(m_lineNo, CheckSeverity::Error, "number", m_badToken);
+  const std::size_t count = m_tokens;
+  const double first = m_firstValue;
+  const bool firstParsed = m_firstParsed;
   const bool startsSample = !m_wrapped || m_sampleValues == 0;
   if (startsSample) {
     ++m_samples;
@@ -225,10 +314,7 @@ void LasChecker::IndexValue(double value) {
 }
 
 CheckReport LasChecker::Finish() {
-  if (!m_pending.empty()) {
-    Line(m_pending);
-    m_pending.clear();
-  }
+  if (m_lineLength > 0) EndLine();
   CheckHeader();
   bool hasData = false;
   for (const Section& s : m_sections) hasData = hasData || s.letter == 'A';

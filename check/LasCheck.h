@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lasload {
@@ -65,8 +66,13 @@ class LasChecker {
     long long line;
   };
 
+  void Take(const char* data, std::size_t size);
+  void Spill();
+  void KeepTail(const char* data, std::size_t size);
+  void EndLine();
   void Line(std::string& text);
   void HeaderLine(const std::string& text, std::size_t begin);
+  void DataTokens(std::string& text, std::size_t begin, std::size_t end);
   void DataLine(std::string& text, std::size_t begin);
   void IndexValue(double value);
   void StartData();
@@ -85,7 +91,23 @@ class LasChecker {
 
   CheckRules m_rules;
   std::string m_version = "2.0";
-  std::string m_pending;  // the bytes of a line not yet ended
+  // The line not yet ended. A line of any length costs bounded memory: its bytes are scanned
+  // and counted as they come, and of a line longer than kKeptLine only its first bytes are kept,
+  // except that a data line gives its complete values to the value rules as it goes.
+  static constexpr std::size_t kKeptLine = 64 * 1024;
+  std::string m_pending;
+  std::size_t m_lineLength = 0;  // every byte of the line so far, those not kept counted
+  bool m_lineEndsCr = false;
+  bool m_lineCut = false;   // bytes after the first kKeptLine were dropped
+  std::string m_cutTail;    // of those, the ones from the last colon on (a description), if any
+  bool m_tokenCut = false;  // a value's bytes after its first kKeptLine are being dropped
+  enum class LineKind { Unknown, Data, Other } m_lineKind = LineKind::Unknown;
+  std::string m_badCharacter;  // the line's characters finding, if any
+  // The values of the data line so far.
+  std::size_t m_tokens = 0;
+  std::string m_badToken;  // why the first value that is not a plain number is not
+  double m_firstValue = 0;
+  bool m_firstParsed = false;
   long long m_lineNo = 0;
   char m_section = 0;  // the current section's letter; 0 before the first
   bool m_inSection = false;
@@ -94,6 +116,7 @@ class LasChecker {
   bool m_headerChecked = false;
   std::vector<Section> m_sections;
   std::vector<Item> m_version_items, m_well, m_curves;
+  std::unordered_map<std::string, long long> m_curveLines;  // each curve mnemonic's first line
   std::vector<long long> m_longLines;  // lines over 256 characters, judged once VERS is known
   long long m_longLineCount = 0;
 

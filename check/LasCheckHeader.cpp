@@ -68,17 +68,16 @@ void LasChecker::HeaderLine(const std::string& text, std::size_t begin) {
     case 'W':
       m_well.push_back(std::move(item));
       break;
-    case 'C':
-      for (const Item& other : m_curves) {
-        if (other.mnem == item.mnem) {
-          Add(m_lineNo, CheckSeverity::Warning, "duplicate-curve",
-              "curve " + item.mnem + " again (first at line " + std::to_string(other.line) +
-                  "): each curve has a mnemonic of its own");
-          break;
-        }
-      }
+    case 'C': {
+      // By name, so that a file of very many curves costs no walk over the earlier ones.
+      const auto first = m_curveLines.emplace(item.mnem, m_lineNo);
+      if (!first.second)
+        Add(m_lineNo, CheckSeverity::Warning, "duplicate-curve",
+            "curve " + item.mnem + " again (first at line " + std::to_string(first.first->second) +
+                "): each curve has a mnemonic of its own");
       m_curves.push_back(std::move(item));
       break;
+    }
     default:
       break;
   }
@@ -211,7 +210,7 @@ void LasChecker::CheckDepthItems() {
     if (!IsWhole(quotient))
       Add(item->line, CheckSeverity::Error, "step-multiple",
           AsciiUpper(item->mnem) + " " + item->value + " / STEP " + step->value + " is " +
-              Show(quotient) + ": it is a whole number");
+              Show(quotient) + ": it is not a whole number");
   }
 }
 

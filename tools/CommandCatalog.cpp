@@ -205,23 +205,6 @@ int JobsFor(int asked, std::size_t files) {
 
 }  // namespace
 
-CLI::Validator AtLeastOne() {
-  return CLI::Validator(
-      [](const std::string& text) -> std::string {
-        errno = 0;
-        char* end = nullptr;
-        const long long value = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno == ERANGE)
-          return "must be a whole number of at least 1, not " + text;
-        if (value < 1) return "must be at least 1, not " + text;
-        if (value > std::numeric_limits<int>::max())
-          return "must be at most " + std::to_string(std::numeric_limits<int>::max()) + ", not " +
-                 text;
-        return {};
-      },
-      "POSITIVE");
-}
-
 ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   if (args.db.empty() == !args.jsonLines) {
     std::fprintf(stderr, "lasload: catalog wants either --db FILE or --json-lines\n");

@@ -28,9 +28,6 @@ struct CatalogArgs {
   int batch = 500;  // files per transaction
 };
 
-// A count option's check: a whole number from 1, said so when it is not.
-CLI::Validator AtLeastOne();
-
 ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args);
 
 }  // namespace lasload_tool

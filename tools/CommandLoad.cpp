@@ -1,7 +1,10 @@
 #include "tools/CommandLoad.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -53,6 +56,23 @@ lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::stri
     }
   }
   return outcome;
+}
+
+CLI::Validator AtLeastOne() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        errno = 0;
+        char* end = nullptr;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno == ERANGE)
+          return "must be a whole number of at least 1, not " + text;
+        if (value < 1) return "must be at least 1, not " + text;
+        if (value > std::numeric_limits<int>::max())
+          return "must be at most " + std::to_string(std::numeric_limits<int>::max()) + ", not " +
+                 text;
+        return {};
+      },
+      "POSITIVE");
 }
 
 }  // namespace lasload_tool

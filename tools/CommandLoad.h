@@ -2,6 +2,7 @@
 // (host/LoadFile.h) with the command's answerer, and what went wrong said on standard error.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,9 @@ const std::vector<std::string>& AnswerChoices();
 // standard error too; the outcome holds them as well.
 lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::string& path,
                                     bool echo);
+
+// A count option's check (--threads, --jobs, --batch): a whole number from 1 that fits an int,
+// said so plainly when it is not (CLI11's own range message spells out the largest double).
+CLI::Validator AtLeastOne();
 
 }  // namespace lasload_tool

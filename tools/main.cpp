@@ -40,7 +40,7 @@ void AddCommonOptions(CLI::App& app, CommonOptions& common) {
   app.add_option("--threads", common.threads,
                  "Threads that parse a large data section (default: the machine's cores); the "
                  "result is that of one thread")
-      ->check(CLI::PositiveNumber);
+      ->check(lasload_tool::AtLeastOne());
 }
 
 // A subcommand and what runs it: they are made together, so that none is without its run.

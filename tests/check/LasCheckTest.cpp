@@ -2,6 +2,7 @@
 // each found with its rule and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,58 @@ TEST(LasCheck, ManyFindingsOfOneRuleAreCounted) {
   EXPECT_EQ(report.findings.back().line, 0);
   EXPECT_EQ(report.findings.back().rule, "number");
   EXPECT_NE(report.findings.back().message.find("10 more"), std::string::npos);
+}
+
+// The texts of findings whose wording is easy to get backwards; a repeated curve names the line
+// its mnemonic first had, for every repeat.
+TEST(LasCheck, MessagesSayWhatIsWrong) {
+  std::vector<std::string> lines = kLines;
+  lines[4] = "STRT.M 1000.2 :";
+  lines[5] = "STOP.M 1001.2 :";
+  lines[20] = "1000.2 10";
+  lines[21] = "1000.7 20";
+  lines[22] = "1001.2 30";
+  std::string multiple;
+  for (const CheckFinding& f : Check(Join(lines)).findings) {
+    if (f.rule == "step-multiple" && f.line == 5) multiple = f.message;
+  }
+  EXPECT_EQ(multiple, "STRT 1000.2 / STEP 0.5 is 2000.4: it is not a whole number");
+
+  lines = kLines;
+  lines.resize(20);
+  lines.insert(lines.begin() + 19, {"X.GAPI :", "GR.GAPI :", "GR.GAPI :"});
+  lines.push_back("1000 1 2 3 4");
+  std::vector<std::string> repeats;
+  for (const CheckFinding& f : Check(Join(lines)).findings) {
+    if (f.rule == "duplicate-curve") repeats.push_back(std::to_string(f.line) + " " + f.message);
+  }
+  const std::vector<std::string> expected = {
+      "21 curve GR again (first at line 19): each curve has a mnemonic of its own",
+      "22 curve GR again (first at line 19): each curve has a mnemonic of its own"};
+  EXPECT_EQ(repeats, expected);
+}
+
+// Lines far longer than the check keeps of a line: a data line's values are all counted and
+// judged, a byte's column is counted across the whole line, in pieces of any size.
+TEST(LasCheck, LongLinesAreJudgedWhole) {
+  std::string values;
+  for (int i = 0; i < 40000; ++i) values += i == 30000 ? " 1.5x" : " 12.25";
+  std::vector<std::string> lines = kLines;
+  lines[20] = "1000" + values;
+  lines[9] = "WELL. " + std::string(100000, 'W') + "\t :";
+  const std::string text = Join(lines);
+  const std::string expected =
+      "10: characters: a tab at column 100007: the characters allowed are CR, LF and ASCII 32 to "
+      "126\n"
+      "21: number: '1.5x' is not a number: values are plain decimals\n"
+      "21: value-count: 40001 values for 2 curves: each sample has one value per curve\n";
+  EXPECT_EQ(Describe(Check(text)), expected);
+  for (const std::size_t piece : {std::size_t{7}, std::size_t{65536}, std::size_t{100000}}) {
+    LasChecker checker;
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      checker.Feed(text.data() + at, std::min(piece, text.size() - at));
+    EXPECT_EQ(Describe(checker.Finish()), expected) << piece;
+  }
 }
 
 }  // namespace

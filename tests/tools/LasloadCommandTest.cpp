@@ -991,3 +991,104 @@ TEST(LasloadPlot, ThePageShowsTheValuesAtTheCursorInABrowser) {
   EXPECT_GT(png.size(), 10000u);  // a drawn page, not a blank one
   std::filesystem::remove_all(profile);
 }
+
+namespace {
+
+// The data lines of a DEPT and GR well, one index a line: an empty index is the NULL value.
+std::string Rows(const std::vector<std::string>& indexes) {
+  std::string data;
+  for (std::size_t i = 0; i < indexes.size(); ++i)
+    data += (indexes[i].empty() ? "-999.25" : indexes[i]) + " " + std::to_string(i) + "\n";
+  return data;
+}
+
+std::string TwoCurves(const std::string& range, const std::string& data) {
+  return "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\n" + range +
+         "NULL. -999.25 :\n~C\nDEPT.M :\nGR.GAPI :\n~A\n" + data;
+}
+
+}  // namespace
+
+// convert --conform loaded back under the profile that loaded the input gives every sample, in
+// the order the well has them: a regular step however its float texts round, one sample, null
+// indexes, an index running down in the well, and one that ends below where it began.
+TEST(LasloadCheck, ConvertConformReadsBackEverySampleInOrder) {
+  std::vector<std::string> regular;
+  char text[32];
+  for (int k = 0; k < 10000; ++k) {
+    std::snprintf(text, sizeof text, "%.4f", 102.1568 + 0.1524 * k);
+    regular.push_back(text);
+  }
+  struct Case {
+    const char* what;
+    std::string range;
+    std::vector<std::string> indexes;
+    const char* profile;
+    const char* step;  // the STEP line written
+  };
+  const std::vector<Case> cases = {
+      {"a regular step in four decimals",
+       "STRT.M 102.1568 :\nSTOP.M 1626.0044 :\nSTEP.M 0.1524 :\n", regular, "design",
+       "STEP.M 0.1524 :"},
+      {"a step of 0.1 with depths printed a little off it",
+       "STRT.M 248.8 :\nSTOP.M 249.2 :\nSTEP.M 0.1 :\n",
+       {"248.8", "248.9001", "249.0005", "249.1", "249.2"},
+       "design",
+       "STEP.M 0.1 :"},
+      {"an irregular index",
+       "STRT.M 1000 :\nSTOP.M 1001.25 :\nSTEP.M 0 :\n",
+       {"1000", "1000.5", "1000.75", "1001.25"},
+       "standard",
+       "STEP.M 0 :"},
+      {"one sample",
+       "STRT.M 1670.5 :\nSTOP.M 1670.5 :\nSTEP.M 0.5 :\n",
+       {"1670.5"},
+       "design",
+       "STEP.M 0.1 :"},
+      {"null indexes first and inside",
+       "STRT.M 1000 :\nSTOP.M 1002 :\nSTEP.M 0.5 :\n",
+       {"", "1000.5", "", "1001.5", "1002"},
+       "design",
+       "STEP.M 0.5 :"},
+      {"running down in the well",
+       "STRT.M 1002 :\nSTOP.M 1000 :\nSTEP.M -0.5 :\n",
+       {"1000", "1000.5", "1001", "1001.5", "1002"},
+       "design",
+       "STEP.M -0.5 :"},
+      {"ending below its start",
+       "STRT.M 1000 :\nSTOP.M 1003 :\nSTEP.M 1 :\n",
+       {"1000", "1001", "1003", "990"},
+       "lenient",
+       "STEP.M -3.3333333 :"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFile in(TwoCurves(c.range, Rows(c.indexes)));
+    TempFile out("", ".las");
+    const Outcome convert = Lasload(
+        {"convert", in.Path(), out.Path(), "--conform", "--profile", c.profile, "--answer", "yes"});
+    ASSERT_EQ(convert.exit, 0) << convert.err;
+    EXPECT_NE(out.Read().find(std::string(c.step) + "STEP\r\n"), std::string::npos)
+        << out.Read().substr(0, 400);
+    const json before =
+        Lasload({"json", in.Path(), "--profile", c.profile, "--answer", "yes"}).Json();
+    const json after =
+        Lasload({"json", out.Path(), "--profile", c.profile, "--answer", "yes"}).Json();
+    EXPECT_EQ(after["well"]["num_samples"], before["well"]["num_samples"]);
+    EXPECT_EQ(Values(after, 0), Values(before, 0));
+    EXPECT_EQ(Values(after, 1), Values(before, 1));
+  }
+}
+
+TEST(LasloadOptions, ThreadsBelowOneAreRefusedPlainly) {
+  TempFile las(Las(kGoodData));
+  for (const char* threads : {"0", "-2"}) {
+    const Outcome r = Lasload({"json", las.Path(), "--threads", threads});
+    EXPECT_EQ(r.exit, 2) << threads;
+    EXPECT_NE(r.err.find("--threads: must be at least 1, not " + std::string(threads)),
+              std::string::npos)
+        << r.err;
+    EXPECT_LT(r.err.size(), 200u) << r.err;
+  }
+  EXPECT_EQ(Lasload({"json", las.Path(), "--threads", "1"}).exit, 0);
+}
