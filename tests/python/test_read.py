@@ -11,6 +11,7 @@ import numpy as np
 import pytest
 
 import lasload
+import lasload._lasload as _lasload
 from conftest import EXAMPLES, FIXTURES
 
 
@@ -162,6 +163,7 @@ def test_answer_callable_errors_are_raised(fixture_file):
         ({"profile": "loose"}, ValueError),
         ({"format": "csv"}, ValueError),
         ({"threads": 0}, ValueError),
+        ({"threads": -(2**63)}, ValueError),
         ({"threads": 2.0}, TypeError),
     ],
 )
@@ -175,6 +177,23 @@ def test_profiles_and_threads_accepted(fixture_file):
     assert lasload.PROFILES == ("design", "standard", "lenient")
     for profile in lasload.PROFILES:
         assert lasload.read(path, profile=profile, threads=4).profile == profile
+
+
+@pytest.mark.parametrize("big", [2**31, 2**64])
+def test_ints_beyond_an_int_are_cut_or_refused_as_in_range(fixture_file, tmp_path, big):
+    path = fixture_file("loaded")
+    # A thread count is a ceiling: one past an int's range reads as any other.
+    well = lasload.read(path, threads=big)
+    assert well.status == "loaded" and well.to_dict() == lasload.read(path, threads=1).to_dict()
+    assert _lasload.read(path, "no", "design", "auto", True, big).summary()["status"] == "loaded"
+    with pytest.raises(ValueError, match="at least 1"):
+        _lasload.read(path, "no", "design", "auto", True, -big)
+    for i in (big, -big):
+        with pytest.raises(IndexError, match=f"no curve {i}"):
+            well._load.values(i)
+    if hasattr(_lasload, "CatalogDb"):
+        for batch in (big, -big):
+            _lasload.CatalogDb(str(tmp_path / f"{batch}.sqlite"), batch=batch).commit()
 
 
 def test_a_section_parsed_on_threads_reads_as_on_one(tmp_path):
