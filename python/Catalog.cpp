@@ -1,8 +1,9 @@
 // The catalog's parts for lasload.catalog: the walk, the rows of a batch of files, and the
-// database, each the command's own code.
+// database, each the command's own code. Paths cross as the file system has them: they come in
+// as os.fsencode gives them and go out as os.fsdecode gives them, so that a name that is not
+// UTF-8 makes the round trip.
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +21,21 @@ namespace cat = lasload_catalog;
 
 void AddDatabase(py::module_& m) {
   py::class_<cat::CatalogDb>(m, "CatalogDb", "The database `lasload catalog` writes.")
-      .def(py::init([](const std::string& path, int batch) {
+      .def(py::init([](const py::object& path, const py::int_& batch) {
+             const std::string encoded = EncodedPath(path);
              auto db = std::make_unique<cat::CatalogDb>();
              std::string error;
-             if (!db->Open(path, error)) throw std::runtime_error(path + ": " + error);
-             db->SetBatch(batch);
+             if (!db->Open(encoded, error)) RaiseRuntimeError(encoded + ": " + error);
+             db->SetBatch(ClampedInt(batch));
              return db;
            }),
            py::arg("path"), py::arg("batch") = 500)
       .def(
           "stale",
-          [](cat::CatalogDb& db, const std::vector<std::string>& files, const std::string& profile,
+          [](cat::CatalogDb& db, const py::object& files, const std::string& profile,
              const std::string& answer, bool data, bool check) {
-            return db.Stale(files, cat::CatalogOptions{profile, answer, "auto", data, check});
+            return db.Stale(EncodedPaths(files),
+                            cat::CatalogOptions{profile, answer, "auto", data, check});
           },
           py::arg("files"), py::arg("profile"), py::arg("answer"), py::arg("data"),
           py::arg("check") = false, "For each file, whether it must be loaded.")
@@ -46,23 +49,24 @@ void AddDatabase(py::module_& m) {
             bool loaded = false;
             std::string error;
             if (!db.Write(std::string_view(data, static_cast<std::size_t>(size)), loaded, error))
-              throw std::runtime_error(error);
+              RaiseRuntimeError(error);
             return loaded;
           },
           py::arg("rows"), "Writes one file's encoded rows; returns whether it loaded.")
       .def(
           "prune",
-          [](cat::CatalogDb& db, const std::vector<std::string>& roots,
-             const std::vector<std::string>& found, const std::vector<std::string>& unreadable) {
+          [](cat::CatalogDb& db, const py::object& roots, const py::object& found,
+             const py::object& unreadable) {
             std::string error;
-            const int n = db.Prune(roots, found, unreadable, error);
-            if (n < 0) throw std::runtime_error(error);
+            const int n =
+                db.Prune(EncodedPaths(roots), EncodedPaths(found), EncodedPaths(unreadable), error);
+            if (n < 0) RaiseRuntimeError(error);
             return n;
           },
           py::arg("roots"), py::arg("found"), py::arg("unreadable"))
       .def("commit", [](cat::CatalogDb& db) {
         std::string error;
-        if (!db.Commit(error)) throw std::runtime_error(error);
+        if (!db.Commit(error)) RaiseRuntimeError(error);
       });
 }
 
@@ -71,26 +75,29 @@ void AddDatabase(py::module_& m) {
 void AddCatalog(py::module_& m) {
   m.def(
       "catalog_walk",
-      [](const std::vector<std::string>& roots) {
+      [](const py::object& roots) {
+        const std::vector<std::string> encoded = EncodedPaths(roots);
         cat::WalkResult walk;
         {
           py::gil_scoped_release released;
-          walk = cat::Walk(roots);
+          walk = cat::Walk(encoded);
         }
-        return py::make_tuple(walk.files, walk.problems, walk.unreadable, walk.rootMissing);
+        return py::make_tuple(DecodedPaths(walk.files), DecodedPaths(walk.problems),
+                              DecodedPaths(walk.unreadable), walk.rootMissing);
       },
       py::arg("roots"),
       "The files `lasload catalog` takes under the roots: (files, problems, unreadable folders, "
       "whether a root is missing).");
   m.def(
       "catalog_rows",
-      [](const std::vector<std::string>& paths, const std::string& profile,
-         const std::string& answer, const std::string& format, bool data, bool check) {
+      [](const py::object& paths, const std::string& profile, const std::string& answer,
+         const std::string& format, bool data, bool check) {
+        const std::vector<std::string> files = EncodedPaths(paths);
         const cat::CatalogOptions options{profile, answer, format, data, check};
         std::vector<std::string> encoded;
         {
           py::gil_scoped_release released;
-          for (const std::string& path : paths)
+          for (const std::string& path : files)
             encoded.push_back(cat::Encode(cat::BuildRows(path, options)));
         }
         std::vector<py::bytes> out(encoded.begin(), encoded.end());

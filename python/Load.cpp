@@ -115,10 +115,12 @@ lasload::LoadOptions OptionsOf(const std::string& profile, const std::string& fo
   return options;
 }
 
+// threads beyond an int are cut to its largest, which the reader cuts again to what any machine
+// runs: a count is a ceiling, and the well is the same whatever it is.
 LoadPtr Read(const py::object& path, const py::object& answer, const std::string& profile,
-             const std::string& format, bool nan, int threads) {
+             const std::string& format, bool nan, const py::int_& threads) {
   const std::string encoded = EncodedPath(path);
-  lasload::LoadOptions options = OptionsOf(profile, format, threads);
+  lasload::LoadOptions options = OptionsOf(profile, format, ClampedInt(threads));
   std::exception_ptr failure;
   if (py::isinstance<py::str>(answer)) {
     const std::string word = answer.cast<std::string>();
@@ -250,11 +252,12 @@ LoadClass AddLoad(py::module_& m) {
   load.def("summary", &Summary, "How the load ended and what the header gave, as plain values.")
       .def(
           "values",
-          [](py::object self, int i) {
+          [](py::object self, const py::int_& i) {
             const LoadPtr loaded = self.cast<LoadPtr>();
-            if (i < 0 || i >= loaded->outcome.well->GetNumCurves())
-              throw py::index_error("no curve " + std::to_string(i));
-            return CurveValues(loaded, i, self);
+            const int n = ClampedInt(i);
+            if (n < 0 || n >= loaded->outcome.well->GetNumCurves())
+              throw py::index_error("no curve " + py::str(py::handle(i)).cast<std::string>());
+            return CurveValues(loaded, n, self);
           },
           py::arg("i"), "The values of curve i: a float32 array over the well's own storage.")
       .def_property_readonly("nulls_as_nan", [](const Load& l) { return l.nulls_as_nan; });

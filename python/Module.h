@@ -38,8 +38,19 @@ using LoadPtr = std::shared_ptr<Load>;
 using LoadClass = py::class_<Load, LoadPtr>;
 
 std::string Utf8(const char* text);
-// A path as os.fsencode gives it (str, bytes or a path object).
+// A path as os.fsencode gives it (str, bytes or a path object); a NUL in it raises ValueError,
+// as open() does, rather than cut the path there.
 std::string EncodedPath(const py::handle& path);
+// Each path of a sequence, as EncodedPath gives it; a str or bytes is not taken as a sequence.
+std::vector<std::string> EncodedPaths(const py::handle& paths);
+// Bytes from the file system (a path, or a message naming one) as os.fsdecode gives them: a
+// name that is not UTF-8 keeps its bytes as surrogate escapes, which EncodedPath gives back.
+py::str DecodedPath(const std::string& bytes);
+py::list DecodedPaths(const std::vector<std::string>& paths);
+// Raises RuntimeError with the message, decoded as a path is.
+[[noreturn]] void RaiseRuntimeError(const std::string& message);
+// A Python int as a C++ int, one beyond the range cut to its end.
+int ClampedInt(const py::int_& value);
 // The words for a message: "a", "b" or "c"; with other, "a", "b", "c" or other.
 std::string Choices(const std::vector<std::string>& words, const char* other = nullptr);
 // Raises the OSError of the file error (FileNotFoundError, PermissionError...), with filename.

@@ -2,10 +2,11 @@
 // file that replaces its target only once it is whole.
 #include "export/Outputs.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "export/ReplaceFile.h"
@@ -43,18 +44,35 @@ struct OutcomeAsRead {
   const lasload::LoadOutcome* outcome = nullptr;
 };
 
-// What a stdio writer writes, as a string (the info summary writes only to streams).
+// Raises the OSError of errno, saying what of the temporary file failed.
+[[noreturn]] void RaiseTempFileError(const char* what) {
+  const int number = errno ? errno : EIO;
+  const std::string message = std::string(what) + ": " + std::strerror(number);
+  PyObject* raised = PyObject_CallFunction(PyExc_OSError, "is", number, message.c_str());
+  if (raised) {
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(raised)), raised);
+    Py_DECREF(raised);
+  }
+  throw py::error_already_set();
+}
+
+// What a stdio writer writes, as a string (the info summary writes only to streams). A temporary
+// file that cannot be opened, written or read raises its OSError.
 template <class Write>
 std::string Captured(Write write) {
+  errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-  if (!file) throw std::runtime_error("cannot open a temporary file");
+  if (!file) RaiseTempFileError("cannot open a temporary file for the summary");
   write(file.get());
+  // Before the rewind, which clears the error indicator.
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
+    RaiseTempFileError("cannot write the summary's temporary file");
   std::string text;
   std::rewind(file.get());
   char buffer[65536];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
-  if (std::ferror(file.get())) throw std::runtime_error("cannot read a temporary file");
+  if (std::ferror(file.get())) RaiseTempFileError("cannot read the summary's temporary file");
   return text;
 }
 

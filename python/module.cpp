@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,44 @@ namespace lasload_python {
 std::string Utf8(const char* text) { return lasload::ToUtf8(text); }
 
 std::string EncodedPath(const py::handle& path) {
-  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  std::string encoded = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  if (encoded.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+  return encoded;
+}
+
+std::vector<std::string> EncodedPaths(const py::handle& paths) {
+  if (py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths))
+    throw py::type_error("expected a sequence of paths, not a single path");
+  std::vector<std::string> encoded;
+  for (const py::handle path : py::iter(paths)) encoded.push_back(EncodedPath(path));
+  return encoded;
+}
+
+py::str DecodedPath(const std::string& bytes) {
+  PyObject* decoded =
+      PyUnicode_DecodeFSDefaultAndSize(bytes.data(), static_cast<Py_ssize_t>(bytes.size()));
+  if (!decoded) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(decoded);
+}
+
+py::list DecodedPaths(const std::vector<std::string>& paths) {
+  py::list decoded;
+  for (const std::string& path : paths) decoded.append(DecodedPath(path));
+  return decoded;
+}
+
+void RaiseRuntimeError(const std::string& message) {
+  PyErr_SetObject(PyExc_RuntimeError, DecodedPath(message).ptr());
+  throw py::error_already_set();
+}
+
+int ClampedInt(const py::int_& value) {
+  int overflow = 0;
+  const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+  if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
+  if (overflow > 0 || n > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (overflow < 0 || n < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(n);
 }
 
 std::string Choices(const std::vector<std::string>& words, const char* other) {

@@ -230,7 +230,10 @@ class Well:
         return _json.loads(self._load.json(values))
 
     def summary(self) -> str:
-        """What ``lasload info`` prints for this load."""
+        """What ``lasload info`` prints for this load.
+
+        It is written through a temporary file: one that cannot be made raises its OSError.
+        """
         return self._load.info()
 
     def _repr_html_(self) -> str:
@@ -256,7 +259,8 @@ def read(
 ) -> Well:
     """Loads a well-log file and returns the Well.
 
-    path     the file (str, bytes or a path object).
+    path     the file (str, bytes or a path object, as open() takes it: a NUL in it raises
+             ValueError, and a str is encoded as os.fsencode does).
     answer   how the reader's questions ("... Continue?") are answered: "no" stops where a
              question is asked, "yes" reads on past short, long or odd lines, or a callable
              ``(text, caption) -> bool`` asked each question (caption is None for the
@@ -268,7 +272,8 @@ def read(
     nan      True: the null values (the file's NULL and -999.25) become NaN, in place, once the
              load is done; False: the values stay as in the file.
     threads  the threads that parse a large data section: None (the machine's cores) or an int of
-             at least 1; the well is the same whatever the number.
+             at least 1, a ceiling (a count past what the reader uses is cut); the well is the
+             same whatever the number.
     strict   True: a load that did not end "loaded" raises LoadError (holding the well).
 
     A file that cannot be opened or read raises the matching OSError (FileNotFoundError,

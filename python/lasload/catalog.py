@@ -13,25 +13,29 @@ from __future__ import annotations
 
 import argparse
 import collections
+import os
 import sys
 import time
-from typing import List, Optional, Sequence
+from typing import List, Optional, Sequence, Union
 
 from . import _lasload
 
 
+Path = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+
 def _load_batch(
-    paths: List[str], profile: str, answer: str, fmt: str, data: bool, check: bool = False
+    paths: List[bytes], profile: str, answer: str, fmt: str, data: bool, check: bool = False
 ) -> List[bytes]:
-    """Runs on a worker: the encoded rows of each file."""
+    """Runs on a worker: the encoded rows of each file (paths as os.fsencode gives them)."""
     from lasload import _lasload as module  # the worker's own copy
 
     return module.catalog_rows(paths, profile, answer, fmt, data, check)
 
 
 def catalog(
-    paths: Sequence[str],
-    db: str,
+    paths: Sequence[Path],
+    db: Path,
     *,
     scheduler: Optional[str] = None,
     local_workers: Optional[int] = None,
@@ -54,7 +58,8 @@ def catalog(
     database = _lasload.CatalogDb(db)
     stale = database.stale(files, profile, answer, data, check)
     todo = [f for f, s in zip(files, stale) if s]
-    batches = [todo[i : i + batch] for i in range(0, len(todo), batch)]
+    # As bytes, the names as the file system has them, whichever the serialisation of the tasks.
+    batches = [[os.fsencode(f) for f in todo[i : i + batch]] for i in range(0, len(todo), batch)]
 
     cluster = None
     if scheduler is None:

@@ -49,6 +49,14 @@ def dump(db):
         return list(connection.iterdump())
 
 
+def raw_rows(db):
+    """Every table's rows, text as the bytes stored (a dump decodes them as UTF-8)."""
+    with sqlite3.connect(db) as connection:
+        connection.text_factory = bytes
+        tables = [t for (t,) in connection.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+        return {t: connection.execute(f'SELECT * FROM "{t.decode()}"').fetchall() for t in tables}
+
+
 def run_both(tmp_path, root, *options):
     command_db, dask_db = tmp_path / "command.sqlite", tmp_path / "dask.sqlite"
     exe = os.environ.get("LASLOAD_EXE")
@@ -104,3 +112,16 @@ def test_the_dask_catalog_writes_the_commands_database(tmp_path, lasload_exe):
         assert dump(command_db) == dump(dask_db)
         with sqlite3.connect(dask_db) as connection:
             assert connection.execute(sql).fetchall() == rows
+
+
+def test_names_that_are_not_utf8_are_catalogued_as_the_command_does(tmp_path, lasload_exe):
+    # A root and a file whose names are not UTF-8, given as the command line gives them.
+    root = tmp_path / os.fsdecode(b"\xfe archive")
+    root.mkdir()
+    (root / os.fsdecode(b"\xff.las")).write_text(HEADER.format(well="W", more="") + DATA, "latin-1")
+    command_db, dask_db, said, dask_said = run_both(tmp_path, root)
+    for text in (said, dask_said):
+        assert "1 files found, 1 read (0 did not load)" in text
+    rows = raw_rows(dask_db)
+    assert [r[1] for r in rows[b"files"]] == [os.fsencode(root) + b"/\xff.las"]
+    assert rows == raw_rows(command_db)

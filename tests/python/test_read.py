@@ -6,11 +6,13 @@ import html
 import os
 import shutil
 import subprocess
+import sys
 
 import numpy as np
 import pytest
 
 import lasload
+import lasload._lasload as _lasload
 from conftest import EXAMPLES, FIXTURES
 
 
@@ -162,6 +164,7 @@ def test_answer_callable_errors_are_raised(fixture_file):
         ({"profile": "loose"}, ValueError),
         ({"format": "csv"}, ValueError),
         ({"threads": 0}, ValueError),
+        ({"threads": -(2**63)}, ValueError),
         ({"threads": 2.0}, TypeError),
     ],
 )
@@ -175,6 +178,23 @@ def test_profiles_and_threads_accepted(fixture_file):
     assert lasload.PROFILES == ("design", "standard", "lenient")
     for profile in lasload.PROFILES:
         assert lasload.read(path, profile=profile, threads=4).profile == profile
+
+
+@pytest.mark.parametrize("big", [2**31, 2**64])
+def test_ints_beyond_an_int_are_cut_or_refused_as_in_range(fixture_file, tmp_path, big):
+    path = fixture_file("loaded")
+    # A thread count is a ceiling: one past an int's range reads as any other.
+    well = lasload.read(path, threads=big)
+    assert well.status == "loaded" and well.to_dict() == lasload.read(path, threads=1).to_dict()
+    assert _lasload.read(path, "no", "design", "auto", True, big).summary()["status"] == "loaded"
+    with pytest.raises(ValueError, match="at least 1"):
+        _lasload.read(path, "no", "design", "auto", True, -big)
+    for i in (big, -big):
+        with pytest.raises(IndexError, match=f"no curve {i}"):
+            well._load.values(i)
+    if hasattr(_lasload, "CatalogDb"):
+        for batch in (big, -big):
+            _lasload.CatalogDb(str(tmp_path / f"{batch}.sqlite"), batch=batch).commit()
 
 
 def test_a_section_parsed_on_threads_reads_as_on_one(tmp_path):
@@ -224,6 +244,42 @@ def test_repr_html_is_the_commands_info(fixture_file, lasload_exe):
     well = lasload.read(path, answer="yes")
     assert well.summary() == shown
     assert well._repr_html_() == "<pre>" + html.escape(shown) + "</pre>"
+
+
+# In a process of its own, which mounts a read-only file system over /tmp in a namespace of its
+# own once the well is read: no temporary file can be made there for the summary.
+NO_TMP = """
+import ctypes, os, sys
+import lasload
+well = lasload.read(sys.argv[1])
+libc = ctypes.CDLL(None, use_errno=True)
+uid, gid = os.getuid(), os.getgid()
+if libc.unshare(0x10000000 | 0x00020000) != 0:  # CLONE_NEWUSER | CLONE_NEWNS
+    sys.exit(77)
+for name, text in (("setgroups", "deny"), ("uid_map", f"0 {uid} 1"), ("gid_map", f"0 {gid} 1")):
+    with open(f"/proc/self/{name}", "w") as out:
+        out.write(text)
+if libc.mount(b"none", b"/tmp", b"tmpfs", 1, None) != 0:  # MS_RDONLY
+    sys.exit(77)
+try:
+    well.summary()
+except OSError as error:
+    print(error.errno, error.strerror)
+else:
+    sys.exit("the summary did not fail")
+"""
+
+
+def test_a_summary_without_a_temporary_file_is_an_oserror(fixture_file):
+    done = subprocess.run(
+        [sys.executable, "-c", NO_TMP, str(fixture_file("loaded"))], capture_output=True, text=True
+    )
+    if done.returncode == 77:
+        pytest.skip("no user namespace to mount a read-only /tmp in")
+    assert done.returncode == 0, done.stderr
+    number, said = done.stdout.split(" ", 1)
+    assert int(number) in (errno.EROFS, errno.EACCES)
+    assert said.startswith("cannot open a temporary file for the summary: ")
 
 
 def test_write_and_read_back(fixture_file, tmp_path):
