@@ -153,7 +153,6 @@ class HuxReaderLAS : public HuxReaderDek {
     std::vector<std::size_t> begin;
     std::vector<std::size_t> lineFeeds;
     std::size_t text = 0;
-    int Lines() const;  // as CountLines counts them
   };
   // Reads size bytes at offset into bytes, a part on each of GetReadSettings().threads threads, and
   // leaves the file after them; throws as the read in one piece does.
@@ -168,13 +167,14 @@ class HuxReaderLAS : public HuxReaderDek {
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
-  static int SplitLine(NManyTokenSplitter& splitter, CString& line);
+  // The line's tokens (the first limit of them in the splitter) and how many it holds in all.
+  static int SplitLine(NManyTokenSplitter& splitter, CString& line, int limit);
   // The reading settings' parts of the sample read: the next data line (skipping what they
   // skip), its split at the data delimiter, the conversion of the sample's tokens into the
   // buffers (false when the user declined to go on), the depth a message names, and the line
   // count that bounds the samples counted from the section.
   int ReadDataLine(CMemInStream& stream);
-  int SplitDataLine(NManyTokenSplitter& splitter, CString& line);
+  int SplitDataLine(NManyTokenSplitter& splitter, CString& line, int limit);
   bool ConvertValues(int sample);
   // The record's values converted already, at most limit of them, stored in the buffers' entries
   // of the sample; returns how many.
@@ -183,9 +183,18 @@ class HuxReaderLAS : public HuxReaderDek {
   // A STEP of 0 with the samples counted: each sample's depth is its own, not STRT + i * STEP.
   bool IsIrregularIndex() const { return IsCountFromData() && GetDStep() == 0; }
   void NoteSampleDepth(const char* token);
-  static int CountLines(const char* bytes, std::size_t size);
-  // Under delimiterItem, with no DLM item: commas in the first data line make them the delimiter.
-  void GuessCommas(const char* bytes, std::size_t size);
+  // What one pass over the data section's size bytes from the file's position tells before the
+  // text is read: where its first NUL is (size: none), its lines (1 + its line feeds, as a
+  // count of samples), and, under delimiterItem with no DLM item, whether its first line that
+  // holds a value holds a comma. Throws CFileException (endOfFile) when the file is shorter.
+  struct SectionScan {
+    std::size_t text = 0;
+    int lines = 1;
+    bool commas = false;
+  };
+  SectionScan ScanSection(std::size_t size);
+  // The bytes of the sample buffers for numCurves curves of n samples.
+  static std::uint64_t BufferBytes(int numCurves, int n);
   static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
 
   std::vector<float*> m_columns;  // the buffers of the clean samples' values

@@ -31,12 +31,6 @@ void RunOnThreads(int count, const Work& work) {
 
 }  // namespace
 
-int HuxReaderLAS::Section::Lines() const {
-  long long lines = 1;
-  for (const std::size_t count : lineFeeds) lines += static_cast<long long>(count);
-  return static_cast<int>(std::min<long long>(lines, INT_MAX - 1));
-}
-
 HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
                                                           std::size_t size) {
   // Parts about equal in bytes; a thread count beyond any machine's is cut.
