@@ -150,36 +150,20 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     // allocation that fails, rather than read a part of it.
     if (dataSize >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
-    // The parse ends at the section's first NUL: only the text before it is held.
-    const SectionScan scan = ScanSection(size);
-    const std::size_t text = scan.text;
     const std::uint64_t buffers = IsCountFromData() ? 0 : BufferBytes(numCurves, n);
-    m_ulDataMemory = text + 1 + buffers;
-    EnsureMemoryFor(m_ulDataMemory, "the data section", m_file.GetFilePath());
-    std::unique_ptr<char[]> bytes(new char[text + 1]);  // filled by the read
-    const bool parallel = GetReadSettings().threads > 1 && text > GetReadSettings().parallelBytes;
-    Section section;
-    m_file.Seek(static_cast<std::int64_t>(position), CFile::begin);
-    if (parallel) {
-      section = ReadSectionInParallel(bytes.get(), position, text);
-    } else if (m_file.Read(bytes.get(), text) < text) {
-      throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
-    }
-    // Where a read of the whole section leaves the file.
-    m_file.Seek(static_cast<std::int64_t>(position + dataSize), CFile::begin);
-    bytes[text] = '\0';  // ends every scan of TakeCleanSamples
-    if (scan.commas) {
+    m_ulDataMemory = dataSize + 1 + buffers;
+    HeldSection held = ReadHeldSection(position, size, buffers);
+    if (held.commas) {
       m_chDelimiter = ',';
       m_departures.commasFound = true;
     }
     if (IsCountFromData()) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
-      n = scan.lines;
+      n = held.lines;
       if (!AllocateCountedBuffers(numCurves, n, size)) return;
     }
-    CMemInStream stream = parallel ? CMemInStream(bytes.get(), section.text, CMemInStream::NoNul())
-                                   : CMemInStream(bytes.get(), text, CMemInStream::NoNul());
-    status = ReadSamples(stream, numCurves, n, parallel ? &section : nullptr);
+    CMemInStream stream(held.bytes.get(), held.text, CMemInStream::NoNul());
+    status = ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr);
   }  // the bytes of the data section are released here, before the flip
   NullUnread();
   if (status != kGoOn) throw status;

@@ -127,10 +127,10 @@ void HuxReaderLAS::NoteSampleDepth(const char* token) {
   m_fSampleDepth = ParseDoubleWithExponent(depth, token) ? NarrowToFloat(depth) : kDekNullValue;
 }
 
-int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
+int HuxReaderLAS::ReadDataLine(CMemInStream& stream, int limit) {
   // Wrapped lines keep the limit: the standard's lines of any length are unwrapped ones.
   const std::size_t piece = IsWrapped() ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
-  while (ReadSettingsLine(&stream, m_strLine, piece)) {
+  while (ReadBoundedLine(stream, piece, limit)) {
     if (GetReadSettings().dataComments || GetReadSettings().blankLines) {
       const char* p = m_strLine.c_str();
       while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
@@ -149,7 +149,11 @@ int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
 }
 
 int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line, int limit) {
-  if (m_chDelimiter != ',') return SplitLine(splitter, line, limit);
+  return SplitHeldLine(splitter, line, limit) + CountRestOfLine();
+}
+
+int HuxReaderLAS::SplitHeldLine(NManyTokenSplitter& splitter, CString& line, int limit) {
+  if (m_chDelimiter != ',') return SplitLine(splitter, line, limit, m_nLineRest == 0);
   // Blanks around the commas go, so that each field is a number alone; an empty field stays.
   Trim(line);
   std::string& text = line.str();
@@ -253,7 +257,7 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
 }
 
 int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
-  if (!ReadDataLine(stream)) return kNoLine;
+  if (!ReadDataLine(stream, numCurves + 1)) return kNoLine;
   NManyTokenSplitter splitter;
   // One token beyond the curves is enough to tell that there are more.
   int count = SplitDataLine(splitter, m_strLine, numCurves + 1);
@@ -280,7 +284,7 @@ int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
 }
 
 int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCurves) {
-  if (!ReadDataLine(stream)) return kNoLine;
+  if (!ReadDataLine(stream, numCurves + 1)) return kNoLine;
   {
     NManyTokenSplitter splitter;
     if (SplitDataLine(splitter, m_strLine, 2) != 1) {
@@ -297,7 +301,7 @@ int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCu
   }
   int count = 1;
   while (count < numCurves) {
-    if (!ReadDataLine(stream)) return kNoLine;
+    if (!ReadDataLine(stream, numCurves + 1)) return kNoLine;
     NManyTokenSplitter splitter;
     const int found = SplitDataLine(splitter, m_strLine, numCurves - count + 1);
     count += found;
@@ -314,8 +318,14 @@ int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCu
   return kGoOn;
 }
 
-int HuxReaderLAS::SplitLine(NManyTokenSplitter& splitter, CString& line, int limit) {
-  Trim(line);
+int HuxReaderLAS::SplitLine(NManyTokenSplitter& splitter, CString& line, int limit,
+                            bool trimRight) {
+  // A line cut short (ReadBoundedLine) ends where its values go on: its end is not the line's.
+  if (trimRight) {
+    Trim(line);
+  } else {
+    line.TrimLeft();
+  }
   // Only the first limit tokens are kept: those after them are counted where they lie, so that a
   // line of millions of values costs no copy of it and no token table for them.
   const std::string& text = line.str();
@@ -358,4 +368,85 @@ int HuxReaderLAS::QueryForContinue(int kind, const char* text, float depth, int 
       break;
   }
   return AfxMessageBox(message, MB_YESNO | MB_ICONERROR, 0) == IDYES ? 1 : 0;
+}
+
+int HuxReaderLAS::ReadBoundedLine(CMemInStream& stream, std::size_t piece, int limit) {
+  m_pLineRest = nullptr;
+  m_nLineRest = 0;
+  if (piece <= kBoundedLine) return ReadSettingsLine(&stream, m_strLine, piece);
+  // ReadSettingsLine, but the line stays in the section's bytes and only its first limit values
+  // are copied: the rest is counted there.
+  for (;;) {
+    if (stream.eof()) return 0;
+    const char* text = nullptr;
+    const std::size_t n = stream.getline(text, piece);
+    if (n == piece && !stream.eof() && stream.peek() == '\n') stream.get();
+    if (n == 0) {
+      m_strLine.Assign(text, 0);
+      if (GetReadSettings().blankLines && !stream.eof()) {
+        ++m_departures.blankLines;
+        continue;
+      }
+      return 0;
+    }
+    if (n > kMaxLinePiece) ++m_departures.longLines;
+    const std::size_t kept = n > kBoundedLine ? HeldLength(text, n, limit) : n;
+    m_strLine.Assign(text, kept);
+    if (kept < n) {
+      m_pLineRest = text + kept;
+      m_nLineRest = n - kept;
+    }
+    return 1;
+  }
+}
+
+namespace {
+
+// What Trim takes from the ends of a line.
+inline bool IsTrimmed(char c) { return IsBlank(c) || c == '\n' || IsOtherSpace(c); }
+
+// The length of text up to its last character that Trim keeps.
+std::size_t TrimmedLength(const char* text, std::size_t n) {
+  while (n > 0 && IsTrimmed(text[n - 1])) --n;
+  return n;
+}
+
+}  // namespace
+
+std::size_t HuxReaderLAS::HeldLength(const char* text, std::size_t n, int limit) const {
+  const std::size_t end = TrimmedLength(text, n);
+  std::size_t i = 0;
+  if (m_chDelimiter == ',') {
+    // Up to the comma that ends field limit, with it.
+    int commas = 0;
+    while (i < end && (text[i] != ',' || ++commas < limit)) ++i;
+    return i + 1 < end ? i + 1 : n;
+  }
+  while (i < end && IsTrimmed(text[i])) ++i;
+  for (int t = 0; t < limit; ++t) {
+    while (i < end && IsBlank(text[i])) ++i;
+    if (i == end) return n;
+    while (i < end && !IsBlank(text[i])) ++i;
+  }
+  // Something that Trim keeps follows token limit: the line is cut there.
+  return i < end ? i : n;
+}
+
+int HuxReaderLAS::CountRestOfLine() const {
+  if (!m_nLineRest) return 0;
+  const char* const text = m_pLineRest;
+  const std::size_t end = TrimmedLength(text, m_nLineRest);  // not 0: HeldLength cut before it
+  if (m_chDelimiter == ',') {
+    // The rest follows a comma: each comma in it ends a field, and one at its end opens none.
+    const int commas = static_cast<int>(std::count(text, text + end, ','));
+    return commas + 1 - (text[end - 1] == ',' ? 1 : 0);
+  }
+  int count = 0;
+  for (std::size_t i = 0; i < end;) {
+    while (i < end && IsBlank(text[i])) ++i;
+    if (i == end) break;
+    ++count;
+    while (i < end && !IsBlank(text[i])) ++i;
+  }
+  return count;
 }

@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/CException.h"
 #include "reader/HuxReaderLAS.h"
+#include "reader/MemoryBudget.h"
 
 namespace {
 
@@ -49,32 +51,92 @@ class CommaGuess {
 
 }  // namespace
 
-HuxReaderLAS::SectionScan HuxReaderLAS::ScanSection(std::size_t size) {
-  SectionScan scan;
-  scan.text = size;
+void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& held) {
+  held.text = size;
   const bool guess = GetReadSettings().delimiterItem && !IsDelimiterGiven();
   CommaGuess commas;
-  std::unique_ptr<char[]> chunk(new char[kScanChunk]);
+  std::unique_ptr<char[]> scratch;
   long long lines = 1;
   std::size_t done = 0;
   while (done < size) {
     const std::size_t want = std::min(kScanChunk, size - done);
-    const std::size_t got = m_file.Read(chunk.get(), want);
-    if (got == 0) break;
-    const char* const bytes = chunk.get();
-    if (scan.text == size) {
-      if (const void* nul = std::memchr(bytes, '\0', got))
-        scan.text = done + static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
+    char* target = bytes && held.text == size ? bytes + done : nullptr;
+    if (!target) {
+      if (!scratch) scratch.reset(new char[kScanChunk]);
+      target = scratch.get();
     }
-    if (guess && !commas.Done()) commas.Feed(bytes, bytes + got);
+    const std::size_t got = m_file.Read(target, want);
+    if (got == 0) break;
+    if (held.text == size) {
+      if (const void* nul = std::memchr(target, '\0', got))
+        held.text = done + static_cast<std::size_t>(static_cast<const char*>(nul) - target);
+    }
+    if (guess && !commas.Done()) commas.Feed(target, target + got);
     // Lines are only counted when the samples are.
-    if (IsCountFromData()) lines += std::count(bytes, bytes + got, '\n');
+    if (IsCountFromData()) lines += std::count(target, target + got, '\n');
     done += got;
   }
   if (done < size) throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
-  scan.lines = static_cast<int>(std::min<long long>(lines, INT_MAX - 1));
-  scan.commas = guess && commas.Commas();
-  return scan;
+  held.lines = static_cast<int>(std::min<long long>(lines, INT_MAX - 1));
+  held.commas = guess && commas.Commas();
+}
+
+HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, std::size_t size,
+                                                        std::uint64_t buffers) {
+  HeldSection held;
+  const CString& path = m_file.GetFilePath();
+  const std::optional<std::uint64_t> available = AvailableMemory();
+  std::size_t read = size;  // the bytes to hold
+  if (available && size + 1 + buffers > *available) {
+    // Not the whole section: perhaps its text, when a NUL ends it early (a file padded with
+    // zeros). A first pass finds it, and what the whole section tells.
+    ReadSectionText(nullptr, size, held);
+    read = held.text;
+    m_ulDataMemory = read + 1 + buffers;
+    EnsureMemoryFor(m_ulDataMemory, "the data section", path);
+    m_file.Seek(static_cast<std::int64_t>(position), CFile::begin);
+  }
+  // Pages past the first NUL are never written, so they cost nothing.
+  held.bytes.reset(new char[read + 1]);
+  HeldSection pass;
+  held.parallel = GetReadSettings().threads > 1 && read > GetReadSettings().parallelBytes;
+  if (held.parallel) {
+    held.section = ReadSectionInParallel(held.bytes.get(), position, read);
+    pass.text = held.section.text;
+    pass.lines = held.section.Lines();
+    // After a first pass, what the whole section tells is known already.
+    if (read == size) pass.commas = GuessCommas(held.bytes.get(), pass.text, position, read);
+  } else {
+    ReadSectionText(held.bytes.get(), read, pass);
+  }
+  if (read == size) {
+    held.text = pass.text;
+    held.lines = pass.lines;
+    held.commas = pass.commas;
+  }
+  held.bytes[held.text] = '\0';  // ends every scan of TakeCleanSamples
+  // Where a read of the whole section leaves the file.
+  m_file.Seek(static_cast<std::int64_t>(position + size), CFile::begin);
+  return held;
+}
+
+bool HuxReaderLAS::GuessCommas(const char* text, std::size_t length, std::uint64_t position,
+                               std::size_t size) {
+  if (!GetReadSettings().delimiterItem || IsDelimiterGiven()) return false;
+  CommaGuess commas;
+  commas.Feed(text, text + length);
+  if (!commas.Done() && length < size) {
+    // The first line that holds a value lies past the NUL: the bytes not held are read for it.
+    m_file.Seek(static_cast<std::int64_t>(position + length), CFile::begin);
+    std::unique_ptr<char[]> chunk(new char[kScanChunk]);
+    for (std::size_t done = length; done < size && !commas.Done();) {
+      const std::size_t got = m_file.Read(chunk.get(), std::min(kScanChunk, size - done));
+      if (got == 0) break;
+      commas.Feed(chunk.get(), chunk.get() + got);
+      done += got;
+    }
+  }
+  return commas.Commas();
 }
 
 std::uint64_t HuxReaderLAS::BufferBytes(int numCurves, int n) {
