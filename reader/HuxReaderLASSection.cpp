@@ -1,6 +1,6 @@
-// The pass of HuxReaderLAS over its data section before the text is read: its first NUL, its
-// lines and its delimiter, taken a chunk at a time so that the bytes after a NUL (a file padded
-// with zeros, a sparse file) are never held.
+// What HuxReaderLAS holds of its data section: the section's bytes up to its first NUL, read a
+// chunk at a time so that the bytes after a NUL (a file padded with zeros, a sparse file) are
+// never held, with its lines and its delimiter; and of a long data line, its first values alone.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -142,4 +142,88 @@ bool HuxReaderLAS::GuessCommas(const char* text, std::size_t length, std::uint64
 std::uint64_t HuxReaderLAS::BufferBytes(int numCurves, int n) {
   const std::uint64_t entries = static_cast<std::uint64_t>(std::max(n, 0)) + 1;
   return entries * static_cast<std::uint64_t>(std::max(numCurves, 0)) * sizeof(float);
+}
+
+int HuxReaderLAS::ReadBoundedLine(CMemInStream& stream, std::size_t piece, int limit) {
+  m_pLineRest = nullptr;
+  m_nLineRest = 0;
+  if (piece <= kBoundedLine) return ReadSettingsLine(&stream, m_strLine, piece);
+  // ReadSettingsLine, but the line stays in the section's bytes and only its first limit values
+  // are copied: the rest is counted there.
+  for (;;) {
+    if (stream.eof()) return 0;
+    const char* text = nullptr;
+    const std::size_t n = stream.getline(text, piece);
+    if (n == piece && !stream.eof() && stream.peek() == '\n') stream.get();
+    if (n == 0) {
+      m_strLine.Assign(text, 0);
+      if (GetReadSettings().blankLines && !stream.eof()) {
+        ++m_departures.blankLines;
+        continue;
+      }
+      return 0;
+    }
+    if (n > kMaxLinePiece) ++m_departures.longLines;
+    const std::size_t kept = n > kBoundedLine ? HeldLength(text, n, limit) : n;
+    m_strLine.Assign(text, kept);
+    if (kept < n) {
+      m_pLineRest = text + kept;
+      m_nLineRest = n - kept;
+    }
+    return 1;
+  }
+}
+
+namespace {
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// What Trim takes from the ends of a line.
+inline bool IsTrimmed(char c) {
+  return IsBlank(c) || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The length of text up to its last character that Trim keeps.
+std::size_t TrimmedLength(const char* text, std::size_t n) {
+  while (n > 0 && IsTrimmed(text[n - 1])) --n;
+  return n;
+}
+
+}  // namespace
+
+std::size_t HuxReaderLAS::HeldLength(const char* text, std::size_t n, int limit) const {
+  const std::size_t end = TrimmedLength(text, n);
+  std::size_t i = 0;
+  if (m_chDelimiter == ',') {
+    // Up to the comma that ends field limit, with it.
+    int commas = 0;
+    while (i < end && (text[i] != ',' || ++commas < limit)) ++i;
+    return i + 1 < end ? i + 1 : n;
+  }
+  while (i < end && IsTrimmed(text[i])) ++i;
+  for (int t = 0; t < limit; ++t) {
+    while (i < end && IsBlank(text[i])) ++i;
+    if (i == end) return n;
+    while (i < end && !IsBlank(text[i])) ++i;
+  }
+  // Something that Trim keeps follows token limit: the line is cut there.
+  return i < end ? i : n;
+}
+
+int HuxReaderLAS::CountRestOfLine() const {
+  if (!m_nLineRest) return 0;
+  const char* const text = m_pLineRest;
+  const std::size_t end = TrimmedLength(text, m_nLineRest);  // not 0: HeldLength cut before it
+  if (m_chDelimiter == ',') {
+    // The rest follows a comma: each comma in it ends a field, and one at its end opens none.
+    const int commas = static_cast<int>(std::count(text, text + end, ','));
+    return commas + 1 - (text[end - 1] == ',' ? 1 : 0);
+  }
+  int count = 0;
+  for (std::size_t i = 0; i < end;) {
+    while (i < end && IsBlank(text[i])) ++i;
+    if (i == end) break;
+    ++count;
+    while (i < end && !IsBlank(text[i])) ++i;
+  }
+  return count;
 }
