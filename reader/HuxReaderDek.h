@@ -8,7 +8,9 @@
 // curves it creates go to the well, which owns them; what was added stays in the well when a
 // load stops with an exception.
 //
-// Failures: a file that cannot be opened, read or written throws CFileException. Contents that
+// Failures: a file that cannot be opened, read or written throws CFileException, and so does a
+// load whose header text, data section or sample arrays would need more memory than is available
+// (CMemoryShortfall, reader/MemoryBudget.h, also for such an allocation that fails). Contents that
 // break the format are shown in a message box (platform/MessageBox.h); the LAS reader then throws
 // an int status. Nothing here catches.
 //

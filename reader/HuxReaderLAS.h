@@ -3,13 +3,14 @@
 // depth first.
 //
 // Load (shared with the other readers) reads the header and builds the curves, then calls
-// CheckSizeOfFile, which reads the whole data section (with one file read, or in parts on the
-// threads the settings give) and parses it from memory into one float buffer per curve, and
-// ReadIntoCRawCurve for each curve, which gives it that curve's buffer or a copy of it. Buffer k
-// holds data column k + 1 (the curve whose GetIndex() is k + 1): GetNumSamples() + 1 floats,
-// each -999.25 once CheckSizeOfFile has returned or thrown unless the file supplied it, the last
-// never written. They are in file order while reading and in ascending depth order once
-// CheckSizeOfFile has returned (a file whose STEP is negative is reversed).
+// CheckSizeOfFile, which reads the data section (a chunk at a time, or in parts on the threads
+// the settings give; up to its first NUL, after which nothing is held) and parses it from memory
+// into one float buffer per curve, and ReadIntoCRawCurve for each curve, which gives it that
+// curve's buffer or a copy of it. Buffer k holds data column k + 1 (the curve whose GetIndex()
+// is k + 1): GetNumSamples() + 1 floats, each -999.25 once CheckSizeOfFile has returned or
+// thrown unless the file supplied it, the last never written. They are in file order while
+// reading and in ascending depth order once CheckSizeOfFile has returned (a file whose STEP is
+// negative is reversed).
 //
 // Ownership: the reader owns its sample record and its buffers, releases them in its destructor,
 // and replaces them when a later Load reads the data again. A buffer handed to a curve is shared
@@ -21,8 +22,10 @@
 // -10 (the user declined, or a wrapped sample was malformed) or -11 (the data ran out, or an
 // empty line came before the last sample). The buffers then keep what was stored, in file
 // order. A data section that cannot be read in full throws CFileException (endOfFile) with the
-// buffers null-filled. A sample count below 0 (the header loader has told the user that the
-// depth range is unusable) reads nothing and shows nothing; every value stays null.
+// buffers null-filled; one whose text and buffers the memory available could not hold throws
+// CMemoryShortfall (reader/MemoryBudget.h), a CFileException, before they are allocated. A sample
+// count below 0 (the header loader has told the user that the depth range is unusable) reads
+// nothing and shows nothing; every value stays null.
 //
 // Per sample nothing is allocated once the read has begun: a clean sample is taken from the
 // section's bytes in place; for any other the line, the per-line splitter and the sample record
