@@ -16,7 +16,7 @@ void HuxReaderDek::InvalidFile(const char* text) { AfxMessageBox(text, MB_OK, 0)
 namespace {
 
 // The bytes a search reads at a time: large enough that the search costs what the reads cost.
-constexpr std::size_t kSearchChunk = std::size_t{1} << 20;
+constexpr std::size_t kSearchChunk = std::size_t{64} << 10;
 
 }  // namespace
 
