@@ -1,5 +1,5 @@
-// Locating and loading a header: the marker search over a long header through the 1024-byte
-// file source, and the header walk into a well, including a header of many equal curve names.
+// Locating and loading a header: the marker search over a long header, a chunk of 1 MiB at a
+// time, and the header walk into a well, including a header of many equal curve names.
 //
 // The reader loads the header only (SetHeaderOnly), so the figures are the header's alone.
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <type_traits>
@@ -188,12 +189,18 @@ InputFormat DetectFormat(const std::string& path) {
   bool tilde = false;  // the last byte of the previous block was '~'
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const char c = buffer[i];
-      if (tilde && c == 'A') return InputFormat::Las;
-      if (tilde && c == 'B') return InputFormat::Binary;
-      tilde = c == '~';
+    if (tilde && buffer[0] == 'A') return InputFormat::Las;
+    if (tilde && buffer[0] == 'B') return InputFormat::Binary;
+    // From one '~' to the next at memchr's pace: a header gigabytes long is searched as fast as
+    // it is read.
+    for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(
+                                      p, '~', static_cast<std::size_t>(buffer + n - p))));
+         ++p) {
+      if (p + 1 == buffer + n) break;
+      if (p[1] == 'A') return InputFormat::Las;
+      if (p[1] == 'B') return InputFormat::Binary;
     }
+    tilde = buffer[n - 1] == '~';
   }
   return InputFormat::Las;
 }

@@ -12,7 +12,9 @@
 // reader read from the header, and the well with everything that reached it. Boxes are answered
 // by the options, through a handler for the calling thread only (ThreadMessageBoxHandler), so
 // loads on several threads at once each answer and record their own; the process-wide handler is
-// neither used nor changed. Only an allocation failure (std::bad_alloc) escapes.
+// neither used nor changed. A load that would need more memory than is available ends as a
+// FileError whose message gives both sizes; only a small allocation that fails (std::bad_alloc)
+// escapes.
 //
 // The readers (reader/HuxReaderLAS.h, reader/HuxReaderPim.h) stay usable directly, with the
 // platform's message-box handler, for hosts that drive them step by step.

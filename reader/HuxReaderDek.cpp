@@ -13,6 +13,7 @@
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
+#include "reader/MemoryBudget.h"
 #include "util/ErrorBoxes.h"
 #include "util/NumericText.h"
 #include "wellmodel/HuxDekWell.h"
@@ -122,11 +123,15 @@ void HuxReaderDek::OpenUtf16AsText() {
   if (!order) return;
   const std::uint64_t length = m_file.GetLength();
   if (length >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  bytes.resize(m_file.Read(bytes.data(), bytes.size()));
-  const std::size_t skip = order == 'L' || order == 'B' ? 2 : 0;
-  const std::string text = Utf16ToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()) + skip,
-                                       bytes.size() - skip, order == 'B' || order == 'b');
+  // The file and its text at once: up to three bytes of UTF-8 for each two of UTF-16.
+  const std::string text =
+      WithMemoryFor(length + length / 2 * 3, "the UTF-16 text", m_file.GetFilePath(), [&] {
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        bytes.resize(m_file.Read(bytes.data(), bytes.size()));
+        const std::size_t skip = order == 'L' || order == 'B' ? 2 : 0;
+        return Utf16ToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()) + skip,
+                           bytes.size() - skip, order == 'B' || order == 'b');
+      });
   // The readers read from their file: the text goes to a scratch file of its own, which is gone
   // once the reader is (at once on POSIX, where an open file may be removed).
   const CString original = m_file.GetFilePath();

@@ -8,7 +8,9 @@
 // curves it creates go to the well, which owns them; what was added stays in the well when a
 // load stops with an exception.
 //
-// Failures: a file that cannot be opened, read or written throws CFileException. Contents that
+// Failures: a file that cannot be opened, read or written throws CFileException, and so does a
+// load whose header text, data section or sample arrays would need more memory than is available
+// (CMemoryShortfall, reader/MemoryBudget.h, also for such an allocation that fails). Contents that
 // break the format are shown in a message box (platform/MessageBox.h); the LAS reader then throws
 // an int status. Nothing here catches.
 //
@@ -260,12 +262,19 @@ class HuxReaderDek : public HuxFileReader {
   int m_bFlipped;  // STEP is negative
   Departures m_departures;
   char m_chDelimiter = ' ';  // the data delimiter (~V DLM under delimiterItem)
+  // What the concrete reader's reading of the data section is to allocate, as it has checked it
+  // against the memory available: what an allocation that fails is told to have needed.
+  std::uint64_t m_ulDataMemory = 0;
 
  private:
   std::uint64_t m_ulDataStart = 0;  // first byte after the newline that follows the marker
-  double m_dStart;                  // STRT as read
-  double m_dStep;                   // STEP as read, sign included
-  int m_bWrapped;                   // ~V says WRAP YES
+  // The first NUL before the marker that the last search met (kNoNul: none): the header text
+  // ends there for every reader of it, so the bytes after it are not read.
+  static constexpr std::uint64_t kNoNul = ~std::uint64_t{0};
+  std::uint64_t m_ulHeaderText = kNoNul;
+  double m_dStart;  // STRT as read
+  double m_dStep;   // STEP as read, sign included
+  int m_bWrapped;   // ~V says WRAP YES
   ReadSettings m_settings;
   bool m_bCountFromData = false;      // this load's sample count comes from the data section
   bool m_bDelimiterGiven = false;     // ~V gives DLM

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "reader/HuxReaderDek.h"
+#include "reader/MemoryBudget.h"
 #include "util/ErrorBoxes.h"
 #include "util/NumericText.h"
 #include "wellmodel/HuxDekCurve.h"
@@ -90,15 +91,23 @@ void HuxReaderDek::Load(HuxDekWell& well) {
 }
 
 void HuxReaderDek::ReadDataSection(HuxDekWell& well) {
+  m_ulDataMemory = 0;
+  // The large allocations of a load are the data reader's: one that fails ends the load as the
+  // check before it would have, with what it needed.
   try {
-    CheckSizeOfFile(m_nCurveLines);
-    if (m_bCountFromData) AdoptSamplesFound(well);
-  } catch (int) {
-    TellDepartures();
-    throw;
+    try {
+      CheckSizeOfFile(m_nCurveLines);
+      if (m_bCountFromData) AdoptSamplesFound(well);
+    } catch (int) {
+      TellDepartures();
+      throw;
+    }
+    // Asked on every pass: every curve of the well is filled, those it held before this load too.
+    for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
+  } catch (const std::bad_alloc&) {
+    throw CMemoryShortfall("the data section", m_ulDataMemory, AvailableMemory(),
+                           m_file.GetFilePath().c_str());
   }
-  // Asked on every pass: every curve of the well is filled, those it held before this load too.
-  for (int i = 0; i < well.GetNumCurves(); ++i) ReadIntoCRawCurve(*well.GetCurveAt(i));
 }
 
 const char* HuxReaderDek::SkipByteOrderMark(const char* text) {
@@ -113,7 +122,9 @@ void HuxReaderDek::LoadHeaderWithoutData(HuxDekWell& well) {
   const std::uint64_t length = m_ulSize;
   if (length >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
   const std::size_t size = static_cast<std::size_t>(length);
-  std::unique_ptr<char[]> text(new char[size + 1]);
+  std::unique_ptr<char[]> text =
+      WithMemoryFor(length + 1, "the header", m_file.GetFilePath(),
+                    [size] { return std::unique_ptr<char[]>(new char[size + 1]); });
   m_file.SeekToBegin();
   text[m_file.Read(text.get(), size)] = '\0';
   // A marker line, if the file has one without its newline, ends the header.

@@ -14,6 +14,7 @@
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
 #include "reader/LasTextWriter.h"
+#include "reader/MemoryBudget.h"
 #include "util/DecimalScan.h"
 #include "util/ErrorBoxes.h"
 #include "util/NumericText.h"
@@ -149,24 +150,20 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     // allocation that fails, rather than read a part of it.
     if (dataSize >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
-    std::unique_ptr<char[]> bytes(new char[size + 1]);  // filled by the read
-    const bool parallel = GetReadSettings().threads > 1 && size > GetReadSettings().parallelBytes;
-    Section section;
-    if (parallel) {
-      section = ReadSectionInParallel(bytes.get(), position, size);
-    } else if (m_file.Read(bytes.get(), size) < size) {
-      throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
+    const std::uint64_t buffers = IsCountFromData() ? 0 : BufferBytes(numCurves, n);
+    m_ulDataMemory = dataSize + 1 + buffers;
+    HeldSection held = ReadHeldSection(position, size, buffers);
+    if (held.commas) {
+      m_chDelimiter = ',';
+      m_departures.commasFound = true;
     }
-    bytes[size] = '\0';  // ends every scan of TakeCleanSamples
-    if (GetReadSettings().delimiterItem && !IsDelimiterGiven()) GuessCommas(bytes.get(), size);
     if (IsCountFromData()) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
-      n = parallel ? section.Lines() : CountLines(bytes.get(), size);
+      n = held.lines;
       if (!AllocateCountedBuffers(numCurves, n, size)) return;
     }
-    CMemInStream stream = parallel ? CMemInStream(bytes.get(), section.text, CMemInStream::NoNul())
-                                   : CMemInStream(bytes.get(), size);
-    status = ReadSamples(stream, numCurves, n, parallel ? &section : nullptr);
+    CMemInStream stream(held.bytes.get(), held.text, CMemInStream::NoNul());
+    status = ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr);
   }  // the bytes of the data section are released here, before the flip
   NullUnread();
   if (status != kGoOn) throw status;
@@ -187,6 +184,8 @@ bool HuxReaderLAS::AllocateCountedBuffers(int numCurves, int n, std::size_t size
     AllocateBuffers(numCurves, 0);
     return false;
   }
+  m_ulDataMemory += BufferBytes(numCurves, n);
+  EnsureMemoryFor(BufferBytes(numCurves, n), "the data section", m_file.GetFilePath());
   AllocateBuffers(numCurves, n);
   return true;
 }
@@ -230,37 +229,6 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
     ShowErrorBox("There is an extra sample in this LAS file!");
   }
   return status;
-}
-
-void HuxReaderLAS::GuessCommas(const char* bytes, std::size_t size) {
-  // The first line that holds a value: comments and blank lines do not tell.
-  const char* const end = bytes + size;
-  for (const char* p = bytes; p < end;) {
-    const char* eol =
-        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (!eol) eol = end;
-    const char* q = p;
-    while (q < eol && (*q == ' ' || *q == '\t' || *q == '\r')) ++q;
-    if (q < eol && *q != '#') {
-      if (std::memchr(q, ',', static_cast<std::size_t>(eol - q))) {
-        m_chDelimiter = ',';
-        m_departures.commasFound = true;
-      }
-      return;
-    }
-    p = eol + 1;
-  }
-}
-
-int HuxReaderLAS::CountLines(const char* bytes, std::size_t size) {
-  std::size_t lines = 1;
-  const char* const end = bytes + size;
-  for (const char* p = bytes;
-       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
-       ++p) {
-    ++lines;
-  }
-  return static_cast<int>(std::min<std::size_t>(lines, static_cast<std::size_t>(INT_MAX) - 1));
 }
 
 void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {

@@ -3,13 +3,14 @@
 // depth first.
 //
 // Load (shared with the other readers) reads the header and builds the curves, then calls
-// CheckSizeOfFile, which reads the whole data section (with one file read, or in parts on the
-// threads the settings give) and parses it from memory into one float buffer per curve, and
-// ReadIntoCRawCurve for each curve, which gives it that curve's buffer or a copy of it. Buffer k
-// holds data column k + 1 (the curve whose GetIndex() is k + 1): GetNumSamples() + 1 floats,
-// each -999.25 once CheckSizeOfFile has returned or thrown unless the file supplied it, the last
-// never written. They are in file order while reading and in ascending depth order once
-// CheckSizeOfFile has returned (a file whose STEP is negative is reversed).
+// CheckSizeOfFile, which reads the data section (a chunk at a time, or in parts on the threads
+// the settings give; up to its first NUL, after which nothing is held) and parses it from memory
+// into one float buffer per curve, and ReadIntoCRawCurve for each curve, which gives it that
+// curve's buffer or a copy of it. Buffer k holds data column k + 1 (the curve whose GetIndex()
+// is k + 1): GetNumSamples() + 1 floats, each -999.25 once CheckSizeOfFile has returned or
+// thrown unless the file supplied it, the last never written. They are in file order while
+// reading and in ascending depth order once CheckSizeOfFile has returned (a file whose STEP is
+// negative is reversed).
 //
 // Ownership: the reader owns its sample record and its buffers, releases them in its destructor,
 // and replaces them when a later Load reads the data again. A buffer handed to a curve is shared
@@ -21,8 +22,10 @@
 // -10 (the user declined, or a wrapped sample was malformed) or -11 (the data ran out, or an
 // empty line came before the last sample). The buffers then keep what was stored, in file
 // order. A data section that cannot be read in full throws CFileException (endOfFile) with the
-// buffers null-filled. A sample count below 0 (the header loader has told the user that the
-// depth range is unusable) reads nothing and shows nothing; every value stays null.
+// buffers null-filled; one whose text and buffers the memory available could not hold throws
+// CMemoryShortfall (reader/MemoryBudget.h), a CFileException, before they are allocated. A sample
+// count below 0 (the header loader has told the user that the depth range is unusable) reads
+// nothing and shows nothing; every value stays null.
 //
 // Per sample nothing is allocated once the read has begun: a clean sample is taken from the
 // section's bytes in place; for any other the line, the per-line splitter and the sample record
@@ -153,7 +156,7 @@ class HuxReaderLAS : public HuxReaderDek {
     std::vector<std::size_t> begin;
     std::vector<std::size_t> lineFeeds;
     std::size_t text = 0;
-    int Lines() const;  // as CountLines counts them
+    int Lines() const;  // 1 + the line feeds
   };
   // Reads size bytes at offset into bytes, a part on each of GetReadSettings().threads threads, and
   // leaves the file after them; throws as the read in one piece does.
@@ -168,13 +171,28 @@ class HuxReaderLAS : public HuxReaderDek {
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
-  static int SplitLine(NManyTokenSplitter& splitter, CString& line);
+  // The line's tokens (the first limit of them in the splitter) and how many it holds in all;
+  // its right end is trimmed when trimRight is set.
+  static int SplitLine(NManyTokenSplitter& splitter, CString& line, int limit, bool trimRight);
+  // The lines a data line is read in place from beyond this length: only its first values are
+  // copied (HeldLength), the others counted where they lie (CountRestOfLine).
+  static constexpr std::size_t kBoundedLine = 4096;
+  // ReadSettingsLine into m_strLine, a long line's first limit values alone; the rest of it is
+  // then m_pLineRest (m_nLineRest bytes, inside the section's bytes).
+  int ReadBoundedLine(CMemInStream& stream, std::size_t piece, int limit);
+  // The length of the line's start that holds its first limit tokens and whatever Trim and the
+  // split take before them; n when the line holds no more, or nothing after them Trim keeps.
+  std::size_t HeldLength(const char* text, std::size_t n, int limit) const;
+  // The tokens of the rest of the line, as a split of the whole line counts them after limit.
+  int CountRestOfLine() const;
+  // SplitDataLine of the part of the line held in line.
+  int SplitHeldLine(NManyTokenSplitter& splitter, CString& line, int limit);
   // The reading settings' parts of the sample read: the next data line (skipping what they
   // skip), its split at the data delimiter, the conversion of the sample's tokens into the
   // buffers (false when the user declined to go on), the depth a message names, and the line
   // count that bounds the samples counted from the section.
-  int ReadDataLine(CMemInStream& stream);
-  int SplitDataLine(NManyTokenSplitter& splitter, CString& line);
+  int ReadDataLine(CMemInStream& stream, int limit);
+  int SplitDataLine(NManyTokenSplitter& splitter, CString& line, int limit);
   bool ConvertValues(int sample);
   // The record's values converted already, at most limit of them, stored in the buffers' entries
   // of the sample; returns how many.
@@ -183,14 +201,38 @@ class HuxReaderLAS : public HuxReaderDek {
   // A STEP of 0 with the samples counted: each sample's depth is its own, not STRT + i * STEP.
   bool IsIrregularIndex() const { return IsCountFromData() && GetDStep() == 0; }
   void NoteSampleDepth(const char* token);
-  static int CountLines(const char* bytes, std::size_t size);
-  // Under delimiterItem, with no DLM item: commas in the first data line make them the delimiter.
-  void GuessCommas(const char* bytes, std::size_t size);
+  // The data section's text as held for the parse: its bytes up to the first NUL (text of them,
+  // NUL-terminated), and what all its bytes tell: their lines (1 + their line feeds, as a count
+  // of samples), and, under delimiterItem with no DLM item, whether the first line that holds a
+  // value holds a comma; with the parts of a read on several threads.
+  struct HeldSection {
+    std::unique_ptr<char[]> bytes;
+    std::size_t text = 0;
+    int lines = 1;
+    bool commas = false;
+    bool parallel = false;
+    Section section;
+  };
+  // Reads the size bytes at position (the file left after them), checking first that they and
+  // the buffers' bytes fit the memory available; when they do not, a first pass finds the text
+  // and only that is checked and held. The bytes after the first NUL are never held.
+  HeldSection ReadHeldSection(std::uint64_t position, std::size_t size, std::uint64_t buffers);
+  // Reads size bytes from the file's position a chunk at a time into bytes while no NUL has come
+  // (after that, and with no bytes at all, into a scratch chunk), taking what they tell; throws
+  // CFileException (endOfFile) when the file is shorter.
+  void ReadSectionText(char* bytes, std::size_t size, HeldSection& held);
+  // The comma guess of a section read in parts: from its text, then, when that holds no value,
+  // from the file's bytes after it, up to size.
+  bool GuessCommas(const char* text, std::size_t length, std::uint64_t position, std::size_t size);
+  // The bytes of the sample buffers for numCurves curves of n samples.
+  static std::uint64_t BufferBytes(int numCurves, int n);
   static int QueryForContinue(int kind, const char* text, float depth, int expected, int found);
 
-  std::vector<float*> m_columns;  // the buffers of the clean samples' values
-  std::size_t m_nUnread = 0;      // entries from here on hold nothing yet, not even a null
-  CString m_strLine;              // the line being parsed; one string serves every line
-  bool m_bWriteWrapped = false;   // the data block of the Save in progress is wrapped
-  float m_fSampleDepth = 0;       // the depth the current sample gives (an irregular index)
+  std::vector<float*> m_columns;      // the buffers of the clean samples' values
+  std::size_t m_nUnread = 0;          // entries from here on hold nothing yet, not even a null
+  CString m_strLine;                  // the line being parsed; one string serves every line
+  const char* m_pLineRest = nullptr;  // the rest of a long line not copied into m_strLine
+  std::size_t m_nLineRest = 0;
+  bool m_bWriteWrapped = false;  // the data block of the Save in progress is wrapped
+  float m_fSampleDepth = 0;      // the depth the current sample gives (an irregular index)
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -28,6 +29,9 @@ void RunOnThreads(int count, const Work& work) {
   for (int k = started; k < count; ++k) work(k);
   for (std::thread& thread : threads) thread.join();
 }
+
+// The bytes a part reads at a time.
+constexpr std::size_t kPartChunk = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -54,15 +58,29 @@ HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint
     const std::size_t k = static_cast<std::size_t>(part);
     char* const from = bytes + section.begin[k];
     const std::size_t length = section.begin[k + 1] - section.begin[k];
+    // A chunk at a time, so that after a NUL the part's bytes go to a scratch chunk, only to be
+    // counted: what follows a NUL is never held.
     try {
-      got[k] = m_file.ReadAt(offset + section.begin[k], from, length);
+      std::unique_ptr<char[]> scratch;
+      while (got[k] < length) {
+        const std::size_t want = std::min(kPartChunk, length - got[k]);
+        char* target = from + got[k];
+        if (nul[k] != size) {
+          if (!scratch) scratch.reset(new char[kPartChunk]);
+          target = scratch.get();
+        }
+        const std::size_t n = m_file.ReadAt(offset + section.begin[k] + got[k], target, want);
+        if (n == 0) break;
+        section.lineFeeds[k] += static_cast<std::size_t>(std::count(target, target + n, '\n'));
+        if (nul[k] == size) {
+          if (const void* p = std::memchr(target, '\0', n))
+            nul[k] = static_cast<std::size_t>(static_cast<const char*>(p) - bytes);
+        }
+        got[k] += n;
+      }
     } catch (...) {
       failed[k] = std::current_exception();
-      return;
     }
-    section.lineFeeds[k] = static_cast<std::size_t>(std::count(from, from + got[k], '\n'));
-    if (const void* p = std::memchr(from, '\0', got[k]))
-      nul[k] = static_cast<std::size_t>(static_cast<const char*>(p) - bytes);
   });
   for (std::size_t k = 0; k < parts; ++k) {
     if (failed[k]) std::rethrow_exception(failed[k]);

@@ -1,7 +1,9 @@
 // The samples of HuxReaderLAS's data section: clean lines taken straight from the section's
 // bytes, and every other sample parsed through the sample record under the reading settings.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "platform/MessageBox.h"
 #include "reader/HuxReaderLAS.h"
@@ -22,6 +24,18 @@ namespace {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool IsOtherSpace(char c) { return c == '\r' || c == '\v' || c == '\f'; }
+
+// The length of text that holds its first limit tokens cut at blanks and tabs (all of it when it
+// holds no more): up to the end of token limit.
+std::size_t PrefixOfTokens(const std::string& text, int limit) {
+  std::size_t i = 0;
+  for (int t = 0; t < limit; ++t) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i == text.size()) return i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+  }
+  return i;
+}
 
 // The values of the line at q as plain decimals alone, stored from column t on in entry, at most
 // up to column limit; returns the line's line feed and the next column in t, or null when the
@@ -113,10 +127,10 @@ void HuxReaderLAS::NoteSampleDepth(const char* token) {
   m_fSampleDepth = ParseDoubleWithExponent(depth, token) ? NarrowToFloat(depth) : kDekNullValue;
 }
 
-int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
+int HuxReaderLAS::ReadDataLine(CMemInStream& stream, int limit) {
   // Wrapped lines keep the limit: the standard's lines of any length are unwrapped ones.
   const std::size_t piece = IsWrapped() ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
-  while (ReadSettingsLine(&stream, m_strLine, piece)) {
+  while (ReadBoundedLine(stream, piece, limit)) {
     if (GetReadSettings().dataComments || GetReadSettings().blankLines) {
       const char* p = m_strLine.c_str();
       while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
@@ -134,8 +148,12 @@ int HuxReaderLAS::ReadDataLine(CMemInStream& stream) {
   return 0;
 }
 
-int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line) {
-  if (m_chDelimiter != ',') return SplitLine(splitter, line);
+int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line, int limit) {
+  return SplitHeldLine(splitter, line, limit) + CountRestOfLine();
+}
+
+int HuxReaderLAS::SplitHeldLine(NManyTokenSplitter& splitter, CString& line, int limit) {
+  if (m_chDelimiter != ',') return SplitLine(splitter, line, limit, m_nLineRest == 0);
   // Blanks around the commas go, so that each field is a number alone; an empty field stays.
   Trim(line);
   std::string& text = line.str();
@@ -155,10 +173,26 @@ int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line) {
     text[out++] = c;
   }
   text.resize(out);
-  splitter.SetText(line.c_str(), static_cast<std::size_t>(line.GetLength()));
+  // The fields after the first limit are counted, not split: every comma ends one, and a comma
+  // at the very end opens none.
+  std::size_t kept = 0;
+  int commas = 0;
+  while (kept < text.size() && (text[kept] != ',' || ++commas < limit)) ++kept;
+  // With the comma that ends field limit, at the end of what is split, the prefix gives exactly
+  // limit fields, an empty last one too.
+  splitter.SetText(text.c_str(), kept < text.size() ? kept + 1 : kept);
   splitter.SetDelimiter(',', 0);
   splitter.Split();
-  return splitter.GetCount();
+  int count = splitter.GetCount();
+  if (kept < text.size()) {
+    const std::size_t rest = kept + 1;
+    if (rest < text.size()) {
+      count += 1 + static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(rest),
+                                               text.end(), ','));
+      if (text.back() == ',') --count;
+    }
+  }
+  return count;
 }
 
 // Inline: both callers are on the per-sample path, which a call here slowed by 3%.
@@ -223,9 +257,10 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
 }
 
 int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
-  if (!ReadDataLine(stream)) return kNoLine;
+  if (!ReadDataLine(stream, numCurves + 1)) return kNoLine;
   NManyTokenSplitter splitter;
-  int count = SplitDataLine(splitter, m_strLine);
+  // One token beyond the curves is enough to tell that there are more.
+  int count = SplitDataLine(splitter, m_strLine, numCurves + 1);
   if (count > 0) NoteSampleDepth(splitter.GetTokenText(0));
   int status = kGoOn;
   const bool ask = !GetReadSettings().forgivingValues;
@@ -249,10 +284,10 @@ int HuxReaderLAS::ParseSample(CMemInStream& stream, int sample, int numCurves) {
 }
 
 int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCurves) {
-  if (!ReadDataLine(stream)) return kNoLine;
+  if (!ReadDataLine(stream, numCurves + 1)) return kNoLine;
   {
     NManyTokenSplitter splitter;
-    if (SplitDataLine(splitter, m_strLine) != 1) {
+    if (SplitDataLine(splitter, m_strLine, 2) != 1) {
       // When the sample before had too few values, its reading took this sample's depth line
       // as one of its own, so the line read here holds values: the sample before is to blame.
       ShowErrorBox(
@@ -266,9 +301,9 @@ int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCu
   }
   int count = 1;
   while (count < numCurves) {
-    if (!ReadDataLine(stream)) return kNoLine;
+    if (!ReadDataLine(stream, numCurves + 1)) return kNoLine;
     NManyTokenSplitter splitter;
-    const int found = SplitDataLine(splitter, m_strLine);
+    const int found = SplitDataLine(splitter, m_strLine, numCurves - count + 1);
     count += found;
     if (count > numCurves) {
       ShowErrorBox(
@@ -283,12 +318,29 @@ int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCu
   return kGoOn;
 }
 
-int HuxReaderLAS::SplitLine(NManyTokenSplitter& splitter, CString& line) {
-  Trim(line);
-  splitter.SetText(line.c_str(), static_cast<std::size_t>(line.GetLength()));
+int HuxReaderLAS::SplitLine(NManyTokenSplitter& splitter, CString& line, int limit,
+                            bool trimRight) {
+  // A line cut short (ReadBoundedLine) ends where its values go on: its end is not the line's.
+  if (trimRight) {
+    Trim(line);
+  } else {
+    line.TrimLeft();
+  }
+  // Only the first limit tokens are kept: those after them are counted where they lie, so that a
+  // line of millions of values costs no copy of it and no token table for them.
+  const std::string& text = line.str();
+  const std::size_t kept = PrefixOfTokens(text, limit);
+  splitter.SetText(text.c_str(), kept);
   splitter.SetDelimiter(' ', 1);
   splitter.Split();
-  return splitter.GetCount();
+  int count = splitter.GetCount();
+  for (std::size_t i = kept; i < text.size();) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i == text.size()) break;
+    ++count;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+  }
+  return count;
 }
 
 int HuxReaderLAS::QueryForContinue(int kind, const char* text, float depth, int expected,

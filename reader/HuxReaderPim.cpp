@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "reader/MemoryBudget.h"
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -43,7 +44,17 @@ int HuxReaderPim::ReadIntoCRawCurve(HuxDekCurve& curve) {
   return ReadCurveValues(curve, 0, curve.GetNumSamples());
 }
 
-void HuxReaderPim::CheckSizeOfFile(int numCurves) { m_nNumCurves = numCurves > 0 ? numCurves : 0; }
+void HuxReaderPim::CheckSizeOfFile(int numCurves) {
+  m_nNumCurves = numCurves > 0 ? numCurves : 0;
+  // The curves' arrays of the header's count; a count from the block is checked when found.
+  if (!IsCountFromData()) CheckMemoryFor(m_nNumSamples);
+}
+
+void HuxReaderPim::CheckMemoryFor(int numSamples) {
+  m_ulDataMemory = static_cast<std::uint64_t>(std::max(numSamples, 0)) *
+                   static_cast<std::uint64_t>(m_nNumCurves) * kValueSize;
+  EnsureMemoryFor(m_ulDataMemory, "the data section", m_file.GetFilePath());
+}
 
 void HuxReaderPim::AdoptSamplesFound(HuxDekWell& well) {
   const std::uint64_t held = GetDataBytes();
@@ -52,6 +63,7 @@ void HuxReaderPim::AdoptSamplesFound(HuxDekWell& well) {
   const int n = m_departures.headerCountUsable
                     ? m_departures.headerCount
                     : static_cast<int>(std::min<std::uint64_t>(found, INT_MAX - 1));
+  CheckMemoryFor(n);
   m_nNumSamples = n;
   m_departures.samplesFound = n;
   well.SetNumSamples(n);

@@ -66,6 +66,8 @@ class HuxReaderPim : public HuxReaderDek {
   void WriteDataBlock(HuxDekWell& well) override;
 
  private:
+  // The curves' arrays for numSamples samples each, against the memory available.
+  void CheckMemoryFor(int numSamples);
   // Positions the file on the first value of the run of column index, and returns the position.
   std::uint64_t SeekToCurveDataAt(int index, int numSamples);
 

@@ -1,0 +1,229 @@
+// What HuxReaderLAS holds of its data section: the section's bytes up to its first NUL, read a
+// chunk at a time so that the bytes after a NUL (a file padded with zeros, a sparse file) are
+// never held, with its lines and its delimiter; and of a long data line, its first values alone.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "platform/CException.h"
+#include "reader/HuxReaderLAS.h"
+#include "reader/MemoryBudget.h"
+
+namespace {
+
+constexpr std::size_t kScanChunk = std::size_t{1} << 20;
+
+// Under delimiterItem with no DLM item: the first line that holds a value (past blanks, tabs and
+// carriage returns; not a '#' line) tells whether the values are separated by commas.
+class CommaGuess {
+ public:
+  bool Done() const { return m_state == kDone; }
+  bool Commas() const { return m_bCommas; }
+  void Feed(const char* p, const char* end) {
+    for (; p < end && m_state != kDone; ++p) {
+      const char c = *p;
+      if (m_state == kComment) {
+        const void* eol = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (!eol) return;
+        p = static_cast<const char*>(eol);
+        m_state = kLineStart;
+      } else if (m_state == kLineStart) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        m_state = c == '#' ? kComment : kValue;
+        if (c == ',') Finish(true);
+      } else if (c == ',' || c == '\n') {
+        Finish(c == ',');
+      }
+    }
+  }
+
+ private:
+  enum State { kLineStart, kComment, kValue, kDone };
+  void Finish(bool commas) {
+    m_bCommas = commas;
+    m_state = kDone;
+  }
+  State m_state = kLineStart;
+  bool m_bCommas = false;
+};
+
+}  // namespace
+
+void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& held) {
+  held.text = size;
+  const bool guess = GetReadSettings().delimiterItem && !IsDelimiterGiven();
+  CommaGuess commas;
+  std::unique_ptr<char[]> scratch;
+  long long lines = 1;
+  std::size_t done = 0;
+  while (done < size) {
+    const std::size_t want = std::min(kScanChunk, size - done);
+    char* target = bytes && held.text == size ? bytes + done : nullptr;
+    if (!target) {
+      if (!scratch) scratch.reset(new char[kScanChunk]);
+      target = scratch.get();
+    }
+    const std::size_t got = m_file.Read(target, want);
+    if (got == 0) break;
+    if (held.text == size) {
+      if (const void* nul = std::memchr(target, '\0', got))
+        held.text = done + static_cast<std::size_t>(static_cast<const char*>(nul) - target);
+    }
+    if (guess && !commas.Done()) commas.Feed(target, target + got);
+    // Lines are only counted when the samples are.
+    if (IsCountFromData()) lines += std::count(target, target + got, '\n');
+    done += got;
+  }
+  if (done < size) throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
+  held.lines = static_cast<int>(std::min<long long>(lines, INT_MAX - 1));
+  held.commas = guess && commas.Commas();
+}
+
+HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, std::size_t size,
+                                                        std::uint64_t buffers) {
+  HeldSection held;
+  const CString& path = m_file.GetFilePath();
+  const std::optional<std::uint64_t> available = AvailableMemory();
+  std::size_t read = size;  // the bytes to hold
+  if (available && size + 1 + buffers > *available) {
+    // Not the whole section: perhaps its text, when a NUL ends it early (a file padded with
+    // zeros). A first pass finds it, and what the whole section tells.
+    ReadSectionText(nullptr, size, held);
+    read = held.text;
+    m_ulDataMemory = read + 1 + buffers;
+    EnsureMemoryFor(m_ulDataMemory, "the data section", path);
+    m_file.Seek(static_cast<std::int64_t>(position), CFile::begin);
+  }
+  // Pages past the first NUL are never written, so they cost nothing.
+  held.bytes.reset(new char[read + 1]);
+  HeldSection pass;
+  held.parallel = GetReadSettings().threads > 1 && read > GetReadSettings().parallelBytes;
+  if (held.parallel) {
+    held.section = ReadSectionInParallel(held.bytes.get(), position, read);
+    pass.text = held.section.text;
+    pass.lines = held.section.Lines();
+    // After a first pass, what the whole section tells is known already.
+    if (read == size) pass.commas = GuessCommas(held.bytes.get(), pass.text, position, read);
+  } else {
+    ReadSectionText(held.bytes.get(), read, pass);
+  }
+  if (read == size) {
+    held.text = pass.text;
+    held.lines = pass.lines;
+    held.commas = pass.commas;
+  }
+  held.bytes[held.text] = '\0';  // ends every scan of TakeCleanSamples
+  // Where a read of the whole section leaves the file.
+  m_file.Seek(static_cast<std::int64_t>(position + size), CFile::begin);
+  return held;
+}
+
+bool HuxReaderLAS::GuessCommas(const char* text, std::size_t length, std::uint64_t position,
+                               std::size_t size) {
+  if (!GetReadSettings().delimiterItem || IsDelimiterGiven()) return false;
+  CommaGuess commas;
+  commas.Feed(text, text + length);
+  if (!commas.Done() && length < size) {
+    // The first line that holds a value lies past the NUL: the bytes not held are read for it.
+    m_file.Seek(static_cast<std::int64_t>(position + length), CFile::begin);
+    std::unique_ptr<char[]> chunk(new char[kScanChunk]);
+    for (std::size_t done = length; done < size && !commas.Done();) {
+      const std::size_t got = m_file.Read(chunk.get(), std::min(kScanChunk, size - done));
+      if (got == 0) break;
+      commas.Feed(chunk.get(), chunk.get() + got);
+      done += got;
+    }
+  }
+  return commas.Commas();
+}
+
+std::uint64_t HuxReaderLAS::BufferBytes(int numCurves, int n) {
+  const std::uint64_t entries = static_cast<std::uint64_t>(std::max(n, 0)) + 1;
+  return entries * static_cast<std::uint64_t>(std::max(numCurves, 0)) * sizeof(float);
+}
+
+int HuxReaderLAS::ReadBoundedLine(CMemInStream& stream, std::size_t piece, int limit) {
+  m_pLineRest = nullptr;
+  m_nLineRest = 0;
+  if (piece <= kBoundedLine) return ReadSettingsLine(&stream, m_strLine, piece);
+  // ReadSettingsLine, but the line stays in the section's bytes and only its first limit values
+  // are copied: the rest is counted there.
+  for (;;) {
+    if (stream.eof()) return 0;
+    const char* text = nullptr;
+    const std::size_t n = stream.getline(text, piece);
+    if (n == piece && !stream.eof() && stream.peek() == '\n') stream.get();
+    if (n == 0) {
+      m_strLine.Assign(text, 0);
+      if (GetReadSettings().blankLines && !stream.eof()) {
+        ++m_departures.blankLines;
+        continue;
+      }
+      return 0;
+    }
+    if (n > kMaxLinePiece) ++m_departures.longLines;
+    const std::size_t kept = n > kBoundedLine ? HeldLength(text, n, limit) : n;
+    m_strLine.Assign(text, kept);
+    if (kept < n) {
+      m_pLineRest = text + kept;
+      m_nLineRest = n - kept;
+    }
+    return 1;
+  }
+}
+
+namespace {
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// What Trim takes from the ends of a line.
+inline bool IsTrimmed(char c) {
+  return IsBlank(c) || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The length of text up to its last character that Trim keeps.
+std::size_t TrimmedLength(const char* text, std::size_t n) {
+  while (n > 0 && IsTrimmed(text[n - 1])) --n;
+  return n;
+}
+
+}  // namespace
+
+std::size_t HuxReaderLAS::HeldLength(const char* text, std::size_t n, int limit) const {
+  const std::size_t end = TrimmedLength(text, n);
+  std::size_t i = 0;
+  if (m_chDelimiter == ',') {
+    // Up to the comma that ends field limit, with it.
+    int commas = 0;
+    while (i < end && (text[i] != ',' || ++commas < limit)) ++i;
+    return i + 1 < end ? i + 1 : n;
+  }
+  while (i < end && IsTrimmed(text[i])) ++i;
+  for (int t = 0; t < limit; ++t) {
+    while (i < end && IsBlank(text[i])) ++i;
+    if (i == end) return n;
+    while (i < end && !IsBlank(text[i])) ++i;
+  }
+  // Something that Trim keeps follows token limit: the line is cut there.
+  return i < end ? i : n;
+}
+
+int HuxReaderLAS::CountRestOfLine() const {
+  if (!m_nLineRest) return 0;
+  const char* const text = m_pLineRest;
+  const std::size_t end = TrimmedLength(text, m_nLineRest);  // not 0: HeldLength cut before it
+  if (m_chDelimiter == ',') {
+    // The rest follows a comma: each comma in it ends a field, and one at its end opens none.
+    const int commas = static_cast<int>(std::count(text, text + end, ','));
+    return commas + 1 - (text[end - 1] == ',' ? 1 : 0);
+  }
+  int count = 0;
+  for (std::size_t i = 0; i < end;) {
+    while (i < end && IsBlank(text[i])) ++i;
+    if (i == end) break;
+    ++count;
+    while (i < end && !IsBlank(text[i])) ++i;
+  }
+  return count;
+}

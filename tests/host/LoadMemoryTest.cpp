@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "host/LoadFile.h"
+#include "reader/MemoryBudget.h"
+#include "tests/reader/PimFixtures.h"
+#include "tests/support/TempFile.h"
+
+namespace {
+
+using lasload::LoadFile;
+using lasload::LoadOptions;
+using lasload::LoadOutcome;
+using lasload::LoadStatus;
+
+// A two-curve header from 100 by step to stop, closed by marker.
+std::string Header(const std::string& stop, const std::string& step, const char* marker) {
+  return "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 100 :\nSTOP.M " + stop + " :\nSTEP.M " + step +
+         " :\nNULL. -999.25 :\n~C\nDEPT.M :\nGR. :\n" + marker + "\n";
+}
+
+std::string Lines(int n) {
+  std::string lines;
+  for (int i = 0; i < n; ++i) lines += std::to_string(100 + i) + " " + std::to_string(i) + "\n";
+  return lines;
+}
+
+// A load that would need more than is available ends with a file error naming both sizes, for
+// every way a reader sizes its allocation; the same file loads when the memory is there, and
+// its header alone loads within the small figure.
+TEST(LoadMemory, ALoadNeedingMoreThanIsAvailableIsAFileError) {
+  struct Row {
+    const char* name;
+    std::string contents;
+    const char* suffix;
+    const char* profile;
+    const char* needs;  // the size the message gives
+  };
+  const Row rows[] = {
+      // 2000 samples: the section's text and a NUL, two buffers of 2001 floats.
+      {"las, header count", Header("2099", "1", "~A") + Lines(2000), ".las", "design", "33.2 KiB"},
+      // Counted from the section (a STEP of 0): its text is checked before it is counted.
+      {"las, counted", Header("100", "0", "~A") + Lines(2000), ".las", "lenient", "17.6 KiB"},
+      // The curves' arrays: 2000 samples of two curves.
+      {"binary, header count", Header("2099", "1", "~B") + std::string(2000 * 2 * 4, '\0'), ".bin",
+       "design", "15.6 KiB"},
+      {"binary, counted", Header("100", "0", "~B") + std::string(2000 * 2 * 4, '\0'), ".bin",
+       "lenient", "15.6 KiB"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFile file(row.contents, row.suffix);
+    LoadOptions options;
+    ASSERT_TRUE(ReadSettings::FromName(row.profile, options.settings));
+    {
+      const ScopedAvailableMemory available(std::uint64_t{10000});
+      const LoadOutcome outcome = LoadFile(file.Path(), options);
+      EXPECT_EQ(outcome.status, LoadStatus::FileError);
+      ASSERT_TRUE(outcome.error);
+      EXPECT_EQ(outcome.error->message,
+                file.Path() + ": not enough memory to read the data section: it needs " +
+                    row.needs + " and 9.8 KiB are available");
+      options.headerOnly = true;
+      EXPECT_EQ(LoadFile(file.Path(), options).status, LoadStatus::Loaded);
+      options.headerOnly = false;
+    }
+    const ScopedAvailableMemory unknown(std::nullopt);
+    const LoadOutcome outcome = LoadFile(file.Path(), options);
+    EXPECT_NE(outcome.status, LoadStatus::FileError);
+    EXPECT_EQ(outcome.well->GetNumSamples(), 2000);
+  }
+}
+
+// The header text is read whole, so it is checked too, also when there is no data section.
+TEST(LoadMemory, AHeaderBeyondTheMemoryAvailableIsAFileError) {
+  const std::string header = Header("101", "1", "~A");
+  const std::string padded =
+      header.substr(0, header.size() - 3) + std::string(20000, '#') + "\n~A\n100 1\n101 2\n";
+  TempFile file(padded);
+  const ScopedAvailableMemory available(std::uint64_t{4096});
+  LoadOptions options;
+  options.headerOnly = true;
+  const LoadOutcome outcome = LoadFile(file.Path(), options);
+  EXPECT_EQ(outcome.status, LoadStatus::FileError);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->message,
+            file.Path() + ": not enough memory to read the header: it needs " +
+                FormatByteSize(padded.find("~A\n1")).c_str() + " and 4.0 KiB are available");
+  TempFile noData(padded.substr(0, padded.find("~A")));
+  options.settings.headerWithoutData = true;
+  EXPECT_EQ(LoadFile(noData.Path(), options).status, LoadStatus::FileError);
+}
+
+// The bytes after a NUL are never read as text: a section or header padded with zeros (as a
+// sparse file is) loads as the text before them, however many they are.
+TEST(LoadMemory, TextEndsAtTheFirstNul) {
+  const std::string header = Header("101", "1", "~A");
+  const std::string zeros(1 << 20, '\0');
+  const ScopedAvailableMemory available(std::uint64_t{64} << 10);
+  TempFile paddedData(header + "100 1\n101 2\n" + zeros);
+  LoadOutcome outcome = LoadFile(paddedData.Path());
+  EXPECT_EQ(outcome.status, LoadStatus::Loaded);
+  EXPECT_EQ(ValuesOf(*outcome.well->GetCurve("GR")), (std::vector<float>{1, 2}));
+  // A NUL in the header: the marker after it still ends the header; its items are those before.
+  TempFile paddedHeader(header.substr(0, header.find("~C")) + zeros +
+                        header.substr(header.find("~C")) + "100 1\n101 2\n");
+  LoadOptions options;
+  options.headerOnly = true;
+  outcome = LoadFile(paddedHeader.Path(), options);
+  EXPECT_EQ(outcome.status, LoadStatus::Loaded);
+  EXPECT_TRUE(outcome.reader.headerLocated);
+  EXPECT_EQ(outcome.well->GetNumCurves(), 0);
+  EXPECT_NE(outcome.well->GetParam("NULL"), nullptr);
+}
+
+// A line with more values than curves keeps the curves' values and counts the others wherever
+// they lie, blank- or comma-separated (empty fields and a last comma as the splitter takes them).
+TEST(LoadMemory, ValuesBeyondTheCurvesAreCountedNotKept) {
+  struct Row {
+    const char* line;
+    bool commas;
+    int found;
+    float gr;
+  };
+  const Row rows[] = {
+      {"100 1 2 3 4", false, 5, 1},   {"100\t1  2\t\t3 ", false, 4, 1},
+      {"100,1,,5", true, 4, 1},       {"100,1,2,,", true, 4, 1},
+      {"100,1,2,3,4,,,", true, 7, 1}, {"100 , 1 , 2 ,3,", true, 4, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    std::string header = Header("101", "1", "~A");
+    if (row.commas) header.insert(header.find("~W"), "DLM. COMMA :\n");
+    TempFile file(header + row.line + "\n" + (row.commas ? "101,2\n" : "101 2\n"));
+    LoadOptions options;
+    options.settings.delimiterItem = true;
+    options.answers = lasload::AnswerPolicy::Yes;
+    const LoadOutcome outcome = LoadFile(file.Path(), options);
+    ASSERT_FALSE(outcome.boxes.empty());
+    EXPECT_NE(outcome.boxes[0].text.find("Expected 2 values, found " + std::to_string(row.found)),
+              std::string::npos)
+        << outcome.boxes[0].text;
+    EXPECT_EQ(ValuesOf(*outcome.well->GetCurve("GR")), (std::vector<float>{row.gr, 2}));
+  }
+}
+
+}  // namespace
