@@ -256,10 +256,25 @@ class HuxReaderDek : public HuxFileReader {
   bool IsDelimiterGiven() const { return m_bDelimiterGiven; }
   bool IsDirectionFromData() const { return m_bDirectionFromData; }
 
-  // What the concrete readers set while they read or write the data section.
-  int m_nNumSamples;  // samples per curve; -1: the header's count was refused
+  // The reader state the concrete readers share, in the design's order (the hosts ask it
+  // through the public queries above).
+  std::uint64_t m_ulDataStart = 0;  // first byte after the newline that follows the marker
+  std::uint64_t m_ulSize;           // file length, taken by Open
+  double m_dStart;                  // STRT as read
+  double m_dStop;                   // STOP as read
+  double m_dStep;                   // STEP as read, sign included
+  CString m_strDepthUnit;           // unit of the STRT line
+  int m_nNumSamples;                // samples per curve; -1: the header's count was refused
   CFile m_file;
-  int m_bFlipped;  // STEP is negative
+  int m_nMode;                        // kModeReadable, kModeWritable
+  CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it
+  std::unique_ptr<char[]> m_pHeader;  // header text, NUL-terminated; null until located
+  CString m_strEndOfHeader;           // data-section marker ("~A", "~B")
+  int m_bFlipped;                     // STEP is negative
+  int m_bWrapped;                     // ~V says WRAP YES
+  int m_bVersion1;                    // ~V gives a version beginning "1."
+
+  // What the concrete readers set while they read or write the data section.
   Departures m_departures;
   char m_chDelimiter = ' ';  // the data delimiter (~V DLM under delimiterItem)
   // What the concrete reader's reading of the data section is to allocate, as it has checked it
@@ -267,27 +282,15 @@ class HuxReaderDek : public HuxFileReader {
   std::uint64_t m_ulDataMemory = 0;
 
  private:
-  std::uint64_t m_ulDataStart = 0;  // first byte after the newline that follows the marker
   // The first NUL before the marker that the last search met (kNoNul: none): the header text
   // ends there for every reader of it, so the bytes after it are not read.
   static constexpr std::uint64_t kNoNul = ~std::uint64_t{0};
   std::uint64_t m_ulHeaderText = kNoNul;
-  double m_dStart;  // STRT as read
-  double m_dStep;   // STEP as read, sign included
-  int m_bWrapped;   // ~V says WRAP YES
   ReadSettings m_settings;
   bool m_bCountFromData = false;      // this load's sample count comes from the data section
   bool m_bDelimiterGiven = false;     // ~V gives DLM
   bool m_bDirectionFromData = false;  // counted samples run the way their depths run
-  std::uint64_t m_ulSize;             // file length, taken by Open
-  double m_dStop;                     // STOP as read
-  CString m_strDepthUnit;             // unit of the STRT line
   CString m_strVersion;               // VERS value of ~V
-  int m_nMode;                        // kModeReadable, kModeWritable
-  CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it
-  std::unique_ptr<char[]> m_pHeader;  // header text, NUL-terminated; null until located
-  CString m_strEndOfHeader;           // data-section marker ("~A", "~B")
-  int m_bVersion1;                    // ~V gives a version beginning "1."
   int m_nRangeGiven = 0;              // kStartGiven, kStopGiven, kStepGiven
   bool m_bHeaderOnly = false;         // SetHeaderOnly
   bool m_bRecordItems = false;        // SetRecordHeaderItems
