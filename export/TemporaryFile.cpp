@@ -1,5 +1,6 @@
 #include "export/TemporaryFile.h"
 
+#include <atomic>
 #include <cstring>
 
 #ifdef _WIN32
@@ -12,10 +13,14 @@ namespace lasload {
 
 namespace {
 
-// What the handler reads. Written only while the handler cannot run (the signals held), so it
-// never sees a path half made.
+// What the handler reads. The path is written only by the thread that claimed the place, while
+// the handler cannot run on it (the signals held), and published after it is whole; the flags
+// are lock-free atomics, so a handler may read them and writes on other threads (the Python
+// package saves on several at once) never race.
 char g_temporary[4096];
-volatile sig_atomic_t g_hasTemporary = 0;
+std::atomic<bool> g_claimed{false};
+std::atomic<bool> g_published{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
 
 sigset_t InterruptSet() {
   sigset_t set;
@@ -34,17 +39,24 @@ SignalsHeld::SignalsHeld() {
 SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &m_saved, nullptr); }
 
 bool RegisterTemporary(const std::string& path) {
-  if (g_hasTemporary) return false;
+  bool expected = false;
+  if (!g_claimed.compare_exchange_strong(expected, true)) return false;
   const bool fits = path.size() < sizeof g_temporary;
   std::memcpy(g_temporary, path.c_str(), fits ? path.size() + 1 : 1);
   if (!fits) g_temporary[0] = '\0';
-  g_hasTemporary = 1;
+  g_published.store(true, std::memory_order_release);
   return true;
 }
 
-void ReleaseTemporary() { g_hasTemporary = 0; }
+// Called only by the thread that registered.
+void ReleaseTemporary() {
+  g_published.store(false, std::memory_order_release);
+  g_claimed.store(false);
+}
 
-const char* RegisteredTemporary() { return g_hasTemporary ? g_temporary : nullptr; }
+const char* RegisteredTemporary() {
+  return g_published.load(std::memory_order_acquire) ? g_temporary : nullptr;
+}
 
 bool Interrupted() { return false; }
 

@@ -38,7 +38,7 @@ class SignalsHeld {
 };
 
 // The temporary file an interrupt removes, one at a time: false when another holds the place.
-// Both only under SignalsHeld.
+// Both only under SignalsHeld, and ReleaseTemporary only on the thread that registered.
 bool RegisterTemporary(const std::string& path);
 void ReleaseTemporary();
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "export/ReplaceFile.h"
 #include "platform/CException.h"
@@ -84,4 +86,25 @@ TEST(ReplaceFile, ThrowsTheFileExceptionForAFolderThatIsNotThere) {
   } catch (const CFileException& e) {
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
   }
+}
+
+// Saves on several threads at once (the Python package releases its lock to write): one holds the
+// interrupt's place at a time, and every file is replaced whole, none left behind.
+TEST(ReplaceFile, WritesOnManyThreadsAtOnce) {
+  TempDir dir;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&dir, t] {
+      for (int i = 0; i < 20; ++i) {
+        const std::string target = dir.path + "/out" + std::to_string(t) + ".las";
+        ReplaceFile file(target);
+        std::fputs(std::to_string(i).c_str(), file.Stream());
+        file.Commit();
+      }
+    });
+  }
+  for (std::thread& w : writers) w.join();
+  EXPECT_EQ(EntriesIn(dir.path), 4);
+  for (int t = 0; t < 4; ++t)
+    EXPECT_EQ(Slurp(dir.path + "/out" + std::to_string(t) + ".las"), "19");
 }
