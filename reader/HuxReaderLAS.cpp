@@ -27,6 +27,19 @@ namespace {
 // stray end-of-file mark or a few blanks are not reported.
 constexpr int kExtraSampleMinLength = 7;
 
+// Whether depths read run downwards: more of the steps between those that are not null go down
+// than up, so that a stray line at either end does not turn the samples over.
+bool DepthsDescend(const float* depths, int n) {
+  long long balance = 0;
+  const float* last = nullptr;
+  for (const float* d = depths; d < depths + n; ++d) {
+    if (!std::isfinite(*d) || *d == kDekNullValue) continue;
+    if (last) balance += (*d < *last) - (*d > *last);
+    last = d;
+  }
+  return balance > 0;
+}
+
 }  // namespace
 
 HuxReaderLAS::HuxReaderLAS() = default;
@@ -263,7 +276,8 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
   if (n > 0 && m_nNumCurves > 0) {
     // The range, items included, is the one read, so that the well saves as it was read. An
     // irregular index, or one with no range, runs the way its depths run.
-    if (SetRangeFromDepths(well, m_pCurveData[0].get(), n) && IsDirectionFromData()) m_bFlipped = 1;
+    SetRangeFromDepths(well, m_pCurveData[0].get(), n);
+    if (IsDirectionFromData()) m_bFlipped = DepthsDescend(m_pCurveData[0].get(), n) ? 1 : 0;
     if (m_bFlipped) FlipCurves(m_nNumCurves, n);
   }
   well.SetNumSamples(n);
@@ -281,8 +295,8 @@ int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
   if (IsWholeRangeGiven() && GetDStep() != 0 && !IsDirectionFromData()) {
     SetRange(well, GetDStart(), GetDStart() + (n - 1) * GetDStep());
   } else if (m_nNumCurves > 0) {
-    const bool descending = SetRangeFromDepths(well, m_pCurveData[0].get(), n);
-    if (IsDirectionFromData()) flip = descending;
+    SetRangeFromDepths(well, m_pCurveData[0].get(), n);
+    if (IsDirectionFromData()) flip = DepthsDescend(m_pCurveData[0].get(), n);
   }
   const std::size_t count = static_cast<std::size_t>(n);
   for (int i = 0; i < well.GetNumCurves(); ++i) {
