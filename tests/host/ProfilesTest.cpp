@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/LoadFile.h"
@@ -274,6 +275,25 @@ TEST(Profiles, WrappedSampleThatCannotBeReadStillStops) {
   const LoadOutcome outcome = Load(wrapped, "lenient");
   EXPECT_EQ(outcome.status, LoadStatus::Stopped);
   EXPECT_EQ(outcome.thrown, HuxReaderLAS::kStatusStopped);
+}
+
+// The samples of a stopped load that are kept run the way their depths run, as a full load's.
+TEST(Profiles, SamplesKeptAfterAStopRunTheWayTheirDepthsRun) {
+  const std::string wrapped =
+      "~V\nVERS. 2.0 :\nWRAP. YES :\n~W\nSTRT.M 102 :\nSTOP.M 100 :\n"
+      "STEP.M -1 :\n~C\nDEPT.M :\nGR. :\nRT. :\n~A\n";
+  for (const auto& [data, gr] :
+       {std::pair<std::string, std::vector<float>>{"102\n1 2\n101\n3 4\n100 5\n6 7\n", {3, 1}},
+        {"100\n1 2\n101\n3 4\n102 5\n6 7\n", {1, 3}}}) {
+    SCOPED_TRACE(data);
+    TempFile file(wrapped + data);
+    LoadOptions options;
+    options.settings = ReadSettings::Lenient();
+    options.keepSamplesRead = true;
+    const LoadOutcome outcome = LoadFile(file.Path(), options);
+    EXPECT_EQ(outcome.status, LoadStatus::Stopped);
+    EXPECT_EQ(Gr(outcome), gr);
+  }
 }
 
 // Counted from the section, as when the header gives the count, no more values than the file
