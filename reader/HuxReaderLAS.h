@@ -10,7 +10,8 @@
 // is k + 1): GetNumSamples() + 1 floats, each -999.25 once CheckSizeOfFile has returned or
 // thrown unless the file supplied it, the last never written. They are in file order while
 // reading and in ascending depth order once CheckSizeOfFile has returned (a file whose STEP is
-// negative is reversed).
+// negative is reversed; counted samples, whose depths give the direction, once Load has adopted
+// them).
 //
 // Ownership: the reader owns its sample record and its buffers, releases them in its destructor,
 // and replaces them when a later Load reads the data again. A buffer handed to a curve is shared
