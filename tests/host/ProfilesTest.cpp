@@ -155,6 +155,14 @@ TEST(Profiles, EachRuleAgainstTheDesign) {
        LoadStatus::Loaded,
        {1, 2, 3},
        {}},
+      {"a stray last line does not turn an ascending index over",
+       File("", kRange, "100 1\n101 2\n102 3\n5\n"),
+       "lenient",
+       LoadStatus::Loaded,
+       {1, 2, 3, X},
+       {"The data section holds 4 samples where STRT, STOP and STEP give 3; the samples it holds "
+        "were read.",
+        "1 data lines held fewer values than there are curves; the missing values are null."}},
       {"WRAP YES over lines that each hold a sample",
        "~V\nVERS. 2.0 :\nWRAP. YES :\n~W\n" + kRange +
            "NULL. -999.25 :\n~C\nDEPT.M :\nGR.GAPI :\n~A\n100 1\n101 2\n102 3\n",
