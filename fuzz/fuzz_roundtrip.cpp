@@ -19,7 +19,10 @@
 //     colon reads back as its part before the colon);
 //   - no line of the saved header is longer than the 255 characters the loader takes at a time
 //     (the text data never is: a wide well is written wrapped).
-// A well of more than 100,000 values is read back under the first load's profile only.
+// A well of more than 100,000 values is read back under the first load's profile only. A text
+// section whose depth column runs down (more steps down than up) is not read back under a
+// profile that counts the samples from the data: their depths give the direction, so it comes
+// back turned over.
 // Values compare bit for bit through the float block; through the text section a not-a-number
 // or an infinity comes back as -999.25 and -0 as 0, as the text writer documents.
 #include <cmath>
@@ -180,6 +183,24 @@ void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text) 
   }
 }
 
+// Whether the well's depth column, as the text section gives it back, has more steps down than
+// up: a reader that counts the samples from such a section turns them over.
+bool DepthsRunDown(const HuxDekWell& well) {
+  if (well.GetNumCurves() == 0) return false;
+  const HuxDekCurve& depth = *well.GetCurveAt(0);
+  long long balance = 0;
+  bool have = false;
+  float last = 0;
+  for (int j = 0; j < depth.GetNumSamples(); ++j) {
+    const float d = ThroughText(depth.GetDataPointer()[j]);
+    if (d == kNull) continue;
+    if (have) balance += (d < last) - (d > last);
+    last = d;
+    have = true;
+  }
+  return balance > 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -223,6 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profiles = {ReadSettings::Design(), ReadSettings::Standard(), ReadSettings::Lenient()};
   }
   for (const ReadSettings& settings : profiles) {
+    if (!writePim && settings.countFromData && DepthsRunDown(first)) continue;
     HuxDekWell second;
     {
       fuzz::ScriptedAnswers answers(0);

@@ -314,6 +314,25 @@ void HuxReaderDek::TellDepartures() {
       tell(text);
     }
   }
+  TellDataDepartures();
+}
+
+void HuxReaderDek::TellDataDepartures() {
+  const Departures& d = m_departures;
+  const auto tell = [](const CString& text) { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION, 0); };
+  CString text;
+  if (d.sectionLine) {
+    text.Format(
+        "A new section starts at line %d; the data section ends there, and what follows was "
+        "not read.",
+        d.sectionLine);
+    tell(text);
+  }
+  if (d.readUnwrapped) {
+    tell(
+        "~V says WRAP YES, but the data lines each hold a whole sample; they were read "
+        "unwrapped.");
+  }
   if (d.nonNumbers) {
     text.Format(
         "%d data lines held text where numbers were expected; those values are null "
@@ -333,6 +352,10 @@ void HuxReaderDek::TellDepartures() {
         "%d data lines held more values than there are curves; the extra values were "
         "dropped.",
         d.moreValues);
+    tell(text);
+  }
+  if (d.decimalCommas) {
+    text.Format("%d values written with a decimal comma were read as numbers.", d.decimalCommas);
     tell(text);
   }
 }

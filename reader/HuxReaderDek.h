@@ -199,7 +199,10 @@ class HuxReaderDek : public HuxFileReader {
     bool headerOnly = false;  // no data section: the header was loaded alone
     int headerCount = 0;      // the count STRT, STOP and STEP give (count from data)
     bool headerCountUsable = false;
-    int samplesFound = -1;  // counted from the data section; -1 when not
+    int samplesFound = -1;       // counted from the data section; -1 when not
+    int sectionLine = 0;         // the file line of a section that ended the counted data; 0: none
+    bool readUnwrapped = false;  // WRAP YES over lines that each hold a whole sample
+    int decimalCommas = 0;       // data values read with a decimal comma
   };
   // The line limit and the number reader of the settings in force.
   std::size_t LinePiece() const;
@@ -219,6 +222,8 @@ class HuxReaderDek : public HuxFileReader {
     return false;
   }
   void TellDepartures();
+  // TellDepartures' part for the data lines and their values.
+  void TellDataDepartures();
   // Gives the well's range and its first STRT and STOP items the depths first to last (either
   // way round), so that a well holding fewer samples than its header gave saves as one that
   // reads back whole.

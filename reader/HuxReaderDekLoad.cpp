@@ -232,8 +232,10 @@ void HuxReaderDek::EndWellSection(HuxDekWell& well, int curveLines, std::uint64_
     m_departures.headerCount = m_nNumSamples;
     m_departures.headerCountUsable = usable;
     m_bCountFromData = true;
-    // Without a range, or with an irregular index, the depths read give the direction.
-    if (m_dStep == 0 || !IsWholeRangeGiven()) {
+    // The depths read give the direction, not a STEP of 0, or none, or one whose sign the
+    // depths belie: always for a reader that counts whatever the header gives (its samples are
+    // read depth first), else without a range or with an irregular index.
+    if (m_dStep == 0 || !IsWholeRangeGiven() || CanCountSamples(true)) {
       m_bDirectionFromData = true;
       m_bFlipped = 0;
     }

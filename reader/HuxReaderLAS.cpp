@@ -27,6 +27,19 @@ namespace {
 // stray end-of-file mark or a few blanks are not reported.
 constexpr int kExtraSampleMinLength = 7;
 
+// Whether depths read run downwards: more of the steps between those that are not null go down
+// than up, so that a stray line at either end does not turn the samples over.
+bool DepthsDescend(const float* depths, int n) {
+  long long balance = 0;
+  const float* last = nullptr;
+  for (const float* d = depths; d < depths + n; ++d) {
+    if (!std::isfinite(*d) || *d == kDekNullValue) continue;
+    if (last) balance += (*d < *last) - (*d > *last);
+    last = d;
+  }
+  return balance > 0;
+}
+
 }  // namespace
 
 HuxReaderLAS::HuxReaderLAS() = default;
@@ -101,6 +114,7 @@ void HuxReaderLAS::ReleaseData() {
   m_nBufferSize = 0;
   m_pSample.reset();
   m_nSamplesStored = 0;
+  m_bReadUnwrapped = false;
 }
 
 void HuxReaderLAS::AllocateBuffers(int numCurves, int numSamples) {
@@ -157,6 +171,11 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       m_chDelimiter = ',';
       m_departures.commasFound = true;
     }
+    if (IsWrapped() && GetReadSettings().forgivingValues &&
+        LinesHoldWholeSamples(held.bytes.get(), held.text, numCurves)) {
+      m_bReadUnwrapped = true;
+      m_departures.readUnwrapped = true;
+    }
     if (IsCountFromData()) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
       n = held.lines;
@@ -190,6 +209,25 @@ bool HuxReaderLAS::AllocateCountedBuffers(int numCurves, int n, std::size_t size
   return true;
 }
 
+bool HuxReaderLAS::LinesHoldWholeSamples(const char* text, std::size_t length, int numCurves) {
+  if (numCurves < 2) return false;  // one value a line reads the same either way
+  // The lines are read as the unwrapped read would; what that tells is not this read's.
+  m_bReadUnwrapped = true;
+  const Departures departures = m_departures;
+  CMemInStream probe(text, length, CMemInStream::NoNul());
+  int lines = 0;
+  bool whole = true;
+  while (whole && lines < kUnwrapProbe && ReadDataLine(probe, numCurves + 1)) {
+    NManyTokenSplitter splitter;
+    whole = SplitDataLine(splitter, m_strLine, numCurves + 1) == numCurves;
+    ++lines;
+  }
+  whole = whole && lines > 0;
+  m_departures = departures;
+  m_bReadUnwrapped = false;
+  return whole;
+}
+
 int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel) {
   const bool fast = m_chDelimiter != ',' && numCurves > 0;
   m_columns.clear();
@@ -199,7 +237,7 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
   int status = kGoOn;
   int i = 0;
   // Wrapped samples span lines, which a chunk cannot count: they are read on one thread.
-  if (fast && !IsWrapped() && parallel) i = TakeCleanSamplesInParallel(stream, n, *parallel);
+  if (fast && !ReadsWrapped() && parallel) i = TakeCleanSamplesInParallel(stream, n, *parallel);
   for (; i < n; ++i) {
     if (fast && (i = TakeCleanSamples(stream, i, n)) == n) break;
     NullEntry(i);  // the sample may store only some of its values, or none
@@ -238,7 +276,8 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
   if (n > 0 && m_nNumCurves > 0) {
     // The range, items included, is the one read, so that the well saves as it was read. An
     // irregular index, or one with no range, runs the way its depths run.
-    if (SetRangeFromDepths(well, m_pCurveData[0].get(), n) && IsDirectionFromData()) m_bFlipped = 1;
+    SetRangeFromDepths(well, m_pCurveData[0].get(), n);
+    if (IsDirectionFromData()) m_bFlipped = DepthsDescend(m_pCurveData[0].get(), n) ? 1 : 0;
     if (m_bFlipped) FlipCurves(m_nNumCurves, n);
   }
   well.SetNumSamples(n);
@@ -248,6 +287,17 @@ void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {
 int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
   const int n = m_nSamplesStored;
   if (n <= 0 || static_cast<std::size_t>(n) >= m_nBufferSize) return 0;
+  // The depths of the samples read are on the header's grid, as a full load's range is, where
+  // the header gives one; else (and when the samples are counted, their direction read) the
+  // depth column's. The STRT and STOP items follow, so that the well saves as a file that reads
+  // back whole.
+  bool flip = m_bFlipped != 0;
+  if (IsWholeRangeGiven() && GetDStep() != 0 && !IsDirectionFromData()) {
+    SetRange(well, GetDStart(), GetDStart() + (n - 1) * GetDStep());
+  } else if (m_nNumCurves > 0) {
+    SetRangeFromDepths(well, m_pCurveData[0].get(), n);
+    if (IsDirectionFromData()) flip = DepthsDescend(m_pCurveData[0].get(), n);
+  }
   const std::size_t count = static_cast<std::size_t>(n);
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     HuxDekCurve& curve = *well.GetCurveAt(i);
@@ -257,17 +307,9 @@ int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
     const float* source = m_pCurveData[static_cast<std::size_t>(column)].get();
     float* target = curve.GetDataPointer();
     std::copy(source, source + count, target);
-    if (m_bFlipped) std::reverse(target, target + count);
+    if (flip) std::reverse(target, target + count);
   }
   well.SetNumSamples(n);
-  // The depths of the samples read are on the header's grid, as a full load's range is, where
-  // the header gives one; else the depth column's. The STRT and STOP items follow, so that the
-  // well saves as a file that reads back whole.
-  if (IsWholeRangeGiven() && GetDStep() != 0) {
-    SetRange(well, GetDStart(), GetDStart() + (n - 1) * GetDStep());
-  } else if (m_nNumCurves > 0) {
-    SetRangeFromDepths(well, m_pCurveData[0].get(), n);
-  }
   return n;
 }
 

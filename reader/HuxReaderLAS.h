@@ -10,7 +10,8 @@
 // is k + 1): GetNumSamples() + 1 floats, each -999.25 once CheckSizeOfFile has returned or
 // thrown unless the file supplied it, the last never written. They are in file order while
 // reading and in ascending depth order once CheckSizeOfFile has returned (a file whose STEP is
-// negative is reversed).
+// negative is reversed; counted samples, whose depths give the direction, once Load has adopted
+// them).
 //
 // Ownership: the reader owns its sample record and its buffers, releases them in its destructor,
 // and replaces them when a later Load reads the data again. A buffer handed to a curve is shared
@@ -192,6 +193,15 @@ class HuxReaderLAS : public HuxReaderDek {
   // buffers (false when the user declined to go on), the depth a message names, and the line
   // count that bounds the samples counted from the section.
   int ReadDataLine(CMemInStream& stream, int limit);
+  // Counting the samples: a line at position at that starts a section ("~" first) ends the
+  // data; the stream is left at its end and the line told.
+  void EndSectionAt(CMemInStream& stream, std::size_t at);
+  // Whether the data are read wrapped: as ~V says, unless its lines each hold a whole sample.
+  bool ReadsWrapped() const { return IsWrapped() && !m_bReadUnwrapped; }
+  // Under forgivingValues with WRAP YES: whether the first data lines of the text (up to
+  // kUnwrapProbe of them) each hold exactly as many values as there are curves, two or more.
+  bool LinesHoldWholeSamples(const char* text, std::size_t length, int numCurves);
+  static constexpr int kUnwrapProbe = 3;
   int SplitDataLine(NManyTokenSplitter& splitter, CString& line, int limit);
   bool ConvertValues(int sample);
   // The record's values converted already, at most limit of them, stored in the buffers' entries
@@ -233,6 +243,7 @@ class HuxReaderLAS : public HuxReaderDek {
   CString m_strLine;                  // the line being parsed; one string serves every line
   const char* m_pLineRest = nullptr;  // the rest of a long line not copied into m_strLine
   std::size_t m_nLineRest = 0;
-  bool m_bWriteWrapped = false;  // the data block of the Save in progress is wrapped
-  float m_fSampleDepth = 0;      // the depth the current sample gives (an irregular index)
+  bool m_bWriteWrapped = false;   // the data block of the Save in progress is wrapped
+  float m_fSampleDepth = 0;       // the depth the current sample gives (an irregular index)
+  bool m_bReadUnwrapped = false;  // WRAP YES, but this read takes one sample a line
 };

@@ -1,6 +1,7 @@
 // The samples of HuxReaderLAS's data section: clean lines taken straight from the section's
 // bytes, and every other sample parsed through the sample record under the reading settings.
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -61,12 +62,27 @@ inline const char* ScanCleanLine(const char* q, float* const* columns, std::size
   }
 }
 
+// Digits, one comma, digits (a sign before them), as the number with a decimal point there.
+bool ParseDecimalComma(double& value, const char* token) {
+  const char* p = token;
+  if (*p == '+' || *p == '-') ++p;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (p == digits || *p != ',') return false;
+  const char* decimals = ++p;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (p == decimals || *p != '\0') return false;
+  std::string text(token);
+  text[static_cast<std::size_t>(decimals - 1 - token)] = '.';
+  return ParseDouble(value, text.c_str()) != 0;
+}
+
 }  // namespace
 
 HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const char* limit,
                                                       int first, int n) const {
   const int numCurves = m_nNumCurves;
-  const bool wrapped = IsWrapped() != 0;
+  const bool wrapped = ReadsWrapped();
   const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
   float* const* const columns = m_columns.data();
   CleanRun run{first, line, 0, 0};
@@ -129,11 +145,16 @@ void HuxReaderLAS::NoteSampleDepth(const char* token) {
 
 int HuxReaderLAS::ReadDataLine(CMemInStream& stream, int limit) {
   // Wrapped lines keep the limit: the standard's lines of any length are unwrapped ones.
-  const std::size_t piece = IsWrapped() ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
-  while (ReadBoundedLine(stream, piece, limit)) {
+  const std::size_t piece = ReadsWrapped() ? static_cast<std::size_t>(kMaxLinePiece) : LinePiece();
+  for (std::size_t at = stream.tellg(); ReadBoundedLine(stream, piece, limit);
+       at = stream.tellg()) {
+    const char* p = m_strLine.c_str();
+    while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+    if (*p == '~' && IsCountFromData()) {
+      EndSectionAt(stream, at);
+      return 0;
+    }
     if (GetReadSettings().dataComments || GetReadSettings().blankLines) {
-      const char* p = m_strLine.c_str();
-      while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
       if (GetReadSettings().dataComments && *p == '#') {
         ++m_departures.dataComments;
         continue;
@@ -146,6 +167,20 @@ int HuxReaderLAS::ReadDataLine(CMemInStream& stream, int limit) {
     return 1;
   }
   return 0;
+}
+
+void HuxReaderLAS::EndSectionAt(CMemInStream& stream, std::size_t at) {
+  // The file's line: those of the header text, the marker line's, then the section's own.
+  const char* header = GetHeaderText();
+  const std::size_t headerLines =
+      header ? std::count(header, header + std::strlen(header), '\n') : 0;
+  const std::size_t before =
+      static_cast<std::size_t>(std::count(stream.data(), stream.data() + at, '\n'));
+  const std::size_t line = headerLines + 2 + before;
+  m_departures.sectionLine = static_cast<int>(std::min<std::size_t>(line, INT_MAX));
+  // What follows is another log's: the section ends as if the data ran out here.
+  stream.seekg(stream.size());
+  stream.get();
 }
 
 int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line, int limit) {
@@ -221,6 +256,13 @@ bool HuxReaderLAS::ConvertValues(int sample) {
       m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
       continue;
     }
+    // Under forgivingValues, 123,42 in data not separated by commas is a decimal comma.
+    if (GetReadSettings().forgivingValues && m_chDelimiter != ',' &&
+        ParseDecimalComma(value, token)) {
+      ++m_departures.decimalCommas;
+      m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
+      continue;
+    }
     if (!GetReadSettings().forgivingValues) {
       // As the design asks: the values before it are kept, the user says whether to go on.
       if (t) m_nSamplesStored = sample + 1;
@@ -236,8 +278,8 @@ bool HuxReaderLAS::ConvertValues(int sample) {
 }
 
 int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves) {
-  int status = IsWrapped() ? ParseWrappedSample(stream, sample, numCurves)
-                           : ParseSample(stream, sample, numCurves);
+  int status = ReadsWrapped() ? ParseWrappedSample(stream, sample, numCurves)
+                              : ParseSample(stream, sample, numCurves);
   // The strict conversion first: a clean sample takes the same path under every profile.
   const bool clean = status == kGoOn && m_pSample->ConvertTokens() == 0;
   if (status == kGoOn && !clean &&

@@ -23,7 +23,9 @@ struct ReadSettings {
   // An item's description starts after the last colon of its line, not the first.
   bool lastColon = false;
   // The sample count is what the data section holds, whatever STRT, STOP and STEP give (or
-  // when they give nothing usable); the well's start and stop are the first and last depth read.
+  // when they give nothing usable); the well's start and stop are the first and last depth read,
+  // and the depths give the direction. Counted so (irregularStep too), a line starting with '~'
+  // ends the data section.
   bool countFromData = false;
   // A file without a data section still has its header loaded (items and curves, no samples).
   bool headerWithoutData = false;
@@ -39,7 +41,9 @@ struct ReadSettings {
   // first data line make commas the delimiter.
   bool delimiterItem = false;
   // In unwrapped data, a value that is not a number is null, a line with fewer values than
-  // curves leaves the others null and one with more drops the extra ones, without asking.
+  // curves leaves the others null and one with more drops the extra ones, without asking. A
+  // value of digits, one comma and digits is a decimal comma when commas do not delimit; WRAP
+  // YES over first lines that each hold a whole sample is read unwrapped.
   bool forgivingValues = false;
 
   // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the

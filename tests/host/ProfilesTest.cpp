@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/LoadFile.h"
@@ -26,10 +27,13 @@ std::string File(const std::string& version, const std::string& well, const std:
 }
 const std::string kRange = "STRT.M 100 :\nSTOP.M 102 :\nSTEP.M 1 :\n";
 
-LoadOutcome Load(const std::string& contents, const char* profile) {
+// threads above 1: a data section of more than 16 bytes is read in parts on them.
+LoadOutcome Load(const std::string& contents, const char* profile, int threads = 1) {
   TempFile file(contents);
   LoadOptions options;
   EXPECT_TRUE(ReadSettings::FromName(profile, options.settings));
+  options.settings.threads = threads;
+  options.settings.parallelBytes = 16;
   return LoadFile(file.Path(), options);
 }
 
@@ -124,6 +128,57 @@ TEST(Profiles, EachRuleAgainstTheDesign) {
         "at depth 100.000000).",
         "1 data lines held fewer values than there are curves; the missing values are null.",
         "1 data lines held more values than there are curves; the extra values were dropped."}},
+      {"a new section ends the counted data",
+       File("", kRange, "100 1\n101 2\n102 3\n ~V\nVERS. 2.0 :\n~A\n7 8\n"),
+       "lenient",
+       LoadStatus::Loaded,
+       {1, 2, 3},
+       {"A new section starts at line 16; the data section ends there, and what follows was not "
+        "read."}},
+      {"a new section ends an irregular index",
+       File("", "STRT.M 100 :\nSTOP.M 102 :\nSTEP.M 0 :\n", "100 1\n101 2\n~Other\nX. 1 :\n"),
+       "standard",
+       LoadStatus::Incomplete,
+       {1, 2},
+       {"STEP is 0, an irregular index: the 2 samples the data section holds were read.",
+        "A new section starts at line 15; the data section ends there, and what follows was not "
+        "read."}},
+      {"counted samples run the way their depths run, whatever the sign of STEP",
+       File("", "STRT.M 102 :\nSTOP.M 100 :\nSTEP.M -1 :\n", "100 1\n101 2\n102 3\n"),
+       "lenient",
+       LoadStatus::Loaded,
+       {1, 2, 3},
+       {}},
+      {"a descending index still turns over",
+       File("", "STRT.M 102 :\nSTOP.M 100 :\nSTEP.M -1 :\n", "102 3\n101 2\n100 1\n"),
+       "lenient",
+       LoadStatus::Loaded,
+       {1, 2, 3},
+       {}},
+      {"a stray last line does not turn an ascending index over",
+       File("", kRange, "100 1\n101 2\n102 3\n5\n"),
+       "lenient",
+       LoadStatus::Loaded,
+       {1, 2, 3, X},
+       {"The data section holds 4 samples where STRT, STOP and STEP give 3; the samples it holds "
+        "were read.",
+        "1 data lines held fewer values than there are curves; the missing values are null."}},
+      {"WRAP YES over lines that each hold a sample",
+       "~V\nVERS. 2.0 :\nWRAP. YES :\n~W\n" + kRange +
+           "NULL. -999.25 :\n~C\nDEPT.M :\nGR.GAPI :\n~A\n100 1\n101 2\n102 3\n",
+       "lenient",
+       LoadStatus::Stopped,
+       {1, 2, 3},
+       {"~V says WRAP YES, but the data lines each hold a whole sample; they were read "
+        "unwrapped."}},
+      {"decimal commas",
+       File("", kRange, "100 1\n101 -2,25\n102 1,2,3\n"),
+       "lenient",
+       LoadStatus::Stopped,
+       {1, -2.25f, X},
+       {"1 data lines held text where numbers were expected; those values are null (the first "
+        "at depth 102.000000).",
+        "1 values written with a decimal comma were read as numbers."}},
       {"a UTF-8 byte-order mark",
        "\xEF\xBB\xBF" + File("", kRange, "100 1\n101 2\n102 3\n"),
        "lenient",
@@ -139,6 +194,10 @@ TEST(Profiles, EachRuleAgainstTheDesign) {
     EXPECT_EQ(Gr(outcome), row.gr);
     EXPECT_EQ(Notices(outcome), row.notices);
     for (const auto& box : outcome.boxes) EXPECT_NE(box.kind, lasload::BoxKind::Prompt);
+    // Read in parts on threads, the same.
+    const LoadOutcome parallel = Load(row.contents, row.profile, 4);
+    EXPECT_EQ(Gr(parallel), row.gr);
+    EXPECT_EQ(Notices(parallel), row.notices);
   }
 }
 
@@ -224,6 +283,25 @@ TEST(Profiles, WrappedSampleThatCannotBeReadStillStops) {
   const LoadOutcome outcome = Load(wrapped, "lenient");
   EXPECT_EQ(outcome.status, LoadStatus::Stopped);
   EXPECT_EQ(outcome.thrown, HuxReaderLAS::kStatusStopped);
+}
+
+// The samples of a stopped load that are kept run the way their depths run, as a full load's.
+TEST(Profiles, SamplesKeptAfterAStopRunTheWayTheirDepthsRun) {
+  const std::string wrapped =
+      "~V\nVERS. 2.0 :\nWRAP. YES :\n~W\nSTRT.M 102 :\nSTOP.M 100 :\n"
+      "STEP.M -1 :\n~C\nDEPT.M :\nGR. :\nRT. :\n~A\n";
+  for (const auto& [data, gr] :
+       {std::pair<std::string, std::vector<float>>{"102\n1 2\n101\n3 4\n100 5\n6 7\n", {3, 1}},
+        {"100\n1 2\n101\n3 4\n102 5\n6 7\n", {1, 3}}}) {
+    SCOPED_TRACE(data);
+    TempFile file(wrapped + data);
+    LoadOptions options;
+    options.settings = ReadSettings::Lenient();
+    options.keepSamplesRead = true;
+    const LoadOutcome outcome = LoadFile(file.Path(), options);
+    EXPECT_EQ(outcome.status, LoadStatus::Stopped);
+    EXPECT_EQ(Gr(outcome), gr);
+  }
 }
 
 // Counted from the section, as when the header gives the count, no more values than the file
