@@ -4,7 +4,7 @@
 // a profile:
 //
 //   design    every setting off
-//   standard  longLines, irregularStep, lastColon
+//   standard  longLines, irregularStep, lastColon, exactDigits
 //   lenient   standard, and every other setting
 //
 // Each departure a setting makes while reading a file is told once per kind at the end of the
@@ -41,6 +41,9 @@ struct ReadSettings {
   // In unwrapped data, a value that is not a number is null, a line with fewer values than
   // curves leaves the others null and one with more drops the extra ones, without asking.
   bool forgivingValues = false;
+  // Every digit of a number counts, in the data and in header values: the value is the float
+  // nearest the decimal written, not that of its first nine significant digits.
+  bool exactDigits = false;
 
   // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the
   // defaults): how much of the machine the data section may use. A data section of more than
