@@ -106,7 +106,8 @@ inline const char* ScanDecimal(double& value, const char* p) {
 // ScanDecimal with every digit counted: the same texts, scanned to the same byte, but the value is
 // the decimal's nearest double, moved by one unit in its last place where that is needed for it to
 // narrow to the float nearest the decimal (correctly rounded once, not twice through the double).
-// A sign or point with no digit reads as 0, and -0 as a positive zero, as in ScanDecimal.
+// A sign or point with no digit reads as 0, and -0 as a positive zero, as in ScanDecimal (a
+// negative decimal too small for a float, as there, as a negative zero).
 inline const char* ScanDecimalExact(double& value, const char* p) {
   using namespace numeric_detail;
   const bool negative = *p == '-';
@@ -144,6 +145,7 @@ inline const char* ScanDecimalExact(double& value, const char* p) {
     d = NearestDouble(digits, p);
   }
   if (MayRoundTwice(d)) d = NarrowingExactly(digits, p, d);
-  value = negative && d != 0.0 ? -d : d;
+  // Negated only when a digit is not zero, so that -0 reads as a positive zero.
+  value = negative && acc != 0 ? -d : d;
   return p;
 }
