@@ -127,14 +127,10 @@ inline const char* ScanDecimalExact(double& value, const char* p) {
   std::ptrdiff_t fraction = 0;
   if (*p == '.') {
     const char* const fractionStart = ++p;
-    for (unsigned digit; (digit = DigitOf(*p)) <= 9; ++p) {
-      if (acc > kWideAccumulatorFull) {
-        dropped = true;
-      } else {
-        acc = acc * 10 + digit;
-        fraction = p + 1 - fractionStart;
-      }
-    }
+    for (unsigned digit; acc <= kWideAccumulatorFull && (digit = DigitOf(*p)) <= 9; ++p)
+      acc = acc * 10 + digit;
+    fraction = p - fractionStart;
+    for (; DigitOf(*p) <= 9; ++p) dropped = true;
   }
 
   double d;
