@@ -135,8 +135,9 @@ inline const char* ScanDecimalExact(double& value, const char* p) {
 
   double d;
   if (!dropped && acc <= kExactInteger && fraction < kExactPowers) {
-    // Both operands exact: one correctly rounded division.
-    d = static_cast<double>(acc) / kPow10[fraction];
+    // Both operands exact: one correctly rounded division. Signed, the conversion is one
+    // instruction (acc is at most 2^53).
+    d = static_cast<double>(static_cast<std::int64_t>(acc)) / kPow10[fraction];
   } else {
     d = NearestDouble(digits, p);
   }
