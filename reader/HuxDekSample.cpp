@@ -54,14 +54,15 @@ void HuxDekSample::AddTokens(const NTokenizer& tokens, int first, int count) {
   std::memcpy(m_aText.Extend(blockLength), begin, static_cast<std::size_t>(blockLength));
 }
 
-int HuxDekSample::ConvertTokens() {
+int HuxDekSample::ConvertTokens(bool exactDigits) {
+  int (*const parse)(double&, const char*) = exactDigits ? ParseDoubleExact : ParseDouble;
   const int count = m_aTokens.GetSize();
   const int base = m_aValues.GetSize();
   const int* offsets = m_aTokens.GetData();
   const char* text = m_aText.GetData();
   double* values = m_aValues.Extend(count);  // taken back below from the first non-number on
   for (int i = 0; i < count; ++i) {
-    if (!ParseDouble(values[i], text + offsets[i])) {
+    if (!parse(values[i], text + offsets[i])) {
       m_aValues.Truncate(base + i);
       return -2;
     }

@@ -41,9 +41,10 @@ class HuxDekSample : public NSafeObject {
   void AddToken(const char* text, int length);
   // AddToken for tokens first .. first + count - 1 of a split tokenizer, in one copy.
   void AddTokens(const NTokenizer& tokens, int first, int count);
-  // Converts the tokens in order with the strict decimal parser, appending each value; stops at
-  // the first token that is not a number and returns -2, else returns 0.
-  int ConvertTokens();
+  // Converts the tokens in order with the strict decimal parser (every digit counted under
+  // exactDigits), appending each value; stops at the first token that is not a number and
+  // returns -2, else returns 0.
+  int ConvertTokens(bool exactDigits = false);
   // The first token that is not a number (the token at GetNumValues()); empty when there is no
   // token there.
   CString GetBadToken() const;

@@ -233,8 +233,11 @@ std::size_t HuxReaderDek::LinePiece() const {
 }
 
 int HuxReaderDek::ParseNumber(double& value, const char* text) {
-  if (!m_settings.exponents) return ParseDouble(value, text);
-  const int kind = ParseDoubleWithExponent(value, text);
+  const bool exact = m_settings.exactDigits;
+  if (!m_settings.exponents)
+    return exact ? ParseDoubleExact(value, text) : ParseDouble(value, text);
+  const int kind =
+      exact ? ParseDoubleWithExponentExact(value, text) : ParseDoubleWithExponent(value, text);
   if (kind == 2) ++m_departures.exponents;
   return kind != 0;
 }

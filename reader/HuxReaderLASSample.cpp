@@ -43,13 +43,13 @@ std::size_t PrefixOfTokens(const std::string& text, int limit) {
 // line is not clean (t then tells the columns written). The leading white space goes, as Trim
 // takes it; between values only blanks and tabs separate; the other white space ends the line.
 inline const char* ScanCleanLine(const char* q, float* const* columns, std::size_t entry, int& t,
-                                 int limit, double& first) {
+                                 int limit, double& first, bool exact) {
   while (IsBlank(*q) || IsOtherSpace(*q)) ++q;
   for (;;) {
     if (*q == '\n') return q;
     if (t == limit) return nullptr;
     double value;
-    const char* e = ScanDecimal(value, q);
+    const char* e = exact ? ScanDecimalExact(value, q) : ScanDecimal(value, q);
     if (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n') return nullptr;  // not a number alone
     if (t == 0) first = value;
     columns[t++][entry] = static_cast<float>(value);
@@ -83,6 +83,7 @@ HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const ch
                                                       int first, int n) const {
   const int numCurves = m_nNumCurves;
   const bool wrapped = ReadsWrapped();
+  const bool exact = GetReadSettings().exactDigits;
   const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
   float* const* const columns = m_columns.data();
   CleanRun run{first, line, 0, 0};
@@ -91,7 +92,7 @@ HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const ch
   for (int& i = run.end; i < n && line < limit; ++i) {
     const std::size_t entry = static_cast<std::size_t>(i);
     int t = 0;
-    const char* eol = ScanCleanLine(line, columns, entry, t, firstLineValues, run.depth);
+    const char* eol = ScanCleanLine(line, columns, entry, t, firstLineValues, run.depth, exact);
     bool clean = eol && t == firstLineValues;
     if (clean && static_cast<std::size_t>(eol - line) > maxPiece) {
       // The design reads such a line in pieces; wrapped lines always are.
@@ -104,7 +105,7 @@ HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const ch
     while (clean && t < numCurves) {
       const char* next = eol + 1;
       const int before = t;
-      eol = ScanCleanLine(next, columns, entry, t, numCurves, run.depth);
+      eol = ScanCleanLine(next, columns, entry, t, numCurves, run.depth, exact);
       clean = eol && t > before && static_cast<std::size_t>(eol - next) <= maxPiece;
     }
     if (!clean) break;  // the sequential reader's, from its first line
@@ -281,7 +282,8 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
   int status = ReadsWrapped() ? ParseWrappedSample(stream, sample, numCurves)
                               : ParseSample(stream, sample, numCurves);
   // The strict conversion first: a clean sample takes the same path under every profile.
-  const bool clean = status == kGoOn && m_pSample->ConvertTokens() == 0;
+  const bool clean =
+      status == kGoOn && m_pSample->ConvertTokens(GetReadSettings().exactDigits) == 0;
   if (status == kGoOn && !clean &&
       (GetReadSettings().exponents || GetReadSettings().forgivingValues)) {
     if (!ConvertValues(sample)) status = kStop;

@@ -7,7 +7,7 @@ namespace {
 auto Fields(const ReadSettings& s) {
   return std::make_tuple(s.longLines, s.irregularStep, s.lastColon, s.countFromData,
                          s.headerWithoutData, s.dataComments, s.blankLines, s.exponents,
-                         s.byteOrderMarks, s.delimiterItem, s.forgivingValues);
+                         s.byteOrderMarks, s.delimiterItem, s.forgivingValues, s.exactDigits);
 }
 
 }  // namespace
@@ -17,6 +17,7 @@ ReadSettings ReadSettings::Standard() {
   s.longLines = true;
   s.irregularStep = true;
   s.lastColon = true;
+  s.exactDigits = true;
   return s;
 }
 

@@ -4,7 +4,7 @@
 // a profile:
 //
 //   design    every setting off
-//   standard  longLines, irregularStep, lastColon
+//   standard  longLines, irregularStep, lastColon, exactDigits
 //   lenient   standard, and every other setting
 //
 // Each departure a setting makes while reading a file is told once per kind at the end of the
@@ -45,6 +45,9 @@ struct ReadSettings {
   // value of digits, one comma and digits is a decimal comma when commas do not delimit; WRAP
   // YES over first lines that each hold a whole sample is read unwrapped.
   bool forgivingValues = false;
+  // Every digit of a number counts, in the data and in header values: the value is the float
+  // nearest the decimal written, not that of its first nine significant digits.
+  bool exactDigits = false;
 
   // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the
   // defaults): how much of the machine the data section may use. A data section of more than

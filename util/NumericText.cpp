@@ -25,6 +25,37 @@ double StandardConversion(const char* start, const char* end) {
   return negative ? -v : v;
 }
 
+namespace {
+
+// A plain decimal the standard conversion refused as out of range: an infinity when it has a
+// nonzero digit before its point, else (only zeros there) a zero.
+double OutOfRange(const char* start, const char* end) {
+  for (const char* p = start; p != end && *p != '.'; ++p) {
+    if (*p != '0') return HUGE_VAL;
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+double NearestDouble(const char* start, const char* end) {
+  double v = 0.0;
+  if (std::from_chars(start, end, v).ec == std::errc::result_out_of_range)
+    v = OutOfRange(start, end);
+  return v;
+}
+
+double NarrowingExactly(const char* start, const char* end, double d) {
+  // The float nearest the decimal itself, in one rounding.
+  float f = 0.0f;
+  if (std::from_chars(start, end, f).ec == std::errc::result_out_of_range)
+    f = std::fabs(d) < 1.0 ? 0.0f : HUGE_VALF;
+  // d narrows to the other float only when it is the halfway point between the two and the
+  // decimal is not: one step toward f puts it on f's side.
+  if (NarrowToFloat(d) != f) d = std::nextafter(d, static_cast<double>(f));
+  return d;
+}
+
 }  // namespace numeric_detail
 
 namespace {
@@ -50,18 +81,22 @@ float NarrowToFloat(double d) {
   return static_cast<float>(d);
 }
 
-int ParseDouble(double& value, const char* text) {
+namespace {
+
+template <bool Exact>
+int ParsePlain(double& value, const char* text) {
   const char* p = text;
   while (*p == ' ' || *p == '\t') ++p;
   if (*p == '\0') return 0;
   double v = 0;
-  if (*ScanDecimal(v, p) != '\0') return 0;
+  if (*(Exact ? ScanDecimalExact(v, p) : ScanDecimal(v, p)) != '\0') return 0;
   value = v;
   return 1;
 }
 
-int ParseDoubleWithExponent(double& value, const char* text) {
-  if (ParseDouble(value, text)) return 1;
+template <bool Exact>
+int ParseWithExponent(double& value, const char* text) {
+  if (ParsePlain<Exact>(value, text)) return 1;
   const char* p = text;
   while (*p == ' ' || *p == '\t') ++p;
   const bool negative = *p == '-';
@@ -87,9 +122,23 @@ int ParseDoubleWithExponent(double& value, const char* text) {
     v = e[1] == '-' ? 0.0 : HUGE_VAL;
   } else if (r.ec != std::errc() || r.ptr != p) {
     return 0;
+  } else if (Exact && numeric_detail::MayRoundTwice(v)) {
+    v = numeric_detail::NarrowingExactly(number, p, v);
   }
   value = negative && v != 0.0 ? -v : v;
   return 2;
+}
+
+}  // namespace
+
+int ParseDouble(double& value, const char* text) { return ParsePlain<false>(value, text); }
+int ParseDoubleExact(double& value, const char* text) { return ParsePlain<true>(value, text); }
+
+int ParseDoubleWithExponent(double& value, const char* text) {
+  return ParseWithExponent<false>(value, text);
+}
+int ParseDoubleWithExponentExact(double& value, const char* text) {
+  return ParseWithExponent<true>(value, text);
 }
 
 int ParseFloat(float& value, const char* text) {

@@ -27,6 +27,13 @@ int ParseFloat(float& value, const char* text);
 // exactly rounded. Returns 1 for a plain decimal (the value ParseDouble gives), 2 for one with an
 // exponent, 0 otherwise, when the output is left untouched. Never consults the locale.
 int ParseDoubleWithExponent(double& value, const char* text);
+// ParseDouble and ParseDoubleWithExponent with every digit counted (the reading rule exactDigits):
+// the same texts are numbers, with the same results, but the value is the decimal's nearest
+// double, or one unit in its last place from it where that is needed to narrow (NarrowToFloat or
+// a plain conversion) to the float nearest the decimal itself, rounded once. A sign or point with
+// no digit reads as 0, and -0 as a positive zero.
+int ParseDoubleExact(double& value, const char* text);
+int ParseDoubleWithExponentExact(double& value, const char* text);
 
 int RoundFloat(float x);
 int CountSamples(float start, float stop, float step);
