@@ -147,6 +147,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // values (the caller nulls it). The bytes must end in a NUL. Touches nothing but the buffers'
   // entries of its samples, so that scans of different samples may run at once.
   CleanRun ScanCleanSamples(const char* line, const char* limit, int first, int n) const;
+  // ScanCleanSamples with the number scanner of the settings chosen once, not for each value.
+  template <const char* (*Scan)(double&, const char*)>
+  CleanRun ScanCleanRun(const char* line, const char* limit, int first, int n) const;
   // The run goes to the read: the stream is moved past it, the counts follow. Returns its end.
   int KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run);
   // ScanCleanSamples from the stream's position; the first sample not taken is then its next.

@@ -42,14 +42,15 @@ std::size_t PrefixOfTokens(const std::string& text, int limit) {
 // up to column limit; returns the line's line feed and the next column in t, or null when the
 // line is not clean (t then tells the columns written). The leading white space goes, as Trim
 // takes it; between values only blanks and tabs separate; the other white space ends the line.
+template <const char* (*Scan)(double&, const char*)>
 inline const char* ScanCleanLine(const char* q, float* const* columns, std::size_t entry, int& t,
-                                 int limit, double& first, bool exact) {
+                                 int limit, double& first) {
   while (IsBlank(*q) || IsOtherSpace(*q)) ++q;
   for (;;) {
     if (*q == '\n') return q;
     if (t == limit) return nullptr;
     double value;
-    const char* e = exact ? ScanDecimalExact(value, q) : ScanDecimal(value, q);
+    const char* e = Scan(value, q);
     if (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n') return nullptr;  // not a number alone
     if (t == 0) first = value;
     columns[t++][entry] = static_cast<float>(value);
@@ -62,8 +63,9 @@ inline const char* ScanCleanLine(const char* q, float* const* columns, std::size
   }
 }
 
-// Digits, one comma, digits (a sign before them), as the number with a decimal point there.
-bool ParseDecimalComma(double& value, const char* token) {
+// Digits, one comma, digits (a sign before them): the text with a decimal point there, for the
+// settings' own number reader.
+bool DecimalCommaText(const char* token, std::string& dotted) {
   const char* p = token;
   if (*p == '+' || *p == '-') ++p;
   const char* digits = p;
@@ -72,18 +74,24 @@ bool ParseDecimalComma(double& value, const char* token) {
   const char* decimals = ++p;
   while (*p >= '0' && *p <= '9') ++p;
   if (p == decimals || *p != '\0') return false;
-  std::string text(token);
-  text[static_cast<std::size_t>(decimals - 1 - token)] = '.';
-  return ParseDouble(value, text.c_str()) != 0;
+  dotted = token;
+  dotted[static_cast<std::size_t>(decimals - 1 - token)] = '.';
+  return true;
 }
 
 }  // namespace
 
 HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const char* limit,
                                                       int first, int n) const {
+  return GetReadSettings().exactDigits ? ScanCleanRun<ScanDecimalExact>(line, limit, first, n)
+                                       : ScanCleanRun<ScanDecimal>(line, limit, first, n);
+}
+
+template <const char* (*Scan)(double&, const char*)>
+HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanRun(const char* line, const char* limit, int first,
+                                                  int n) const {
   const int numCurves = m_nNumCurves;
   const bool wrapped = ReadsWrapped();
-  const bool exact = GetReadSettings().exactDigits;
   const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
   float* const* const columns = m_columns.data();
   CleanRun run{first, line, 0, 0};
@@ -92,7 +100,7 @@ HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const ch
   for (int& i = run.end; i < n && line < limit; ++i) {
     const std::size_t entry = static_cast<std::size_t>(i);
     int t = 0;
-    const char* eol = ScanCleanLine(line, columns, entry, t, firstLineValues, run.depth, exact);
+    const char* eol = ScanCleanLine<Scan>(line, columns, entry, t, firstLineValues, run.depth);
     bool clean = eol && t == firstLineValues;
     if (clean && static_cast<std::size_t>(eol - line) > maxPiece) {
       // The design reads such a line in pieces; wrapped lines always are.
@@ -105,7 +113,7 @@ HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const ch
     while (clean && t < numCurves) {
       const char* next = eol + 1;
       const int before = t;
-      eol = ScanCleanLine(next, columns, entry, t, numCurves, run.depth, exact);
+      eol = ScanCleanLine<Scan>(next, columns, entry, t, numCurves, run.depth);
       clean = eol && t > before && static_cast<std::size_t>(eol - next) <= maxPiece;
     }
     if (!clean) break;  // the sequential reader's, from its first line
@@ -258,8 +266,9 @@ bool HuxReaderLAS::ConvertValues(int sample) {
       continue;
     }
     // Under forgivingValues, 123,42 in data not separated by commas is a decimal comma.
+    std::string dotted;
     if (GetReadSettings().forgivingValues && m_chDelimiter != ',' &&
-        ParseDecimalComma(value, token)) {
+        DecimalCommaText(token, dotted) && ParseNumber(value, dotted.c_str())) {
       ++m_departures.decimalCommas;
       m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
       continue;
