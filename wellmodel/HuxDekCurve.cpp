@@ -24,6 +24,7 @@ void HuxDekCurve::ResetValues(int numSamples) {
 
 void HuxDekCurve::DeferValues(int numSamples) {
   m_pData.reset();
+  m_pText.reset();
   m_nNumSamples = numSamples > 0 ? numSamples : 0;
   m_bDeferred = m_nNumSamples > 0;
 }

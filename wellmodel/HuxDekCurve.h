@@ -4,6 +4,9 @@
 // The value array holds GetNumSamples() 32-bit floats, each -999.25 when new; a count of 0 or
 // less gives no array (GetDataPointer() is then null). The well takes ownership of its curves.
 //
+// A curve of words or dates (zones, lithology, a time index) also carries their text
+// (CurveText); its float values stay null where the file holds text.
+//
 // A reader that will supply every value defers the array (DeferValues) and then hands over its
 // own buffer (AdoptValues), so that the values are stored once and never null-filled first. A
 // deferred array is made, null-filled, when first asked for, so no caller can tell the
@@ -15,6 +18,7 @@
 
 #include "platform/CObject.h"
 #include "platform/CString.h"
+#include "wellmodel/CurveText.h"
 
 class HuxDekWell;
 
@@ -54,6 +58,14 @@ class HuxDekCurve : public CObject {
   // reader that gave it may still read it.
   void AdoptValues(std::shared_ptr<float[]> values, int numSamples);
 
+  // Number unless the curve holds text (GetText() is then not null).
+  CurveKind GetKind() const { return m_pText ? m_pText->GetKind() : CurveKind::Number; }
+  // The samples' text of a text or date-time curve; null for a curve of numbers. ResetValues and
+  // DeferValues drop it (the values are new); AdoptValues keeps it.
+  const CurveText* GetText() const { return m_pText.get(); }
+  CurveText* GetText() { return m_pText.get(); }
+  void SetText(std::unique_ptr<CurveText> text) { m_pText = std::move(text); }
+
  private:
   HuxDekWell& m_well;
   int m_nNumSamples;
@@ -66,6 +78,7 @@ class HuxDekCurve : public CObject {
 
   mutable std::shared_ptr<float[]> m_pData;
   mutable bool m_bDeferred = false;
+  std::unique_ptr<CurveText> m_pText;
 };
 
 static_assert(HuxDekCurve::nSizeofValue == sizeof(float), "curve values are 32-bit floats");
