@@ -50,7 +50,11 @@ void WriteCsv(std::FILE* out, const lasload::LoadOutcome& outcome) {
       if (c) line += ',';
       // A curve built with fewer samples than the others leaves its cells empty.
       const float* data = curves[c]->GetDataPointer();
-      if (data && r < curves[c]->GetNumSamples()) line += FloatText(data[r]);
+      if (!data || r >= curves[c]->GetNumSamples()) continue;
+      // A sample without text keeps its float, the null, as a number curve's null is written.
+      const CurveText* text = curves[c]->GetText();
+      const std::string* word = text ? text->At(r) : nullptr;
+      line += word ? CsvCell(ToUtf8(word->c_str())) : FloatText(data[r]);
     }
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), out);

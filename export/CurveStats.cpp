@@ -1,6 +1,8 @@
 // The figures shared by info and json.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "export/Outputs.h"
 #include "wellmodel/HuxDekWell.h"
@@ -11,6 +13,30 @@ namespace lasload {
 bool IsNullValue(float value, float wellNull) {
   return std::isnan(value) || value == wellNull || value == kDekNullValue;
 }
+
+namespace {
+
+// The words a text may keep are those ever interned, some perhaps no longer held by a sample:
+// the distinct texts are counted from the samples themselves.
+CurveStats TextStats(const CurveText& text, int numSamples) {
+  CurveStats stats;
+  stats.text = true;
+  std::vector<bool> seen(text.GetNumDistinct(), false);
+  for (int i = 0; i < numSamples; ++i) {
+    const std::uint32_t code =
+        i < text.GetNumSamples() ? text.GetCodes()[static_cast<std::size_t>(i)] : CurveText::kNone;
+    if (code == CurveText::kNone || code >= seen.size()) {
+      ++stats.nulls;
+      continue;
+    }
+    ++stats.values;
+    if (!seen[code]) ++stats.distinct;
+    seen[code] = true;
+  }
+  return stats;
+}
+
+}  // namespace
 
 int SamplesRead(const lasload::LoadOutcome& outcome) {
   return outcome.status == lasload::LoadStatus::Loaded ? outcome.reader.numSamples
@@ -23,6 +49,10 @@ std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well) {
   for (int c = 0; c < well.GetNumCurves(); ++c) {
     const HuxDekCurve& curve = *well.GetCurveAt(c);
     CurveStats stats;
+    if (const CurveText* text = curve.GetText()) {
+      all.push_back(TextStats(*text, curve.GetNumSamples()));
+      continue;
+    }
     const float* data = curve.GetDataPointer();
     for (int i = 0; data && i < curve.GetNumSamples(); ++i) {
       const float v = data[i];
@@ -38,6 +68,13 @@ std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well) {
     all.push_back(stats);
   }
   return all;
+}
+
+bool HasTextCurves(const HuxDekWell& well) {
+  for (int c = 0; c < well.GetNumCurves(); ++c) {
+    if (well.GetCurveAt(c)->GetText()) return true;
+  }
+  return false;
 }
 
 }  // namespace lasload

@@ -153,9 +153,15 @@ void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour)
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     const HuxDekCurve& curve = *well.GetCurveAt(i);
     const CurveStats& figures = stats[static_cast<std::size_t>(i)];
+    // A text curve has no range: its kind and its number of distinct texts stand in for it.
+    std::string min = figures.values ? FloatText(figures.min) : "-";
+    std::string max = figures.values ? FloatText(figures.max) : "-";
+    if (figures.text) {
+      min = CurveKindName(curve.GetKind());
+      max = std::to_string(figures.distinct) + " distinct";
+    }
     curves.Add({std::to_string(curve.GetIndex()), ToUtf8(curve.GetMnem()), ToUtf8(curve.GetUnit()),
-                ToUtf8(curve.GetDesc()), figures.values ? FloatText(figures.min) : "-",
-                figures.values ? FloatText(figures.max) : "-", std::to_string(figures.nulls)});
+                ToUtf8(curve.GetDesc()), min, max, std::to_string(figures.nulls)});
   }
   curves.Write(out, "Curves", colour);
 }

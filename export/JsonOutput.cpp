@@ -1,4 +1,7 @@
 // json: the whole outcome of a load as one document (its schema is in tools/README.md).
+#include <cmath>
+#include <string>
+
 #include "export/JsonWriter.h"
 #include "export/Outputs.h"
 #include "export/TextOut.h"
@@ -58,8 +61,34 @@ void WriteReader(JsonWriter& json, const lasload::LoadOutcome& outcome) {
   json.EndObject();
 }
 
+// A text curve's values are its texts (null where a sample has none); a date-time curve's also
+// its seconds since 1970 UTC, side by side.
+void WriteTextValues(JsonWriter& json, const HuxDekCurve& curve) {
+  const CurveText& text = *curve.GetText();
+  json.Key("values");
+  json.BeginArray(true);
+  for (int i = 0; i < curve.GetNumSamples(); ++i) {
+    if (const std::string* word = text.At(i))
+      json.Text(word->c_str());
+    else
+      json.Null();
+  }
+  json.EndArray();
+  if (text.GetKind() != CurveKind::DateTime) return;
+  json.Key("seconds");
+  json.BeginArray(true);
+  for (int i = 0; i < curve.GetNumSamples(); ++i) {
+    const double seconds = text.SecondsAt(i);
+    if (std::isfinite(seconds))
+      json.Double(seconds);
+    else
+      json.Null();
+  }
+  json.EndArray();
+}
+
 void WriteCurve(JsonWriter& json, const HuxDekCurve& curve, const CurveStats& stats,
-                bool withValues) {
+                bool withValues, bool withKind) {
   json.BeginObject();
   json.Key("mnem");
   json.Text(curve.GetMnem());
@@ -71,21 +100,32 @@ void WriteCurve(JsonWriter& json, const HuxDekCurve& curve, const CurveStats& st
   json.Text(curve.GetDesc());
   json.Key("index");
   json.Int(curve.GetIndex());
+  if (withKind) {
+    json.Key("kind");
+    json.String(CurveKindName(curve.GetKind()));
+  }
   json.Key("num_samples");
   json.Int(curve.GetNumSamples());
   json.Key("nulls");
   json.Int(stats.nulls);
+  const bool range = stats.values && !stats.text;
   json.Key("min");
-  if (stats.values)
+  if (range)
     json.Float(stats.min);
   else
     json.Null();
   json.Key("max");
-  if (stats.values)
+  if (range)
     json.Float(stats.max);
   else
     json.Null();
-  if (withValues) {
+  if (stats.text) {
+    json.Key("distinct");
+    json.Int(stats.distinct);
+  }
+  if (withValues && curve.GetText()) {
+    WriteTextValues(json, curve);
+  } else if (withValues) {
     json.Key("values");
     json.BeginArray(true);
     const float* data = curve.GetDataPointer();
@@ -118,8 +158,9 @@ void WriteWell(JsonWriter& json, const HuxDekWell& well, bool withValues) {
   json.Key("curves");
   json.BeginArray();
   const std::vector<CurveStats> stats = ComputeCurveStats(well);
+  const bool withKind = HasTextCurves(well);
   for (int i = 0; i < well.GetNumCurves(); ++i) {
-    WriteCurve(json, *well.GetCurveAt(i), stats[static_cast<std::size_t>(i)], withValues);
+    WriteCurve(json, *well.GetCurveAt(i), stats[static_cast<std::size_t>(i)], withValues, withKind);
   }
   json.EndArray();
   json.EndObject();

@@ -21,12 +21,16 @@ namespace lasload {
 
 class JsonWriter;
 
-// The figures info and json show for a curve.
+// The figures info and json show for a curve. A text (or date-time) curve counts its samples
+// with text as values and those without as nulls, and has no min and max but its number of
+// distinct texts.
 struct CurveStats {
   int nulls = 0;
   int values = 0;  // non-null values
   float min = 0;
   float max = 0;
+  bool text = false;
+  int distinct = 0;  // of a text curve: the texts its samples hold, each counted once
 };
 
 bool IsNullValue(float value, float wellNull);
@@ -36,6 +40,9 @@ bool IsNullValue(float value, float wellNull);
 int SamplesRead(const lasload::LoadOutcome& outcome);
 // The figures of every curve, in the well's order.
 std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well);
+// Whether any curve of the well holds text: only then do the outputs say each curve's kind, so
+// that a well of numbers alone is written as it always was.
+bool HasTextCurves(const HuxDekWell& well);
 
 void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour);
 void WriteJson(std::FILE* out, const lasload::LoadOutcome& outcome, bool withValues);

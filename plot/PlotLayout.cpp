@@ -112,6 +112,13 @@ PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTra
           values.push_back(data[i]);
         }
       }
+      // A text curve's floats are all null: whether it has anything to draw is in its text.
+      const CurveText* text = curve.GetText();
+      bool hasText = false;
+      for (int i = 0; text && !hasText && i < std::min(curve.GetNumSamples(), count); ++i) {
+        const double d = depths[static_cast<std::size_t>(i)];
+        hasText = !std::isnan(d) && d >= top && d <= bottom && text->At(i);
+      }
       const CurveKind kind = ClassifyCurve(curve.GetMnem(), curve.GetUnit());
       const Family family = kind.family;
       const FamilyStyle& style = StyleOf(family);
@@ -120,8 +127,8 @@ PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTra
       const std::string dash =
           same ? kOtherDashes[(same - 1) % (sizeof kOtherDashes / sizeof kOtherDashes[0])]
                : style.dash;
-      drawings.push_back(
-          {&curve, ScaleOfKind(c, kind, values), style.colour, dash, !values.empty()});
+      drawings.push_back({&curve, ScaleOfKind(c, kind, values), style.colour, dash,
+                          text ? hasText : !values.empty(), text});
     }
     layout.tracks.push_back(std::move(drawings));
   }

@@ -9,6 +9,7 @@
 
 #include "plot/CurveFamilies.h"
 #include "plot/PlotOutput.h"
+#include "wellmodel/CurveText.h"
 
 namespace lasload {
 
@@ -27,6 +28,7 @@ struct CurveDrawing {
   std::string colour;
   std::string dash;
   bool hasValues;
+  const CurveText* text = nullptr;  // a text curve's, drawn as labelled intervals
 };
 
 struct PlotLayout {

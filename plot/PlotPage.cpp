@@ -108,8 +108,12 @@ void WriteData(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLa
       json.BeginArray();
       const float* data = c.curve->GetDataPointer();
       const auto count = static_cast<std::size_t>(std::max(c.curve->GetNumSamples(), 0));
+      const CurveText* text = c.curve->GetText();
       for (const std::size_t i : samples) {
-        if (data && i < count && IsDrawnValue(data[i], well.GetNull()))
+        const std::string* word = text && i < count ? text->At(static_cast<int>(i)) : nullptr;
+        if (word)
+          json.Text(word->c_str());
+        else if (!text && data && i < count && IsDrawnValue(data[i], well.GetNull()))
           json.Float(data[i]);
         else
           json.Null();

@@ -1,7 +1,9 @@
 // The drawing: the plot as SVG, its text escaped for XML.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "export/TextOut.h"
 #include "plot/PlotLayout.h"
@@ -119,6 +121,14 @@ void DrawHeaders(Svg& svg, const PlotLayout& layout, const std::string& depthUni
       svg.Text(left + kTrackWidth / 2, y + 12, "middle",
                "font-weight=\"bold\" font-size=\"12\" fill=\"" + c.colour + "\"",
                c.curve->GetMnem());
+      if (c.text) {
+        // A text curve has no scale: its kind and unit say what its intervals hold.
+        const std::string unit = c.curve->GetUnit();
+        svg.Text(left + kTrackWidth / 2, y + 29, "middle", "fill=\"#555\"",
+                 CurveKindName(c.text->GetKind()) + (unit.empty() ? "" : " " + unit));
+        y += kRowHeight;
+        continue;
+      }
       if (c.scale.log) svg.Text(inner + innerWidth, y + 12, "end", "fill=\"#555\"", "log");
       svg.Line(inner, y + 17, inner + innerWidth, y + 17, c.colour.c_str(), 2, c.dash);
       svg.Text(inner, y + 29, "start", "", Label(c.scale.left));
@@ -159,6 +169,57 @@ void DrawDepthGrid(Svg& svg, const PlotLayout& layout) {
   svg.Put("</g>\n");
 }
 
+// Light fills, one per distinct text (by its code), dark enough apart that neighbours differ.
+const char* const kIntervalFills[] = {"#f6d55c", "#9ecae1", "#a1d99b", "#fdae6b",
+                                      "#d4b9da", "#c7b299", "#fcbba1", "#bcbddc"};
+
+// The depths where a run of samples first..last begins and ends: halfway to the samples beside
+// it, so that the boxes of neighbouring runs meet; a run's own end where there is no neighbour.
+std::pair<double, double> RunEdges(const std::vector<double>& depths, int first, int last) {
+  const auto at = [&depths](int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < depths.size()
+               ? depths[static_cast<std::size_t>(i)]
+               : std::nan("");
+  };
+  const double a = at(first), b = at(last), before = at(first - 1), after = at(last + 1);
+  return {std::isnan(before) ? a : (a + before) / 2, std::isnan(after) ? b : (b + after) / 2};
+}
+
+// A text curve: each run of consecutive samples of one text a box in that text's fill, labelled
+// with the text where the box is tall enough to hold it. Samples without text, or off the
+// window, end a run and leave a gap.
+void DrawIntervals(Svg& svg, const PlotLayout& layout, const HuxDekCurve& curve,
+                   const CurveText& text, double left, double width, const std::string& id) {
+  const int n = std::min(curve.GetNumSamples(), static_cast<int>(layout.depths.size()));
+  const auto code = [&](int i) {
+    const double d = layout.depths[static_cast<std::size_t>(i)];
+    const bool shown = !std::isnan(d) && d >= layout.top && d <= layout.bottom;
+    return shown && i < text.GetNumSamples() ? text.GetCodes()[static_cast<std::size_t>(i)]
+                                             : CurveText::kNone;
+  };
+  svg.Put("<g class=\"intervals\" data-mnem=\"" + Xml(curve.GetMnem()) +
+          "\" clip-path=\"url(#clip-" + id + ")\">\n");
+  constexpr std::size_t kFills = sizeof kIntervalFills / sizeof kIntervalFills[0];
+  for (int first = 0; first < n;) {
+    const std::uint32_t word = code(first);
+    int last = first;
+    while (last + 1 < n && code(last + 1) == word) ++last;
+    if (word != CurveText::kNone) {
+      const auto [from, to] = RunEdges(layout.depths, first, last);
+      const double y1 = DepthY(layout, std::min(from, to)), y2 = DepthY(layout, std::max(from, to));
+      svg.Put("<rect x=\"" + Num(left) + "\" y=\"" + Num(y1) + "\" width=\"" + Num(width) +
+              "\" height=\"" + Num(std::max(y2 - y1, 0.5)) + "\" fill=\"" +
+              kIntervalFills[word % kFills] + "\" stroke=\"#666\" stroke-width=\"0.5\"/>\n");
+      if (y2 - y1 >= 12) {
+        svg.Text(left + width / 2, (y1 + y2) / 2 + 4, "middle", "class=\"interval-label\"",
+                 text.GetWords()[word]);
+      }
+    }
+    first = last + 1;
+  }
+  svg.Put("</g>\n");
+}
+
 // Track t's body: its clip, its grid (the first curve's scale), its curves, or "no data".
 void DrawTrack(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull,
                double rowsPerPixel) {
@@ -174,7 +235,7 @@ void DrawTrack(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull
   svg.Put("<clipPath id=\"clip-" + id + "\"><rect x=\"" + Num(left) + "\" y=\"" + Num(plotTop) +
           "\" width=\"" + Num(kTrackWidth) + "\" height=\"" + Num(plotHeight) +
           "\"/></clipPath>\n");
-  if (!track.empty()) {
+  if (!track.empty() && !track.front().text) {
     const AxisScale& grid = track.front().scale;
     for (const double v : grid.minor) {
       const double x = ScaleX(grid, v, inner, innerWidth);
@@ -189,6 +250,10 @@ void DrawTrack(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull
   for (const CurveDrawing& c : track) {
     if (!c.hasValues) continue;
     any = true;
+    if (c.text) {
+      DrawIntervals(svg, layout, *c.curve, *c.text, inner, innerWidth, id);
+      continue;
+    }
     svg.Put("<path class=\"curve\" data-mnem=\"" + Xml(c.curve->GetMnem()) +
             "\" fill=\"none\" stroke=\"" + c.colour + "\" stroke-width=\"1.2\"" +
             (c.dash.empty() ? "" : " stroke-dasharray=\"" + c.dash + "\"") +
