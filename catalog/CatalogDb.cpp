@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "catalog/CatalogSchema.h"
 
@@ -156,19 +157,24 @@ bool CatalogDb::Lock(const std::function<void()>& waiting, std::string& error) {
   }
 }
 
-// A database made before the files table had all of today's columns gets them (null in its
-// rows, which its options then never match, so those files are read again).
+// A database made before the files and curves tables had all of today's columns gets them (null
+// in its rows: a file's, which its options then never match, so that it is read again; a curve's,
+// whose kind was not recorded then).
 bool CatalogDb::AddMissingColumns(std::string& error) {
-  std::unordered_set<std::string> have;
-  sqlite3_stmt* info = Prepare("PRAGMA table_info(files)", error);
-  if (!info) return false;
-  while (sqlite3_step(info) == SQLITE_ROW) have.insert(Text(info, 1));
-  sqlite3_reset(info);
-  for (const char* column : FileColumns()) {
-    if (have.count(column)) continue;
+  const std::pair<const char*, const std::vector<const char*>*> tables[] = {
+      {"files", &FileColumns()}, {"curves", &CurveColumns()}};
+  for (const auto& [table, columns] : tables) {
+    std::unordered_set<std::string> have;
     // The names are our own constants, never the input's.
-    const std::string sql = std::string("ALTER TABLE files ADD COLUMN ") + column;
-    if (!Exec(sql.c_str(), error)) return false;
+    sqlite3_stmt* info = Prepare(std::string("PRAGMA table_info(") + table + ")", error);
+    if (!info) return false;
+    while (sqlite3_step(info) == SQLITE_ROW) have.insert(Text(info, 1));
+    sqlite3_reset(info);
+    for (const char* column : *columns) {
+      if (have.count(column)) continue;
+      const std::string sql = std::string("ALTER TABLE ") + table + " ADD COLUMN " + column;
+      if (!Exec(sql.c_str(), error)) return false;
+    }
   }
   return true;
 }

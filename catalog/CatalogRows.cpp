@@ -127,39 +127,49 @@ Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome) {
   return row;
 }
 
+// The figures of a curve's values: samples, nulls, range, the depths of its first and last
+// sample where both it and the depth have one, and (of a text curve, whose samples with text are
+// its values) the distinct texts.
+void AddFigures(Row& row, const HuxDekCurve& curve, const lasload::CurveStats& s,
+                const HuxDekCurve* depth, float null) {
+  const float* depths = depth ? depth->GetDataPointer() : nullptr;
+  row[5] = Int(curve.GetNumSamples());
+  row[6] = Int(s.nulls);
+  if (s.values && !s.text) {
+    row[7] = Real(s.min);
+    row[8] = Real(s.max);
+  }
+  const float* values = curve.GetDataPointer();
+  const CurveText* text = curve.GetText();
+  const int n = depths && values ? std::min(curve.GetNumSamples(), depth->GetNumSamples()) : 0;
+  const auto valued = [&](int i) {
+    const bool value = text ? text->At(i) != nullptr : !lasload::IsNullValue(values[i], null);
+    return value && !lasload::IsNullValue(depths[i], null);
+  };
+  int first = 0, last = n - 1;
+  while (first < n && !valued(first)) ++first;
+  while (last > first && !valued(last)) --last;
+  if (first < n) {
+    row[9] = Real(depths[first]);
+    row[10] = Real(depths[last]);
+  }
+  if (s.text) row[12] = Int(s.distinct);
+}
+
 // The curves rows; with data, the figures of the values the curve holds.
 std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
   std::vector<Row> rows;
-  const HuxDekCurve* depth = well.GetDepthCurve();
-  const float* depths = depth ? depth->GetDataPointer() : nullptr;
-  const float null = well.GetNull();
   std::vector<lasload::CurveStats> stats;
   if (data) stats = lasload::ComputeCurveStats(well);
   for (int c = 0; c < well.GetNumCurves(); ++c) {
     const HuxDekCurve& curve = *well.GetCurveAt(c);
     Row row{Int(curve.GetIndex()), Header(curve.GetMnem()), Header(curve.GetUnit()),
             Header(curve.GetValueText()), Header(curve.GetDesc())};
-    if (!data) {
-      row.resize(CurveColumns().size());
-      rows.push_back(std::move(row));
-      continue;
-    }
-    const lasload::CurveStats& s = stats[static_cast<std::size_t>(c)];
-    row.push_back(Int(curve.GetNumSamples()));
-    row.push_back(Int(s.nulls));
-    row.push_back(s.values ? Real(s.min) : Value{});
-    row.push_back(s.values ? Real(s.max) : Value{});
-    // The depths of the first and the last sample where both the curve and the depth have one.
-    const float* values = curve.GetDataPointer();
-    const int n = depths && values ? std::min(curve.GetNumSamples(), depth->GetNumSamples()) : 0;
-    const auto valued = [&](int i) {
-      return !lasload::IsNullValue(values[i], null) && !lasload::IsNullValue(depths[i], null);
-    };
-    int first = 0, last = n - 1;
-    while (first < n && !valued(first)) ++first;
-    while (last > first && !valued(last)) --last;
-    row.push_back(first < n ? Real(depths[first]) : Value{});
-    row.push_back(first < n ? Real(depths[last]) : Value{});
+    row.resize(CurveColumns().size());
+    row[11] = Text(CurveKindName(curve.GetKind()));
+    if (data)
+      AddFigures(row, curve, stats[static_cast<std::size_t>(c)], well.GetDepthCurve(),
+                 well.GetNull());
     rows.push_back(std::move(row));
   }
   return rows;
@@ -201,8 +211,8 @@ const std::vector<const char*>& ItemColumns() {
 
 const std::vector<const char*>& CurveColumns() {
   static const std::vector<const char*> columns = {
-      "idx",   "mnemonic", "unit",    "api_code",    "description", "samples_read",
-      "nulls", "minimum",  "maximum", "first_depth", "last_depth"};
+      "idx",     "mnemonic", "unit",        "api_code",   "description", "samples_read",   "nulls",
+      "minimum", "maximum",  "first_depth", "last_depth", "kind",        "distinct_values"};
   return columns;
 }
 
@@ -247,7 +257,7 @@ CREATE TABLE IF NOT EXISTS curves (
   idx INTEGER NOT NULL,
   mnemonic TEXT, unit TEXT, api_code TEXT, description TEXT,
   samples_read INTEGER, nulls INTEGER, minimum REAL, maximum REAL,
-  first_depth REAL, last_depth REAL,
+  first_depth REAL, last_depth REAL, kind TEXT, distinct_values INTEGER,
   PRIMARY KEY (file_id, idx)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS curves_mnemonic ON curves(mnemonic);

@@ -83,7 +83,7 @@ std::string Key(const Columns& columns) {
 // is not.
 std::string TableProblem(const std::string& table, const Columns& want, const Columns& have) {
   for (const std::string& name : want.order) {
-    if (!have.count(name) && !(table == "files" && AddedLater(name)))
+    if (!have.count(name) && !AddedLater(table, name))
       return "table " + table + " has no column " + name;
   }
   if (Key(want) != Key(have)) return "the key of table " + table + " is not (" + Key(want) + ")";
@@ -98,8 +98,9 @@ std::string Article(const std::string& type) { return type == "index" ? "an " : 
 
 }  // namespace
 
-bool AddedLater(const std::string& column) {
-  return column == "checked" || column == "errors" || column == "warnings";
+bool AddedLater(const std::string& table, const std::string& column) {
+  if (table == "curves") return column == "kind" || column == "distinct_values";
+  return table == "files" && (column == "checked" || column == "errors" || column == "warnings");
 }
 
 std::string SchemaProblem(sqlite3* db) {

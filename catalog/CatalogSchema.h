@@ -9,12 +9,12 @@ struct sqlite3;
 namespace lasload_catalog {
 
 // Empty when every table and index of the catalog (Schema) that the database has is the
-// catalog's: a table with all of the catalog's columns and keys (files may lack the columns
-// older catalogs lacked, which the open adds), other columns only where an insert may leave
+// catalog's: a table with all of the catalog's columns and keys (files and curves may lack the
+// columns older catalogs lacked, which the open adds), other columns only where an insert may leave
 // them out, an index on the same table and columns. Else why not. Reads only.
 std::string SchemaProblem(sqlite3* db);
 
-// The columns of files that catalogs made before them lack.
-bool AddedLater(const std::string& column);
+// The columns of a table (files, curves) that catalogs made before them lack.
+bool AddedLater(const std::string& table, const std::string& column);
 
 }  // namespace lasload_catalog
