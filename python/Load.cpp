@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -155,6 +156,45 @@ py::array CurveValues(const LoadPtr& load, int i, py::handle owner) {
   return py::array_t<float>({n}, {static_cast<py::ssize_t>(sizeof(float))}, data, owner);
 }
 
+// A text curve's samples as str, None where a sample has none (numpy has no string dtype that
+// holds text of any length, so an object array).
+py::array CurveTexts(const HuxDekCurve& curve) {
+  const CurveText* text = curve.GetText();
+  const py::ssize_t n = text ? curve.GetNumSamples() : 0;
+  py::array texts(py::dtype("O"), std::vector<py::ssize_t>{n});
+  // Each word is decoded once; the samples share its str.
+  std::vector<py::object> words;
+  if (text) {
+    for (const std::string& word : text->GetWords()) words.push_back(py::str(Utf8(word.c_str())));
+  }
+  auto** cells = static_cast<PyObject**>(texts.mutable_data());
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const std::uint32_t code = i < text->GetNumSamples()
+                                   ? text->GetCodes()[static_cast<std::size_t>(i)]
+                                   : CurveText::kNone;
+    PyObject* value = code < words.size() ? words[code].ptr() : Py_None;
+    Py_INCREF(value);
+    Py_XDECREF(cells[i]);
+    cells[i] = value;
+  }
+  return texts;
+}
+
+// A date-time curve's samples as datetime64[s], NaT where the text gives no time.
+py::array CurveTimes(const HuxDekCurve& curve) {
+  const CurveText* text = curve.GetText();
+  const py::ssize_t n = text ? curve.GetNumSamples() : 0;
+  py::array_t<std::int64_t> seconds(n);
+  std::int64_t* out = seconds.mutable_data();
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const double s = text->SecondsAt(static_cast<int>(i));
+    // numpy's NaT is the int64's lowest; a time beyond the int64's seconds is none either.
+    out[i] = std::isfinite(s) && std::fabs(s) < 9.2e18 ? static_cast<std::int64_t>(std::floor(s))
+                                                       : std::numeric_limits<std::int64_t>::min();
+  }
+  return seconds.attr("view")("datetime64[s]");
+}
+
 py::list Items(const HuxDekWell& well, bool numeric) {
   py::list items;
   const int n = numeric ? well.GetNumParams() : well.GetNumInfo();
@@ -208,7 +248,7 @@ py::dict Summary(const Load& load) {
     const HuxDekCurve& curve = *well.GetCurveAt(i);
     curves.append(py::make_tuple(Utf8(curve.GetMnem()), Utf8(curve.GetUnit()),
                                  Utf8(curve.GetValueText()), Utf8(curve.GetDesc()),
-                                 curve.GetIndex()));
+                                 curve.GetIndex(), CurveKindName(curve.GetKind())));
   }
   d["curves"] = curves;
   return d;
@@ -260,6 +300,18 @@ LoadClass AddLoad(py::module_& m) {
             return CurveValues(loaded, n, self);
           },
           py::arg("i"), "The values of curve i: a float32 array over the well's own storage.")
+      .def(
+          "texts",
+          [](const Load& self, const py::int_& i) {
+            const int n = ClampedInt(i);
+            if (n < 0 || n >= self.outcome.well->GetNumCurves())
+              throw py::index_error("no curve " + py::str(py::handle(i)).cast<std::string>());
+            const HuxDekCurve& curve = *self.outcome.well->GetCurveAt(n);
+            return curve.GetKind() == CurveKind::DateTime ? CurveTimes(curve) : CurveTexts(curve);
+          },
+          py::arg("i"),
+          "The samples of text curve i: str (None where a sample has none), or datetime64[s] "
+          "(NaT) for a date-time curve; empty for a number curve.")
       .def_property_readonly("nulls_as_nan", [](const Load& l) { return l.nulls_as_nan; });
   m.def("read", &Read, py::arg("path"), py::arg("answer"), py::arg("profile"), py::arg("format"),
         py::arg("nan"), py::arg("threads"),

@@ -4,6 +4,7 @@
     well = lasload.read("well.las")
     well.status               # "loaded"
     well["GR"]                # the GR curve's values, a float32 array
+    well["ZONE"]              # a text curve's: str (dtype=object); a date-time's: datetime64[s]
     well.info["WELL"].value   # a header item
     df = well.to_pandas()     # indexed by the first curve (pandas needed)
 
@@ -68,14 +69,26 @@ class Message(NamedTuple):
 
 
 class Curve(NamedTuple):
-    """A curve of the well: its ~C line, its data column (1 is the depth) and its values."""
+    """A curve of the well: its ~C line, its data column (1 is the depth) and its values.
+
+    A number curve's data is float32, a view of the well's own storage; a text curve's (zones,
+    lithology) an object array of str, None where a sample has none; a date-time curve's
+    datetime64[s], NaT where its text gives no time.
+    """
 
     mnemonic: str
     unit: str
     value: str
     description: str
     index: int
-    data: _np.ndarray  # float32, a view of the well's own storage
+    data: _np.ndarray
+    kind: str = "number"  # "number", "text" or "datetime"
+
+
+def _curve(load: Any, i: int, mnemonic: str, unit: str, value: str, description: str, index: int,
+           kind: str = "number") -> Curve:
+    data = load.values(i) if kind == "number" else load.texts(i)
+    return Curve(mnemonic, unit, value, description, index, data, kind)
 
 
 class Items(Sequence[Item]):
@@ -187,10 +200,10 @@ class Well:
         #: Text header items (~W's others, ~V), values as text.
         self.info = Items([Item(*i) for i in s["info"]])
         #: The curves, in file order.
-        self.curves = Curves([Curve(*c, load.values(i)) for i, c in enumerate(s["curves"])])
+        self.curves = Curves([_curve(load, i, *c) for i, c in enumerate(s["curves"])])
 
     def __getitem__(self, mnemonic: str) -> _np.ndarray:
-        """The values of the first curve of that mnemonic."""
+        """The values of the first curve of that mnemonic (of its kind: Curve.data)."""
         return self.curves[mnemonic].data
 
     def __contains__(self, mnemonic: object) -> bool:
@@ -198,7 +211,8 @@ class Well:
 
     @property
     def index(self) -> _np.ndarray:
-        """The first curve's values (the depth), or an empty array when there is no curve."""
+        """The first curve's values (the depth, or the time of a datetime64 index), or an empty
+        array when there is no curve."""
         if not self.curves:
             return _np.empty(0, dtype=_np.float32)
         return self.curves[0].data
@@ -209,7 +223,11 @@ class Well:
         return bool(self._load.nulls_as_nan)
 
     def to_pandas(self) -> "Any":
-        """The curves as a pandas DataFrame, indexed by the first curve (the values are copied)."""
+        """The curves as a pandas DataFrame, indexed by the first curve (the values are copied).
+
+        Text curves are object columns of str (None where a sample has none), date-time curves
+        datetime columns; a date-time first curve makes a DatetimeIndex.
+        """
         import pandas as pd
 
         if not self.curves:
