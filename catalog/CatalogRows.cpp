@@ -156,6 +156,17 @@ void AddFigures(Row& row, const HuxDekCurve& curve, const lasload::CurveStats& s
   if (s.text) row[12] = Int(s.distinct);
 }
 
+// Why an option's word is refused, with the words it takes.
+std::string NotOneOf(const char* option, const std::string& word,
+                     const std::vector<std::string>& words) {
+  std::string text = std::string("unknown ") + option + " \"" + word + "\" (";
+  for (std::size_t i = 0; i < words.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  return text + ")";
+}
+
+}  // namespace
+
 // The curves rows; with data, the figures of the values the curve holds.
 std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
   std::vector<Row> rows;
@@ -174,17 +185,6 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data) {
   }
   return rows;
 }
-
-// Why an option's word is refused, with the words it takes.
-std::string NotOneOf(const char* option, const std::string& word,
-                     const std::vector<std::string>& words) {
-  std::string text = std::string("unknown ") + option + " \"" + word + "\" (";
-  for (std::size_t i = 0; i < words.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
-  return text + ")";
-}
-
-}  // namespace
 
 const std::vector<const char*>& FileColumns() {
   static const std::vector<const char*> columns = {

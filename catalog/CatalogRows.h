@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+class HuxDekWell;
+
 namespace lasload_catalog {
 
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
@@ -54,6 +56,9 @@ std::string OptionsError(const CatalogOptions& options);
 // Safe to call on several threads at once (the field loader's shared list of matched names is
 // guarded here).
 FileRows BuildRows(const std::string& path, const CatalogOptions& options);
+
+// The curves rows of a loaded well; with data, each curve's figures.
+std::vector<Row> CurveRows(const HuxDekWell& well, bool data);
 
 // The file's size and modification time (ns since the epoch); false when it cannot be read.
 bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs);

@@ -258,7 +258,12 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
   ASSERT_EQ(sqlite3_exec(handle,
                          "CREATE TABLE files (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, "
                          "size INTEGER, mtime_ns INTEGER, format TEXT, profile TEXT, answer TEXT, "
-                         "data INTEGER, status TEXT, messages INTEGER, first_message TEXT)",
+                         "data INTEGER, status TEXT, messages INTEGER, first_message TEXT); "
+                         "CREATE TABLE curves (file_id INTEGER NOT NULL REFERENCES files(id), "
+                         "idx INTEGER NOT NULL, mnemonic TEXT, unit TEXT, api_code TEXT, "
+                         "description TEXT, samples_read INTEGER, nulls INTEGER, minimum REAL, "
+                         "maximum REAL, first_depth REAL, last_depth REAL, "
+                         "PRIMARY KEY (file_id, idx)) WITHOUT ROWID",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(handle);
@@ -266,6 +271,8 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
   ASSERT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(Query(db, "SELECT count(*) FROM files WHERE checked = 1 AND errors > 0"),
             std::vector<std::string>{"29"});
+  EXPECT_EQ(Query(db, "SELECT group_concat(DISTINCT ifnull(kind, 'none')) FROM curves"),
+            std::vector<std::string>{"number"});
 
   // A write that fails halfway through a file keeps none of that batch: no file without its rows.
   const fs::path refusing = root / "refusing.sqlite";

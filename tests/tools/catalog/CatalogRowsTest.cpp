@@ -2,6 +2,8 @@
 // every host hands in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "catalog/CatalogEncoding.h"
 #include "catalog/CatalogRows.h"
 #include "tests/support/TempFile.h"
+#include "wellmodel/HuxDekWell.h"
 
 namespace lasload_catalog {
 namespace {
@@ -89,6 +92,49 @@ TEST(CatalogRows, OptionWords) {
       EXPECT_STREQ(refused.what(), c.error);
     }
   }
+}
+
+// A curve's kind in every row; with data, a text curve's samples with text are its values, its
+// distinct texts counted, and no range.
+TEST(CatalogRows, CurveKindsAndATextCurvesFigures) {
+  HuxDekWell well;
+  well.SetNull(-999.25f);
+  const auto add = [&well](int index, const char* mnem, std::vector<float> values) {
+    auto curve = std::make_unique<HuxDekCurve>(well, static_cast<int>(values.size()), index, mnem,
+                                               "", "", "");
+    std::copy(values.begin(), values.end(), curve->GetDataPointer());
+    HuxDekCurve* raw = curve.get();
+    well.AddCurve(std::move(curve));
+    return raw;
+  };
+  add(1, "DEPT", {10, 11, 12, 13});
+  add(2, "GR", {50, -999.25f, 70, 80});
+  auto zones = std::make_unique<CurveText>();
+  for (const char* zone : {"", "SAND", "SH,\"A\"", "SAND"}) zones->Append(zone);
+  zones->SetNone(0);
+  add(3, "ZONE", std::vector<float>(4, -999.25f))->SetText(std::move(zones));
+  add(4, "TIME", std::vector<float>(4, -999.25f))
+      ->SetText(std::make_unique<CurveText>(CurveKind::DateTime));
+
+  const std::vector<Row> plain = CurveRows(well, false);
+  ASSERT_EQ(plain.size(), 4u);
+  const std::size_t kind = 11, distinct = 12;
+  EXPECT_EQ(plain[0][kind], Value{std::string("number")});
+  EXPECT_EQ(plain[2][kind], Value{std::string("text")});
+  EXPECT_EQ(plain[3][kind], Value{std::string("datetime")});
+  EXPECT_EQ(plain[2][6], Value{});  // no figures without data
+
+  const std::vector<Row> rows = CurveRows(well, true);
+  EXPECT_EQ(rows[1][7], Value{50.0});
+  EXPECT_EQ(rows[1][distinct], Value{});
+  const Row& zone = rows[2];
+  EXPECT_EQ(zone[6], Value{std::int64_t{1}});  // nulls: the sample without text
+  EXPECT_EQ(zone[7], Value{});                 // no minimum
+  EXPECT_EQ(zone[9], Value{11.0});             // first and last depth with text
+  EXPECT_EQ(zone[10], Value{13.0});
+  EXPECT_EQ(zone[distinct], Value{std::int64_t{2}});
+  EXPECT_EQ(rows[3][6], Value{std::int64_t{4}});
+  EXPECT_EQ(rows[3][9], Value{});
 }
 
 }  // namespace
