@@ -277,6 +277,9 @@ std::unique_ptr<HuxDekWell> WellAsRead(const Load& load) {
                                                   curve.GetMnem(), curve.GetUnit(),
                                                   curve.GetValueText(), curve.GetDesc());
     ValuesAsRead(curve, load.displaced[static_cast<std::size_t>(c)], well.GetNull(), *restored);
+    // The outputs (json, info, write) show the texts as the command does.
+    if (const CurveText* words = curve.GetText())
+      restored->SetText(std::make_unique<CurveText>(*words));
     copy->AddCurve(std::move(restored));
   }
   copy->SetStart(well.GetStart());
