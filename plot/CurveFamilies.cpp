@@ -115,14 +115,14 @@ std::string NormalUnit(const char* unit) {
   return out;
 }
 
-CurveKind ClassifyCurve(const char* mnem, const char* unit) {
+CurveClass ClassifyCurve(const char* mnem, const char* unit) {
   const std::string m = AsciiUpper(mnem);
   const std::string u = NormalUnit(unit);
   for (const FamilyRow& row : kFamilies) {
     bool named = false;
     for (const char* name : row.mnemonics) named = named || NamesFamily(m, name);
     if (!named) continue;
-    CurveKind kind;
+    CurveClass kind;
     kind.family = row.family;
     for (const UnitScale& s : row.scales) {
       for (const char* spelling : s.units) {

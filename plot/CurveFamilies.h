@@ -43,7 +43,7 @@ struct FamilyScale {
   double right = 1;
 };
 
-struct CurveKind {
+struct CurveClass {
   Family family = Family::Other;
   FamilyScale scale;
 };
@@ -52,7 +52,7 @@ struct CurveKind {
 // exactly or followed by a suffix that starts with '_', ':', '.', '[' or a digit (NPHI_LIM, GR:1,
 // CAL1), case aside. A curve of a family whose unit the family does not know is still of the
 // family (its colour and track) but autoscaled rather than drawn on a wrong fixed scale.
-CurveKind ClassifyCurve(const char* mnem, const char* unit);
+CurveClass ClassifyCurve(const char* mnem, const char* unit);
 
 const FamilyStyle& StyleOf(Family family);
 

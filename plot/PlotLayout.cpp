@@ -119,7 +119,7 @@ PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTra
         const double d = depths[static_cast<std::size_t>(i)];
         hasText = !std::isnan(d) && d >= top && d <= bottom && text->At(i);
       }
-      const CurveKind kind = ClassifyCurve(curve.GetMnem(), curve.GetUnit());
+      const CurveClass kind = ClassifyCurve(curve.GetMnem(), curve.GetUnit());
       const Family family = kind.family;
       const FamilyStyle& style = StyleOf(family);
       const auto same = std::count(families.begin(), families.end(), family);

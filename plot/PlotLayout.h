@@ -41,7 +41,7 @@ struct PlotLayout {
 };
 
 // The scale of a curve of the given kind: its override, else its family's, else its autoscale.
-AxisScale ScaleOfKind(const PlotCurve& plotCurve, const CurveKind& kind,
+AxisScale ScaleOfKind(const PlotCurve& plotCurve, const CurveClass& kind,
                       const std::vector<float>& values);
 // Horizontal position within a track for a value of its scale; values beyond the scale (and, on
 // a logarithmic one, values not above zero) sit at its edge.

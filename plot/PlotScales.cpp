@@ -77,7 +77,7 @@ AxisScale AutoScale(const std::vector<float>& values, bool allowLog, bool forceL
 
 }  // namespace
 
-AxisScale ScaleOfKind(const PlotCurve& plotCurve, const CurveKind& kind,
+AxisScale ScaleOfKind(const PlotCurve& plotCurve, const CurveClass& kind,
                       const std::vector<float>& values) {
   const HuxDekCurve& curve = *plotCurve.curve;
   if (!plotCurve.scale) {

@@ -388,7 +388,7 @@ TEST(CurveFamilies, TellsTheFamilyAndItsScaleByMnemonicAndUnit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mnem) + " " + c.unit);
-    const lasload::CurveKind kind = ClassifyCurve(c.mnem, c.unit);
+    const lasload::CurveClass kind = ClassifyCurve(c.mnem, c.unit);
     EXPECT_EQ(StyleOf(kind.family).name, StyleOf(c.family).name);
     EXPECT_EQ(kind.scale.fixed, c.fixed);
     if (!c.fixed) continue;
