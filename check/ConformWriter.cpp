@@ -10,6 +10,7 @@
 
 #include "check/ConformRange.h"
 #include "platform/CString.h"
+#include "reader/IndexCurve.h"
 #include "reader/LasTextWriter.h"
 #include "util/NumericText.h"
 #include "util/StringUtils.h"
@@ -212,7 +213,10 @@ void ConformingFile::NameIndex() {
   const std::string upperName = AsciiUpper(m_indexName);
   const bool isTime = upperName == "TIME";
   m_indexUnit = m_index ? Unit(m_index->GetUnit()) : "";
-  if (upperName != "DEPT" && upperName != "DEPTH" && !isTime && upperName != "INDEX")
+  // Only an index is named as one: another curve first keeps its name, and the check of what
+  // is written says that the first curve is not the index.
+  const bool ownName = !m_indexName.empty() && !IsIndexMnemonic(m_indexName);
+  if (!ownName && upperName != "DEPT" && upperName != "DEPTH" && !isTime && upperName != "INDEX")
     m_indexName = IsTimeUnit(m_indexUnit) ? "TIME" : "DEPT";
   if (AsciiUpper(m_indexName) != "TIME") m_indexUnit = DepthUnit(m_indexUnit);
 }

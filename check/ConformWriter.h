@@ -3,7 +3,8 @@
 // (an empty value for one the well lacks), STRT and STOP the first and last index values written,
 // STEP their common step (0 when the steps differ; ConformRange.h says when they do, and what a
 // null index or an index that runs down in the well is written as),
-// the index curve first and named DEPT unless it has an index name, one value per curve per
+// the index curve first, named DEPT or TIME when its name is another index name (a first curve
+// that is no index keeps its own, and the check says so), one value per curve per
 // sample (a curve short of samples padded with the NULL value), nulls and values that are not
 // finite written as the NULL value, plain decimals, unwrapped lines of any length, CR LF.
 //

@@ -321,6 +321,10 @@ class HuxReaderDek : public HuxFileReader {
   void ReadDataSection(HuxDekWell& well);
   // Under headerWithoutData: the whole file taken as the header of a file with no data section.
   void LoadHeaderWithoutData(HuxDekWell& well);
+  // Under titleColumns: the header text (text, from the located header) with its ~C lines in
+  // the order the ~A title line names the columns, the notice of a first curve that is not the
+  // index told; empty when the walk is to take text as it is (reader/IndexCurve.h).
+  std::string TitleOrderedHeader(const char* text);
   // Past a UTF-8 byte-order mark, under byteOrderMarks.
   const char* SkipByteOrderMark(const char* text);
 

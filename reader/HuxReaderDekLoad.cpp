@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "reader/HuxReaderDek.h"
@@ -72,6 +73,9 @@ void HuxReaderDek::Load(HuxDekWell& well) {
     return;
   }
   const char* text = SkipByteOrderMark(m_pHeader.get());
+  // Under titleColumns the walk may take the ~C lines in the order the title line gives.
+  const std::string ordered = TitleOrderedHeader(text);
+  if (!ordered.empty()) text = ordered.c_str();
   CMemInStream stream(text);
   const StreamInUse streamInUse(m_pStream, stream);
   // The curves' arrays are deferred until the data reader fills them (or gives them its own):

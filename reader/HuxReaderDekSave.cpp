@@ -52,7 +52,8 @@ void WriteLine(CMemOutStream& out, const char* mnem, const char* unit, float val
 // refused; saved and loaded again, it is written the same. A well whose range gives another count
 // than the samples written (a load that stopped, a count taken from the data) gets its STOP from
 // STRT, STEP and that count, so that its samples read back whole and, in the binary form, each
-// curve's run where the header puts it.
+// curve's run where the header puts it. A well of STEP 0 (an irregular index) gets its mean step,
+// so that every profile reads its samples back, not only those that count them.
 struct EmptyRange {
   bool active = false;
   bool stepToo = false;
@@ -68,10 +69,16 @@ struct EmptyRange {
     const float end = stopItem ? stopItem->GetValue() : well.GetStop();
     const float given = stepItem ? stepItem->GetValue() : well.GetStep();
     if (numSamples > 0) {
-      // A STEP of 0 gives no count to match: its readers count the samples themselves.
-      if (!std::isfinite(start) || !std::isfinite(given) || given == 0 ||
-          CountSamples(start, end, given) == numSamples)
+      if (!std::isfinite(start) || !std::isfinite(given)) return;
+      // An irregular index (STEP 0) gives no count: only a profile that counts the samples itself
+      // would read it back. Its mean step does give the count, and the depth column still holds
+      // the depths themselves.
+      if (given == 0) {
+        stepToo = IrregularStep(start, end, numSamples, stop, step);
+        active = stepToo;
         return;
+      }
+      if (CountSamples(start, end, given) == numSamples) return;
       const double last =
           static_cast<double>(start) + (numSamples - 1) * static_cast<double>(given);
       const float lastStop = NarrowToFloat(last);
@@ -87,6 +94,16 @@ struct EmptyRange {
     stepToo = true;
     this->stop = start + size;
     this->step = -size;
+  }
+  // The STOP and STEP that give numSamples from start for a range of no step: end and the mean
+  // step when that step gives the count (STOP is STRT for one sample); false when none does.
+  static bool IrregularStep(float start, float end, int numSamples, float& stop, float& step) {
+    stop = numSamples == 1 ? start : end;
+    step = numSamples == 1 ? 1.0f
+                           : NarrowToFloat((static_cast<double>(end) - static_cast<double>(start)) /
+                                           (numSamples - 1));
+    return std::isfinite(stop) && std::isfinite(step) && step != 0 &&
+           CountSamples(start, stop, step) == numSamples;
   }
   float Value(const char* mnem, float value) const {
     if (!active) return value;

@@ -4,7 +4,7 @@
 // a profile:
 //
 //   design    every setting off
-//   standard  longLines, irregularStep, lastColon, exactDigits
+//   standard  longLines, irregularStep, lastColon, exactDigits, titleColumns
 //   lenient   standard, and every other setting
 //
 // Each departure a setting makes while reading a file is told once per kind at the end of the
@@ -48,6 +48,9 @@ struct ReadSettings {
   // Every digit of a number counts, in the data and in header values: the value is the float
   // nearest the decimal written, not that of its first nine significant digits.
   bool exactDigits = false;
+  // A first curve that is not a depth or time index while a later one is, is told; where the ~A
+  // title line names the columns (reader/IndexCurve.h), the curves take them in its order.
+  bool titleColumns = false;
 
   // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the
   // defaults): how much of the machine the data section may use. A data section of more than

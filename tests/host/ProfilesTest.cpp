@@ -322,6 +322,35 @@ TEST(Profiles, CountFromTheSectionIsGuarded) {
             "for 3000 curves. No samples were read.");
 }
 
+// DEPT listed last in ~C, the ~A title line naming it first: the design takes the columns in
+// the order of ~C, standard in the title's, and says why.
+TEST(Profiles, TitleLineGivesTheColumnsTheirCurves) {
+  const std::string text = "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\n" + kRange +
+                           "NULL. -999.25 :\n~C\nCASEOD.IN : Casing\nGR.GAPI :\nDEPT.M : Depth\n"
+                           "~A Depth CASEOD GR\n100 4.5 10\n101 4.5 20\n102 4.5 30\n";
+  const LoadOutcome design = Load(text, "design");
+  ASSERT_EQ(design.status, LoadStatus::Loaded);
+  EXPECT_STREQ(design.well->GetCurveAt(0)->GetMnem(), "CASEOD");
+  EXPECT_EQ(ValuesOf(*design.well->GetCurve("CASEOD")), (std::vector<float>{100, 101, 102}));
+  EXPECT_TRUE(Notices(design).empty());
+
+  const LoadOutcome standard = Load(text, "standard");
+  ASSERT_EQ(standard.status, LoadStatus::Loaded);
+  const HuxDekWell& well = *standard.well;
+  ASSERT_EQ(well.GetNumCurves(), 3);
+  EXPECT_STREQ(well.GetCurveAt(0)->GetMnem(), "DEPT");
+  EXPECT_STREQ(well.GetCurveAt(0)->GetUnit(), "M");
+  EXPECT_EQ(well.GetDepthCurve(), well.GetCurveAt(0));
+  EXPECT_EQ(ValuesOf(*well.GetCurve("DEPT")), (std::vector<float>{100, 101, 102}));
+  EXPECT_EQ(ValuesOf(*well.GetCurve("CASEOD")), (std::vector<float>{4.5f, 4.5f, 4.5f}));
+  EXPECT_EQ(Gr(standard), (std::vector<float>{10, 20, 30}));
+  EXPECT_EQ(Notices(standard),
+            (std::vector<std::string>{
+                "The first curve, CASEOD, is not an index, but DEPT (curve 3) is; the ~A line "
+                "names the columns in another order, which the curves were given: the first "
+                "column is DEPT."}));
+}
+
 TEST(Profiles, NamesAndPresets) {
   ReadSettings settings;
   EXPECT_STREQ(settings.ProfileName(), "design");

@@ -326,9 +326,9 @@ TEST(LasloadOutputs, ALoadWithoutSamplesWritesNothing) {
   }
 }
 
-// An irregular index is written with STEP 0: convert says which profiles read it back, and what
-// it says is what each profile then reads.
-TEST(LasloadConvert, AnIrregularIndexIsToldAndReadsBackUnderTheProfilesNamed) {
+// An irregular index is written with its mean step, which gives its sample count: every profile
+// reads it back, and convert has nothing to warn of.
+TEST(LasloadConvert, AnIrregularIndexReadsBackUnderEveryProfile) {
   TempFile irregular(Las("1000 10.5 1.25\n1000.5 20.5 2\n1002 30.5 3.5\n",
                          "STRT.M 1000 :\nSTOP.M 1002 :\nSTEP.M 0 :\n"));
   for (const char* suffix : {".las", ".bin"}) {
@@ -336,23 +336,14 @@ TEST(LasloadConvert, AnIrregularIndexIsToldAndReadsBackUnderTheProfilesNamed) {
     TempFile out("", suffix);
     const Outcome r = Lasload({"convert", irregular.Path(), out.Path(), "--profile", "standard"});
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.err.find("notice: " + out.Path() +
-                         " has an irregular index (STEP 0): it reads back whole under --profile "
-                         "standard and --profile lenient, not under the design's profile"),
-              std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err.find("irregular index (STEP 0): it reads back"), std::string::npos) << r.err;
     for (const char* profile : {"design", "standard", "lenient"}) {
       const json doc =
           Lasload({"json", out.Path(), "--profile", profile, "--answer", "yes"}).Json();
-      const bool named = std::string(profile) != "design";
-      EXPECT_EQ(doc["status"], named ? "loaded" : "incomplete") << profile;
-      EXPECT_EQ(doc["well"]["num_samples"], named ? 3 : 0) << profile;
+      EXPECT_EQ(doc["status"], "loaded") << profile;
+      EXPECT_EQ(doc["well"]["num_samples"], 3) << profile;
     }
   }
-  TempFile regular(Las(kGoodData));
-  TempFile out("", ".las");
-  const Outcome plain = Lasload({"convert", regular.Path(), out.Path()});
-  EXPECT_EQ(plain.err.find("irregular"), std::string::npos) << plain.err;
 }
 
 TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
