@@ -7,7 +7,8 @@ namespace {
 auto Fields(const ReadSettings& s) {
   return std::make_tuple(s.longLines, s.irregularStep, s.lastColon, s.countFromData,
                          s.headerWithoutData, s.dataComments, s.blankLines, s.exponents,
-                         s.byteOrderMarks, s.delimiterItem, s.forgivingValues, s.exactDigits);
+                         s.byteOrderMarks, s.delimiterItem, s.forgivingValues, s.exactDigits,
+                         s.textValues);
 }
 
 }  // namespace
@@ -18,6 +19,7 @@ ReadSettings ReadSettings::Standard() {
   s.irregularStep = true;
   s.lastColon = true;
   s.exactDigits = true;
+  s.textValues = true;
   return s;
 }
 

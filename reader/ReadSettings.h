@@ -4,7 +4,7 @@
 // a profile:
 //
 //   design    every setting off
-//   standard  longLines, irregularStep, lastColon, exactDigits
+//   standard  longLines, irregularStep, lastColon, exactDigits, textValues
 //   lenient   standard, and every other setting
 //
 // Each departure a setting makes while reading a file is told once per kind at the end of the
@@ -48,6 +48,11 @@ struct ReadSettings {
   // Every digit of a number counts, in the data and in header values: the value is the float
   // nearest the decimal written, not that of its first nine significant digits.
   bool exactDigits = false;
+  // A curve of words or dates keeps them as text beside its null values: one whose ~C line ends
+  // in a format that is not a number's ({S}, {DD-MMM-YY}) never asks about its values, and under
+  // forgivingValues one whose values are mostly not numbers is one too. In data not delimited by
+  // commas a value in double quotes is one value, blanks and all.
+  bool textValues = false;
 
   // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the
   // defaults): how much of the machine the data section may use. A data section of more than
