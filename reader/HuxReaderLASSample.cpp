@@ -470,10 +470,14 @@ int HuxReaderLAS::QueryForContinue(int kind, const char* text, float depth, int 
           "definitions. Expected %d values, found %d at depth %f. Continue?",
           expected, found, at);
       break;
-    case kNotANumber:
+    case kNotANumber: {
+      // A quoted value is named as the file gives it.
+      std::string scratch;
+      const std::string named(UnquotedText(text ? text : "", scratch));
       message.Format("A non-number '%s' was found in the data section at depth %f. Continue?",
-                     text ? text : "", at);
+                     named.c_str(), at);
       break;
+    }
     default:
       break;
   }

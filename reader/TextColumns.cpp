@@ -17,8 +17,17 @@ std::string_view TrimView(std::string_view s) {
   return s;
 }
 
-// A number's format: F, E or I and what sizes it ({F10.4}, {E0.00E+00}, {I4}).
+// The format of the values themselves: an array member's A before it and the spacings after a
+// semicolon go ({AF10.4;5ms} is F10.4).
+std::string_view ValueFormat(std::string_view format) {
+  format = format.substr(0, std::min(format.find(';'), format.size()));
+  if (format.size() > 1 && format[0] == 'A') format.remove_prefix(1);
+  return format == "A" ? std::string_view() : format;
+}
+
+// A number's format: F, E or I and what sizes it ({F10.4}, {E0.00E+00}, {I4}), or none.
 bool IsNumberFormat(std::string_view format) {
+  format = ValueFormat(format);
   if (format.empty()) return true;
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(format[0])));
   if (first != 'F' && first != 'E' && first != 'I') return false;
@@ -28,7 +37,7 @@ bool IsNumberFormat(std::string_view format) {
 // The kind of the samples of a text column: date-time when its format is a date's or every
 // word is an ISO date.
 CurveKind KindOf(const std::string& format, const std::vector<std::string>& words) {
-  if (IsDateTimeFormat(format)) return CurveKind::DateTime;
+  if (IsDateTimeFormat(ValueFormat(format))) return CurveKind::DateTime;
   if (words.empty()) return CurveKind::Text;
   double seconds = 0;
   for (const std::string& word : words) {
@@ -75,7 +84,7 @@ TextColumns::TextColumns(const char* header, int numColumns, std::size_t numEntr
     Column& c = m_columns[k];
     c.declared = !IsNumberFormat(c.format);
     if (!c.declared) continue;
-    c.kind = IsDateTimeFormat(c.format) ? CurveKind::DateTime : CurveKind::Text;
+    c.kind = IsDateTimeFormat(ValueFormat(c.format)) ? CurveKind::DateTime : CurveKind::Text;
     c.codes.assign(numEntries, kNone);
     m_capture[k] = 1;
     m_anyDeclared = m_anyCapture = true;
@@ -239,10 +248,11 @@ std::unique_ptr<CurveText> TextColumns::Build(const Column& c, int n, bool flip)
   if (c.kind == CurveKind::DateTime) {
     // Each word read once; the samples take their word's seconds.
     std::vector<double> perWord(words.size(), std::numeric_limits<double>::quiet_NaN());
-    const bool formatted = IsDateTimeFormat(c.format);
+    const std::string_view format = ValueFormat(c.format);
+    const bool formatted = IsDateTimeFormat(format);
     for (std::size_t w = 0; w < words.size(); ++w) {
       double seconds = 0;
-      if (formatted ? ParseDateTime(words[w], c.format, seconds)
+      if (formatted ? ParseDateTime(words[w], format, seconds)
                     : ParseIsoDateTime(words[w], seconds))
         perWord[w] = seconds;
     }

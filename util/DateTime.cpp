@@ -32,7 +32,7 @@ Field FieldOf(char letter, std::size_t run, Field before, char next) {
     case 's':
       return run <= 2 ? Field::Second : Field::None;
     case 'm':
-      if (run == 3) return Field::MonthName;
+      if (run == 3 || run == 4) return Field::MonthName;
       if (run > 2) return Field::None;
       // Minutes follow an hour or come before the seconds; a month does neither.
       if (before == Field::Hour || Lower(next) == 's') return Field::Minute;
@@ -63,7 +63,9 @@ bool ReadMonthName(std::string_view text, std::size_t& i, unsigned& month) {
     if (Lower(text[i]) == name[0] && Lower(text[i + 1]) == name[1] &&
         Lower(text[i + 2]) == name[2]) {
       month = m + 1;
+      // The full name (January) as well as its first three letters.
       i += 3;
+      while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
       return true;
     }
   }

@@ -1,12 +1,12 @@
 // Date and time text read as seconds since 1970-01-01 00:00:00 UTC (no time zone is ever
 // applied: a text without one is taken as UTC).
 //
-// A format is built of fields and the separators between them, as written: DD (day), MM
-// (month), MMM (Jan .. Dec, any case), YY (two digits: 70-99 are 19xx, the others 20xx), YYYY,
-// hh or HH (hour), mm (minute), ss (second, with a fraction after a point). The case of the
-// letters varies in real files ("MM/dd/yyyy", "DD/MM/YYYY"): M is the month and m the minute
-// only where that is ambiguous, that is MM after an hour field or before a second field reads
-// as minutes. A format without a date reads the seconds of the day.
+// A format is built of fields and the separators between them, as written: D or DD (day), M or
+// MM (month), MMM or MMMM (Jan .. Dec or January .. December, any case), YY (two digits: 70-99 are
+// 19xx, the others 20xx), YYYY, hh or HH (hour), mm (minute), ss (second, with a fraction after a
+// point). The case of the letters varies in real files ("MM/dd/yyyy", "DD/MM/YYYY", "HH:MM:SS"),
+// so it is not what tells a month from a minute: MM is the minute after an hour field or before a
+// second field, the month elsewhere. A format without a date reads the seconds of the day.
 #pragma once
 
 #include <string_view>

@@ -86,6 +86,16 @@ TEST(TextValues, DeclaredTextColumnKeepsEveryTokenAndNeverAsks) {
   }
 }
 
+TEST(TextValues, FormatsOfNumbersAndArraysKeepNoText) {
+  // An array member's format is the one after its A: {AF13.4} is a number's, {AS} a string's.
+  const std::string curves = "DEPT.M : {F10.2}\nA[0]. : x {AF13.4}\nB[0]. : y {AS;5ms}\n";
+  const Loaded l =
+      Load(Las(curves, "100 1 X\n101 2 Y\n102 3 Z\n", kRange), ReadSettings::Standard());
+  EXPECT_EQ(Texts(*l.well, 0), Strings{"number"});
+  EXPECT_EQ(Texts(*l.well, 1), Strings{"number"});
+  EXPECT_EQ(Texts(*l.well, 2), (Strings{"X", "Y", "Z"}));
+}
+
 TEST(TextValues, DesignAsksAsBeforeAndKeepsNoText) {
   const Loaded l = Load(Las(kZoneCurves, kZoneData, kRange), ReadSettings::Design(), {IDYES});
   EXPECT_EQ(l.boxes, Strings{"A non-number 'pick_alpha' was found in the data section at depth "

@@ -29,6 +29,7 @@ TEST(DateTime, FormatsGiveSecondsSince1970) {
       {"2020-02-29", "YYYY-MM-DD", DaysFromCivil(2020, 2, 29) * kDay},
       {" 1/5/2020 ", "MM/DD/YYYY", DaysFromCivil(2020, 1, 5) * kDay},
       {"10:00:01.5", "hh:mm:ss", 36001.5},
+      {"5-January-2020", "D-MMMM-YYYY", DaysFromCivil(2020, 1, 5) * kDay},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + c.format);
