@@ -26,18 +26,6 @@ namespace {
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool IsOtherSpace(char c) { return c == '\r' || c == '\v' || c == '\f'; }
 
-// The length of text that holds its first limit tokens cut at blanks and tabs (all of it when it
-// holds no more): up to the end of token limit.
-std::size_t PrefixOfTokens(const std::string& text, int limit) {
-  std::size_t i = 0;
-  for (int t = 0; t < limit; ++t) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i == text.size()) return i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
-  }
-  return i;
-}
-
 // The end of the token at q: after its closing quote when it is quoted (null when the line holds
 // none), else the first blank, white space or NUL.
 inline const char* TokenEnd(const char* q) {
@@ -425,32 +413,6 @@ int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCu
     m_pSample->AddTokens(splitter, 0, found);
   }
   return kGoOn;
-}
-
-int HuxReaderLAS::SplitLine(NManyTokenSplitter& splitter, CString& line, int limit, bool trimRight,
-                            bool quotes) {
-  if (quotes) JoinQuotedValues(line.str());
-  // A line cut short (ReadBoundedLine) ends where its values go on: its end is not the line's.
-  if (trimRight) {
-    Trim(line);
-  } else {
-    line.TrimLeft();
-  }
-  // Only the first limit tokens are kept: those after them are counted where they lie, so that a
-  // line of millions of values costs no copy of it and no token table for them.
-  const std::string& text = line.str();
-  const std::size_t kept = PrefixOfTokens(text, limit);
-  splitter.SetText(text.c_str(), kept);
-  splitter.SetDelimiter(' ', 1);
-  splitter.Split();
-  int count = splitter.GetCount();
-  for (std::size_t i = kept; i < text.size();) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i == text.size()) break;
-    ++count;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
-  }
-  return count;
 }
 
 int HuxReaderLAS::QueryForContinue(int kind, const char* text, float depth, int expected,
