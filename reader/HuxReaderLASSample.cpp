@@ -54,7 +54,9 @@ inline const char* ScanCleanLine(const char* q, float* const* columns, std::size
     if (t == limit) return nullptr;
     double value;
     const char* e;
-    if (Text && text->CaptureFlags()[t]) {
+    bool keep = false;
+    if constexpr (Text) keep = text->CaptureFlags()[t] != 0;
+    if (keep) {
       e = TokenEnd(q);
       if (!e || (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n')) return nullptr;
       const bool number = *q != '"' && Scan(value, q) == e;

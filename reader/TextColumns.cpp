@@ -160,7 +160,7 @@ void TextColumns::KeepWord(int column, std::size_t entry, std::string_view text)
 
 std::vector<int> TextColumns::Decide(const std::vector<std::shared_ptr<float[]>>& buffers, int n) {
   const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
-  std::vector<unsigned char> strayWord(count, 0);
+  std::vector<unsigned char> strayWord;  // made when a column's words turn out strays
   for (std::size_t k = 0; k < m_columns.size(); ++k) {
     Column& c = m_columns[k];
     if (c.declared) {
@@ -192,6 +192,7 @@ std::vector<int> TextColumns::Decide(const std::vector<std::shared_ptr<float[]>>
       }
       continue;
     }
+    strayWord.resize(count, 0);
     for (std::size_t i = 0; i < count && i < c.codes.size(); ++i) {
       if (c.codes[i] != kNone) strayWord[i] = 1;
     }
@@ -202,7 +203,7 @@ std::vector<int> TextColumns::Decide(const std::vector<std::shared_ptr<float[]>>
     m_capture[k] = 0;
   }
   std::vector<int> stray;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < strayWord.size(); ++i) {
     if (strayWord[i]) stray.push_back(static_cast<int>(i));
   }
   return stray;
