@@ -28,6 +28,11 @@
 // count below 0 (the header loader has told the user that the depth range is unusable) reads
 // nothing and shows nothing; every value stays null.
 //
+// Under textValues (ReadSettings) the columns of words and dates keep their text
+// (reader/TextColumns.h), in the same order as the buffers; each curve is given its column's text
+// (HuxDekCurve::SetText) when it is filled, and KeepSamplesRead gives it that of the samples kept.
+// A data section with such columns is read on one thread.
+//
 // Per sample nothing is allocated once the read has begun: a clean sample is taken from the
 // section's bytes in place; for any other the line, the per-line splitter and the sample record
 // reuse their storage. Threads (ReadSettings::threads) are started only for a section larger

@@ -188,10 +188,14 @@ TEST(TextValues, WrappedAndDescendingFilesCarryTheirText) {
 
   const std::string down = "102 A 12\n101 B 11\n100 C 10\n";
   const std::string range = "STRT.M 102 :\nSTOP.M 100 :\nSTEP.M -1 :\n";
-  for (ReadSettings settings : {ReadSettings::Standard(), ReadSettings::Lenient()}) {
-    const Loaded d = Load(Las(kZoneCurves, down, range), settings);
-    EXPECT_EQ(Texts(*d.well, 1), (Strings{"C", "B", "A"}));
-    EXPECT_EQ(Values(*d.well, 2), (std::vector<float>{10, 11, 12}));
+  // Under lenient without a range too: the samples are counted, their depths give the direction.
+  for (const std::string& r : {range, std::string()}) {
+    for (ReadSettings settings : {ReadSettings::Standard(), ReadSettings::Lenient()}) {
+      if (r.empty() && settings == ReadSettings::Standard()) continue;
+      const Loaded d = Load(Las(kZoneCurves, down, r), settings);
+      EXPECT_EQ(Texts(*d.well, 1), (Strings{"C", "B", "A"}));
+      EXPECT_EQ(Values(*d.well, 2), (std::vector<float>{10, 11, 12}));
+    }
   }
 }
 
