@@ -78,10 +78,13 @@ int HuxReaderLAS::ReadIntoCRawCurve(HuxDekCurve& curve) {
     std::shared_ptr<float[]>& buffer = m_pCurveData[static_cast<std::size_t>(column)];
     if (buffer.use_count() == 1) {
       curve.AdoptValues(buffer, count);
+      if (m_pText) curve.SetText(m_pText->Take(column));
       return count;
     }
   }
-  return ReadCurveValues(curve, 0, count);
+  const int read = ReadCurveValues(curve, 0, count);
+  if (m_pText && read == count) curve.SetText(m_pText->Take(column));
+  return read;
 }
 
 void HuxReaderLAS::CheckSizeOfFile(int numCurves) { ReadASCIIData(numCurves); }
@@ -113,6 +116,7 @@ void HuxReaderLAS::ReleaseData() {
   m_nNumCurves = 0;
   m_nBufferSize = 0;
   m_pSample.reset();
+  m_pText.reset();
   m_nSamplesStored = 0;
   m_bReadUnwrapped = false;
 }
@@ -182,9 +186,11 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       if (!AllocateCountedBuffers(numCurves, n, size)) return;
     }
     CMemInStream stream(held.bytes.get(), held.text, CMemInStream::NoNul());
+    StartText(numCurves);
     status = ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr);
   }  // the bytes of the data section are released here, before the flip
   NullUnread();
+  EndText();
   if (status != kGoOn) throw status;
   // Samples counted from the section are turned over what was found (AdoptSamplesFound).
   if (m_bFlipped && !IsCountFromData()) FlipCurves(numCurves, n);
@@ -237,7 +243,10 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
   int status = kGoOn;
   int i = 0;
   // Wrapped samples span lines, which a chunk cannot count: they are read on one thread.
-  if (fast && !ReadsWrapped() && parallel) i = TakeCleanSamplesInParallel(stream, n, *parallel);
+  // Text is kept in file order: a file with text columns is read on one thread.
+  const bool text = m_pText && m_pText->AnyCapture();
+  if (fast && !ReadsWrapped() && parallel && !text)
+    i = TakeCleanSamplesInParallel(stream, n, *parallel);
   for (; i < n; ++i) {
     if (fast && (i = TakeCleanSamples(stream, i, n)) == n) break;
     NullEntry(i);  // the sample may store only some of its values, or none
@@ -308,6 +317,7 @@ int HuxReaderLAS::KeepSamplesRead(HuxDekWell& well) {
     float* target = curve.GetDataPointer();
     std::copy(source, source + count, target);
     if (flip) std::reverse(target, target + count);
+    if (m_pText) curve.SetText(m_pText->Copy(column, n, flip));
   }
   well.SetNumSamples(n);
   return n;
@@ -321,4 +331,5 @@ void HuxReaderLAS::FlipCurves(int numCurves, int numSamples) {
     float* buffer = m_pCurveData[static_cast<std::size_t>(k)].get();
     std::reverse(buffer, buffer + count);  // the spare last entry stays
   }
+  if (m_pText) m_pText->Reverse(static_cast<int>(count));
 }

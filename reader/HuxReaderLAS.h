@@ -28,6 +28,11 @@
 // count below 0 (the header loader has told the user that the depth range is unusable) reads
 // nothing and shows nothing; every value stays null.
 //
+// Under textValues (ReadSettings) the columns of words and dates keep their text
+// (reader/TextColumns.h), in the same order as the buffers; each curve is given its column's text
+// (HuxDekCurve::SetText) when it is filled, and KeepSamplesRead gives it that of the samples kept.
+// A data section with such columns is read on one thread.
+//
 // Per sample nothing is allocated once the read has begun: a clean sample is taken from the
 // section's bytes in place; for any other the line, the per-line splitter and the sample record
 // reuse their storage. Threads (ReadSettings::threads) are started only for a section larger
@@ -43,6 +48,7 @@
 #include "platform/CString.h"
 #include "reader/HuxDekSample.h"
 #include "reader/HuxReaderDek.h"
+#include "reader/TextColumns.h"
 #include "util/NManyTokenSplitter.h"
 
 class HuxReaderLAS : public HuxReaderDek {
@@ -115,6 +121,7 @@ class HuxReaderLAS : public HuxReaderDek {
   std::size_t m_nBufferSize = 0;                       // entries per buffer: sample count + 1
   std::unique_ptr<HuxDekSample> m_pSample;             // the record of the current read
   int m_nSamplesStored = 0;                            // samples of the file holding values
+  std::unique_ptr<TextColumns> m_pText;                // under textValues: the columns' text
 
   // The status of a sample read: go on, or the status CheckSizeOfFile throws.
   static constexpr int kGoOn = 0;
@@ -131,6 +138,10 @@ class HuxReaderLAS : public HuxReaderDek {
   // could not fill them, none (the user is told and the count refused); false then.
   bool AllocateCountedBuffers(int numCurves, int n, std::size_t size);
   void FlipCurves(int numCurves, int numSamples);
+  // Under textValues: the text columns of this read made (before the samples are read), and,
+  // once read, decided and told (the lines whose words were strays counted as non-numbers).
+  void StartText(int numCurves);
+  void EndText();
 
   // What a scan of clean samples took: samples up to end (exclusive), the line after them, the
   // depth value of the last and the lines longer than kMaxLinePiece read whole.
@@ -148,7 +159,8 @@ class HuxReaderLAS : public HuxReaderDek {
   // entries of its samples, so that scans of different samples may run at once.
   CleanRun ScanCleanSamples(const char* line, const char* limit, int first, int n) const;
   // ScanCleanSamples with the number scanner of the settings chosen once, not for each value.
-  template <const char* (*Scan)(double&, const char*)>
+  // With Text, the columns that keep text take their tokens' text (TextColumns).
+  template <const char* (*Scan)(double&, const char*), bool Text>
   CleanRun ScanCleanRun(const char* line, const char* limit, int first, int n) const;
   // The run goes to the read: the stream is moved past it, the counts follow. Returns its end.
   int KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run);
@@ -176,8 +188,12 @@ class HuxReaderLAS : public HuxReaderDek {
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
   // The line's tokens (the first limit of them in the splitter) and how many it holds in all;
-  // its right end is trimmed when trimRight is set.
-  static int SplitLine(NManyTokenSplitter& splitter, CString& line, int limit, bool trimRight);
+  // its right end is trimmed when trimRight is set. With quotes, a value in double quotes is one
+  // token (JoinQuotedValues).
+  static int SplitLine(NManyTokenSplitter& splitter, CString& line, int limit, bool trimRight,
+                       bool quotes = false);
+  // Under textValues, the token's text to keep for column t of the sample at entry.
+  void KeepTokenText(int t, std::size_t entry, const char* token, bool number, float value);
   // The lines a data line is read in place from beyond this length: only its first values are
   // copied (HeldLength), the others counted where they lie (CountRestOfLine).
   static constexpr std::size_t kBoundedLine = 4096;

@@ -26,32 +26,49 @@ namespace {
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool IsOtherSpace(char c) { return c == '\r' || c == '\v' || c == '\f'; }
 
-// The length of text that holds its first limit tokens cut at blanks and tabs (all of it when it
-// holds no more): up to the end of token limit.
-std::size_t PrefixOfTokens(const std::string& text, int limit) {
-  std::size_t i = 0;
-  for (int t = 0; t < limit; ++t) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i == text.size()) return i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
+// The end of the token at q: after its closing quote when it is quoted (null when the line holds
+// none), else the first blank, white space or NUL.
+inline const char* TokenEnd(const char* q) {
+  if (*q == '"') {
+    for (const char* e = q + 1; *e && *e != '\n'; ++e) {
+      if (*e == '"') return e + 1;
+    }
+    return nullptr;
   }
-  return i;
+  while (*q && !IsBlank(*q) && !IsOtherSpace(*q) && *q != '\n') ++q;
+  return q;
 }
 
 // The values of the line at q as plain decimals alone, stored from column t on in entry, at most
 // up to column limit; returns the line's line feed and the next column in t, or null when the
 // line is not clean (t then tells the columns written). The leading white space goes, as Trim
 // takes it; between values only blanks and tabs separate; the other white space ends the line.
-template <const char* (*Scan)(double&, const char*)>
+// With Text, a column that keeps text takes any token (a quoted one whole): its text is kept and
+// its value is the number it is, else null.
+template <const char* (*Scan)(double&, const char*), bool Text>
 inline const char* ScanCleanLine(const char* q, float* const* columns, std::size_t entry, int& t,
-                                 int limit, double& first) {
+                                 int limit, double& first, TextColumns* text) {
   while (IsBlank(*q) || IsOtherSpace(*q)) ++q;
   for (;;) {
     if (*q == '\n') return q;
     if (t == limit) return nullptr;
     double value;
-    const char* e = Scan(value, q);
-    if (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n') return nullptr;  // not a number alone
+    const char* e;
+    bool keep = false;
+    if constexpr (Text) keep = text->CaptureFlags()[t] != 0;
+    if (keep) {
+      e = TokenEnd(q);
+      if (!e || (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n')) return nullptr;
+      const bool number = *q != '"' && Scan(value, q) == e;
+      if (!number) value = kDekNullValue;
+      const std::size_t quotes = *q == '"' ? 1 : 0;
+      text->Keep(t, entry,
+                 std::string_view(q + quotes, static_cast<std::size_t>(e - q) - 2 * quotes), number,
+                 static_cast<float>(value));
+    } else {
+      e = Scan(value, q);
+      if (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n') return nullptr;  // not a number alone
+    }
     if (t == 0) first = value;
     columns[t++][entry] = static_cast<float>(value);
     while (IsBlank(*e)) ++e;
@@ -83,24 +100,32 @@ bool DecimalCommaText(const char* token, std::string& dotted) {
 
 HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanSamples(const char* line, const char* limit,
                                                       int first, int n) const {
-  return GetReadSettings().exactDigits ? ScanCleanRun<ScanDecimalExact>(line, limit, first, n)
-                                       : ScanCleanRun<ScanDecimal>(line, limit, first, n);
+  if (m_pText && m_pText->AnyCapture()) {
+    return GetReadSettings().exactDigits
+               ? ScanCleanRun<ScanDecimalExact, true>(line, limit, first, n)
+               : ScanCleanRun<ScanDecimal, true>(line, limit, first, n);
+  }
+  return GetReadSettings().exactDigits
+             ? ScanCleanRun<ScanDecimalExact, false>(line, limit, first, n)
+             : ScanCleanRun<ScanDecimal, false>(line, limit, first, n);
 }
 
-template <const char* (*Scan)(double&, const char*)>
+template <const char* (*Scan)(double&, const char*), bool Text>
 HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanRun(const char* line, const char* limit, int first,
                                                   int n) const {
   const int numCurves = m_nNumCurves;
   const bool wrapped = ReadsWrapped();
   const std::size_t maxPiece = static_cast<std::size_t>(kMaxLinePiece);
   float* const* const columns = m_columns.data();
+  TextColumns* const text = m_pText.get();
   CleanRun run{first, line, 0, 0};
   // A wrapped sample is its depth alone on a line, then lines of values up to the curves.
   const int firstLineValues = wrapped ? 1 : numCurves;
   for (int& i = run.end; i < n && line < limit; ++i) {
     const std::size_t entry = static_cast<std::size_t>(i);
     int t = 0;
-    const char* eol = ScanCleanLine<Scan>(line, columns, entry, t, firstLineValues, run.depth);
+    const char* eol =
+        ScanCleanLine<Scan, Text>(line, columns, entry, t, firstLineValues, run.depth, text);
     bool clean = eol && t == firstLineValues;
     if (clean && static_cast<std::size_t>(eol - line) > maxPiece) {
       // The design reads such a line in pieces; wrapped lines always are.
@@ -113,7 +138,7 @@ HuxReaderLAS::CleanRun HuxReaderLAS::ScanCleanRun(const char* line, const char* 
     while (clean && t < numCurves) {
       const char* next = eol + 1;
       const int before = t;
-      eol = ScanCleanLine<Scan>(next, columns, entry, t, numCurves, run.depth);
+      eol = ScanCleanLine<Scan, Text>(next, columns, entry, t, numCurves, run.depth, text);
       clean = eol && t > before && static_cast<std::size_t>(eol - next) <= maxPiece;
     }
     if (!clean) break;  // the sequential reader's, from its first line
@@ -197,7 +222,8 @@ int HuxReaderLAS::SplitDataLine(NManyTokenSplitter& splitter, CString& line, int
 }
 
 int HuxReaderLAS::SplitHeldLine(NManyTokenSplitter& splitter, CString& line, int limit) {
-  if (m_chDelimiter != ',') return SplitLine(splitter, line, limit, m_nLineRest == 0);
+  if (m_chDelimiter != ',')
+    return SplitLine(splitter, line, limit, m_nLineRest == 0, GetReadSettings().textValues);
   // Blanks around the commas go, so that each field is a number alone; an empty field stays.
   Trim(line);
   std::string& text = line.str();
@@ -257,10 +283,24 @@ bool HuxReaderLAS::ConvertValues(int sample) {
   const std::size_t entry = static_cast<std::size_t>(sample);
   // The values before the first token the strict parser refused are converted already.
   const int converted = StoreConvertedValues(sample, tokens);
+  if (m_pText && m_pText->AnyDeclared()) {
+    for (int t = 0; t < converted; ++t) {
+      KeepTokenText(t, entry, m_pSample->GetTokenAt(t), true,
+                    m_pCurveData[static_cast<std::size_t>(t)][entry]);
+    }
+  }
   bool bad = false;
   for (int t = converted; t < tokens; ++t) {
     double value = 0;
     const char* token = m_pSample->GetTokenAt(t);
+    if (m_pText && m_pText->IsDeclared(t)) {
+      // A text column's value is the number it is, or null; it is never asked about.
+      const bool number = ParseNumber(value, token) != 0;
+      const float stored = number ? static_cast<float>(value) : kDekNullValue;
+      m_pCurveData[static_cast<std::size_t>(t)][entry] = stored;
+      KeepTokenText(t, entry, token, number, stored);
+      continue;
+    }
     if (ParseNumber(value, token)) {
       m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
       continue;
@@ -279,6 +319,11 @@ bool HuxReaderLAS::ConvertValues(int sample) {
       return QueryForContinue(kNotANumber, token, MessageDepth(sample), m_nNumCurves, 0) != 0;
     }
     m_pCurveData[static_cast<std::size_t>(t)][entry] = kDekNullValue;
+    if (m_pText && m_pText->KeepsWords()) {
+      // Whether it is a stray word or one of a text column is known once the column is read.
+      KeepTokenText(t, entry, token, false, kDekNullValue);
+      continue;
+    }
     bad = true;
   }
   if (bad && m_departures.nonNumbers++ == 0)
@@ -294,7 +339,8 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
   const bool clean =
       status == kGoOn && m_pSample->ConvertTokens(GetReadSettings().exactDigits) == 0;
   if (status == kGoOn && !clean &&
-      (GetReadSettings().exponents || GetReadSettings().forgivingValues)) {
+      (GetReadSettings().exponents || GetReadSettings().forgivingValues ||
+       (m_pText && m_pText->AnyDeclared()))) {
     if (!ConvertValues(sample)) status = kStop;
   } else if (status == kGoOn) {
     if (!clean && !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), MessageDepth(sample),
@@ -371,31 +417,6 @@ int HuxReaderLAS::ParseWrappedSample(CMemInStream& stream, int sample, int numCu
   return kGoOn;
 }
 
-int HuxReaderLAS::SplitLine(NManyTokenSplitter& splitter, CString& line, int limit,
-                            bool trimRight) {
-  // A line cut short (ReadBoundedLine) ends where its values go on: its end is not the line's.
-  if (trimRight) {
-    Trim(line);
-  } else {
-    line.TrimLeft();
-  }
-  // Only the first limit tokens are kept: those after them are counted where they lie, so that a
-  // line of millions of values costs no copy of it and no token table for them.
-  const std::string& text = line.str();
-  const std::size_t kept = PrefixOfTokens(text, limit);
-  splitter.SetText(text.c_str(), kept);
-  splitter.SetDelimiter(' ', 1);
-  splitter.Split();
-  int count = splitter.GetCount();
-  for (std::size_t i = kept; i < text.size();) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i == text.size()) break;
-    ++count;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
-  }
-  return count;
-}
-
 int HuxReaderLAS::QueryForContinue(int kind, const char* text, float depth, int expected,
                                    int found) {
   const double at = static_cast<double>(depth);
@@ -413,10 +434,14 @@ int HuxReaderLAS::QueryForContinue(int kind, const char* text, float depth, int 
           "definitions. Expected %d values, found %d at depth %f. Continue?",
           expected, found, at);
       break;
-    case kNotANumber:
+    case kNotANumber: {
+      // A quoted value is named as the file gives it.
+      std::string scratch;
+      const std::string named(UnquotedText(text ? text : "", scratch));
       message.Format("A non-number '%s' was found in the data section at depth %f. Continue?",
-                     text ? text : "", at);
+                     named.c_str(), at);
       break;
+    }
     default:
       break;
   }

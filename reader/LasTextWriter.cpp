@@ -9,6 +9,7 @@
 #include "platform/CFile.h"
 #include "reader/HuxReaderDek.h"
 #include "util/NumericText.h"
+#include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace {
@@ -114,6 +115,7 @@ namespace {
 struct Column {
   const float* data;
   int held;
+  const CurveText* text;  // a curve of words or dates; null for one of numbers
 };
 
 std::vector<Column> ColumnsOf(const HuxDekWell& well) {
@@ -121,7 +123,7 @@ std::vector<Column> ColumnsOf(const HuxDekWell& well) {
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     const HuxDekCurve* curve = well.GetCurveAt(i);
     const float* data = curve->GetDataPointer();
-    columns.push_back({data, data ? curve->GetNumSamples() : 0});
+    columns.push_back({data, data ? curve->GetNumSamples() : 0, curve->GetText()});
   }
   return columns;
 }
@@ -130,12 +132,29 @@ float ValueAt(const Column& column, int j) {
   return j < column.held ? column.data[j] : kDekNullValue;
 }
 
+// A sample's text where it has one (in double quotes when it holds a blank, so that it reads
+// back as one value), else its value.
+void AppendSample(std::string& out, const Column& column, int j) {
+  const std::string* text = column.text ? column.text->At(j) : nullptr;
+  if (!text || text->empty()) {
+    AppendLasValue(out, ValueAt(column, j));
+  } else if (text->find_first_of(" \t") != std::string::npos) {
+    out += '"';
+    out += *text;
+    out += '"';
+  } else {
+    out += *text;
+  }
+}
+
 }  // namespace
 
 bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples) {
   const std::vector<Column> columns = ColumnsOf(well);
-  // No value is longer than kTextSize: a narrow well cannot reach the limit.
-  if (columns.size() * kTextSize < static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) {
+  // No value is longer than kTextSize: a narrow well of numbers cannot reach the limit.
+  bool text = false;
+  for (const Column& column : columns) text = text || column.text;
+  if (!text && columns.size() * kTextSize < static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) {
     return false;
   }
   std::string line;
@@ -143,7 +162,7 @@ bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples) {
     line.clear();
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c) line += ' ';
-      AppendLasValue(line, ValueAt(columns[c], j));
+      AppendSample(line, columns[c], j);
     }
     // The reader's limit counts the carriage return.
     if (line.size() + 1 > static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) return true;
@@ -163,14 +182,14 @@ void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples, bool 
     if (!wrapped) {
       for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c) buffer += ' ';
-        AppendLasValue(buffer, ValueAt(columns[c], j));
+        AppendSample(buffer, columns[c], j);
       }
     } else if (!columns.empty()) {
-      AppendLasValue(buffer, ValueAt(columns[0], j));
+      AppendSample(buffer, columns[0], j);
       std::size_t width = 0;  // of the value line being filled
       for (std::size_t c = 1; c < columns.size(); ++c) {
         value.clear();
-        AppendLasValue(value, ValueAt(columns[c], j));
+        AppendSample(value, columns[c], j);
         if (width == 0 || width + 1 + value.size() > kWrappedWidth) {
           buffer += "\r\n";
           width = 0;

@@ -10,6 +10,9 @@
 // have no plain decimal: they are written as the null value -999.25. Negative zero is written 0
 // (the parser reads -0 as a positive zero anyway).
 //
+// A curve of words or dates (HuxDekCurve::GetText) writes each sample's text where it has one,
+// in double quotes when it holds a blank or a tab, and its value elsewhere.
+//
 // A curve holding fewer values than the sample count is padded with -999.25; a count of 0 or
 // less writes no line.
 //

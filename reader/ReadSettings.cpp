@@ -8,7 +8,7 @@ auto Fields(const ReadSettings& s) {
   return std::make_tuple(s.longLines, s.irregularStep, s.lastColon, s.countFromData,
                          s.headerWithoutData, s.dataComments, s.blankLines, s.exponents,
                          s.byteOrderMarks, s.delimiterItem, s.forgivingValues, s.exactDigits,
-                         s.titleColumns);
+                         s.titleColumns, s.textValues);
 }
 
 }  // namespace
@@ -20,6 +20,7 @@ ReadSettings ReadSettings::Standard() {
   s.lastColon = true;
   s.exactDigits = true;
   s.titleColumns = true;
+  s.textValues = true;
   return s;
 }
 

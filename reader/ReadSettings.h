@@ -4,7 +4,8 @@
 // a profile:
 //
 //   design    every setting off
-//   standard  longLines, irregularStep, lastColon, exactDigits, titleColumns
+//   standard  longLines, irregularStep, lastColon, exactDigits, titleColumns,
+//             textValues
 //   lenient   standard, and every other setting
 //
 // Each departure a setting makes while reading a file is told once per kind at the end of the
@@ -51,6 +52,11 @@ struct ReadSettings {
   // A first curve that is not a depth or time index while a later one is, is told; where the ~A
   // title line names the columns (reader/IndexCurve.h), the curves take them in its order.
   bool titleColumns = false;
+  // A curve of words or dates keeps them as text beside its null values: one whose ~C line ends
+  // in a format that is not a number's ({S}, {DD-MMM-YY}) never asks about its values, and under
+  // forgivingValues one whose values are mostly not numbers is one too. In data not delimited by
+  // commas a value in double quotes is one value, blanks and all.
+  bool textValues = false;
 
   // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the
   // defaults): how much of the machine the data section may use. A data section of more than
