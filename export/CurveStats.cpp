@@ -13,8 +13,9 @@ bool IsNullValue(float value, float wellNull) {
 }
 
 int SamplesRead(const lasload::LoadOutcome& outcome) {
-  return outcome.status == lasload::LoadStatus::Loaded ? outcome.reader.numSamples
-                                                       : outcome.reader.samplesStored;
+  const bool toTheEnd = outcome.status == lasload::LoadStatus::Loaded ||
+                        outcome.status == lasload::LoadStatus::LoadedWithErrors;
+  return toTheEnd ? outcome.reader.numSamples : outcome.reader.samplesStored;
 }
 
 std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well) {
