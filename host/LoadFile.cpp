@@ -115,6 +115,8 @@ void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& 
     }
   }
   outcome.reader = StateOf(reader);
+  if constexpr (std::is_same_v<Reader, HuxReaderLAS>)
+    outcome.reader.linesLeft = reader.HasLinesLeft();
   // Every item line of the header walked, also when the load stopped after the walk.
   if (options.headerItems && outcome.status != LoadStatus::FileError)
     outcome.headerItems = HeaderItemsOf(reader);
@@ -122,7 +124,8 @@ void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& 
 
 // A load that went to its end raised an error when the reader showed an error box, or asked a
 // question that was answered to go on: each "Continue?" takes its sample with the values it
-// could not read null or dropped. A notice only informs.
+// could not read null or dropped. A notice only informs. (Data lines left unread show no box
+// when they are short: the reader's state tells those.)
 bool RaisedErrors(const std::vector<BoxRecord>& boxes) {
   return std::any_of(boxes.begin(), boxes.end(), [](const BoxRecord& box) {
     return box.kind == BoxKind::Error ||
@@ -252,7 +255,8 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
     LoadWith<HuxReaderLAS>(path, options, outcome);
   }
   // Only the header read tells nothing of the data.
-  if (outcome.status == LoadStatus::Loaded && !options.headerOnly && RaisedErrors(outcome.boxes)) {
+  if (outcome.status == LoadStatus::Loaded && !options.headerOnly &&
+      (RaisedErrors(outcome.boxes) || outcome.reader.linesLeft)) {
     outcome.status = LoadStatus::LoadedWithErrors;
     outcome.loss = LossOf(outcome);
   }

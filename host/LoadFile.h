@@ -84,8 +84,9 @@ struct ReaderState {
   double start = kDekNullValue;  // STRT, STOP, STEP as read (a descending file keeps its sign)
   double stop = kDekNullValue;
   double step = kDekNullValue;
-  int numSamples = 0;     // the sample count the header gives; -1 when it was refused
-  int samplesStored = 0;  // samples the data reader stored values of
+  int numSamples = 0;      // the sample count the header gives; -1 when it was refused
+  int samplesStored = 0;   // samples the data reader stored values of
+  bool linesLeft = false;  // the LAS data section goes on past the header's count of samples
   bool flipped = false;
   bool wrapped = false;
   bool version1 = false;
