@@ -155,7 +155,7 @@ class Well:
         self._load = load
         s = summary if summary is not None else load.summary()
         self.file = file
-        #: "loaded", "incomplete", "stopped" or "no-data-section".
+        #: "loaded", "loaded-with-errors", "incomplete", "stopped" or "no-data-section".
         self.status: str = s["status"]
         #: The reader's status when it stopped: -10 (stopped) or -11 (the data ran out), or None.
         self.thrown: Optional[int] = s["thrown"]

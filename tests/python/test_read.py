@@ -92,7 +92,7 @@ def test_header_items_and_lookups(fixture_file):
     [
         ("loaded", "no", "loaded", None),
         ("short-line", "no", "stopped", -10),
-        ("short-line", "yes", "loaded", None),
+        ("short-line", "yes", "loaded-with-errors", None),
         ("ran-out", "yes", "incomplete", -11),
         ("no-data", "yes", "no-data-section", None),
     ],
