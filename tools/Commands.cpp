@@ -51,14 +51,14 @@ bool EndsWithLas(const std::string& path) {
   return AsciiLower(path.substr(path.size() - 4)) == ".las";
 }
 
-// Whether convert and plot have samples to write: all of a load's, or those a stopped load or
-// one that raised errors read (a stop before the first leaves the header's nulls alone, which
-// are no data).
+// Whether convert and plot have samples to write: all of a load's, also one that raised errors
+// (what it read, however little, is what the file gives), or those a stopped load read (a stop
+// before the first leaves the header's nulls alone, which are no data).
 bool HasSamples(const lasload::LoadOutcome& outcome) {
   switch (outcome.status) {
     case lasload::LoadStatus::Loaded:
-      return true;
     case lasload::LoadStatus::LoadedWithErrors:
+      return true;
     case lasload::LoadStatus::Stopped:
     case lasload::LoadStatus::Incomplete:
       return outcome.reader.samplesStored > 0;

@@ -331,13 +331,12 @@ TEST(LasloadBinary, AFloatBlockShorterThanItsHeaderIsAnIncompleteLoad) {
 TEST(LasloadOutputs, ALoadWithoutSamplesWritesNothing) {
   TempFile noData("~V\nVERS. 2.0 :\n~W\nSTRT.M 1 :\n");
   TempFile stops(Las("1000 10.5\n1000.5 20.5 2\n"));
-  TempFile noRange("~C\nDEPT.M :\n~A\n1000.5\n1001.5\n");  // loaded with errors, no sample
   const struct {
     const char* subcommand;
     const char* suffix;
   } writers[] = {{"csv", ".csv"}, {"convert", ".bin"}, {"plot", ".svg"}};
   for (const auto& w : writers) {
-    for (const TempFile* in : {&noData, &stops, &noRange}) {
+    for (const TempFile* in : {&noData, &stops}) {
       SCOPED_TRACE(std::string(w.subcommand) + " " + in->Path());
       TempFile out("precious", w.suffix);
       std::vector<std::string> args = {w.subcommand, in->Path()};
@@ -347,7 +346,7 @@ TEST(LasloadOutputs, ALoadWithoutSamplesWritesNothing) {
         args.insert(args.end(), {"-o", out.Path()});
       args.insert(args.end(), {"--answer", "no"});
       const Outcome r = Lasload(args);
-      EXPECT_EQ(r.exit, in == &noData ? 4 : in == &stops ? 5 : 8) << r.err;
+      EXPECT_EQ(r.exit, in == &noData ? 4 : 5) << r.err;
       EXPECT_EQ(out.Read(), "precious");
       EXPECT_NE(r.err.find(" not written: the load of "), std::string::npos) << r.err;
     }
