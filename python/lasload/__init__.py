@@ -309,6 +309,9 @@ def write(well: Well, path: PathLike, format: str = "las") -> None:
     """
     if not isinstance(well, Well):
         raise TypeError("write takes a Well that read returned")
-    if well.status != "loaded" and (well.status == "no-data-section" or well.samples_read <= 0):
+    # A load with errors is written as read, as the command's convert writes it.
+    if well.status not in ("loaded", "loaded-with-errors") and (
+        well.status == "no-data-section" or well.samples_read <= 0
+    ):
         raise ValueError(f"the well's load ended {well.status!r} with no samples read")
     _lasload.write(well._load, path, format)

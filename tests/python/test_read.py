@@ -306,6 +306,15 @@ def test_a_partial_well_writes_what_was_read(fixture_file, tmp_path):
     np.testing.assert_array_equal(back["ILD"], np.float32([1, 2]))
 
 
+def test_a_well_loaded_with_errors_writes_what_was_read(fixture_file, tmp_path):
+    # No value of the file is a number: every sample read, none of it stored.
+    text = FIXTURES["loaded"].split("~A\n")[0] + "~A\n" + "x y z\n" * 3
+    well = lasload.read(fixture_file("nulls", text), answer="yes")
+    assert (well.status, well.samples_read) == ("loaded-with-errors", 0)
+    lasload.write(well, tmp_path / "nulls.las")
+    assert lasload.read(tmp_path / "nulls.las").num_samples == well.num_samples
+
+
 def test_write_refusals(fixture_file, tmp_path):
     first_short = FIXTURES["short-line"].replace("100.0 10.5 -9999", "100.0 10.5")
     for name, text in (("no-data", None), ("first-short", first_short)):  # no sample stored
