@@ -39,8 +39,9 @@ CurveStats TextStats(const CurveText& text, int numSamples) {
 }  // namespace
 
 int SamplesRead(const lasload::LoadOutcome& outcome) {
-  return outcome.status == lasload::LoadStatus::Loaded ? outcome.reader.numSamples
-                                                       : outcome.reader.samplesStored;
+  const bool toTheEnd = outcome.status == lasload::LoadStatus::Loaded ||
+                        outcome.status == lasload::LoadStatus::LoadedWithErrors;
+  return toTheEnd ? outcome.reader.numSamples : outcome.reader.samplesStored;
 }
 
 std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well) {

@@ -129,6 +129,7 @@ void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour)
   std::string status = lasload::StatusName(outcome.status);
   if (outcome.error) status += ": " + outcome.error->message;
   if (outcome.shortfall) status += ": " + *outcome.shortfall;
+  if (outcome.loss) status += ": " + *outcome.loss;
   WriteField(out, "Status", status, colour);
   WriteHeaderFields(out, outcome, colour);
 

@@ -1,9 +1,12 @@
 #include "host/LoadFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <type_traits>
 
@@ -11,6 +14,7 @@
 #include "platform/CFile.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
+#include "wellmodel/HuxDekCurve.h"
 
 namespace lasload {
 
@@ -111,9 +115,81 @@ void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& 
     }
   }
   outcome.reader = StateOf(reader);
+  if constexpr (std::is_same_v<Reader, HuxReaderLAS>)
+    outcome.reader.linesLeft = reader.HasLinesLeft();
   // Every item line of the header walked, also when the load stopped after the walk.
   if (options.headerItems && outcome.status != LoadStatus::FileError)
     outcome.headerItems = HeaderItemsOf(reader);
+}
+
+// A load that went to its end raised an error when the reader showed an error box, or asked a
+// question that was answered to go on: each "Continue?" takes its sample with the values it
+// could not read null or dropped. A notice only informs. (Data lines left unread show no box
+// when they are short: the reader's state tells those.)
+bool RaisedErrors(const std::vector<BoxRecord>& boxes) {
+  return std::any_of(boxes.begin(), boxes.end(), [](const BoxRecord& box) {
+    return box.kind == BoxKind::Error ||
+           (box.kind == BoxKind::Prompt && box.answer == ConsentAnswer(box.style));
+  });
+}
+
+// The lines of a LAS data section that would each be a sample of an unwrapped file: those not
+// blank, nor a comment the settings skip, up to a section line. Read again from the file, as the
+// reader has released its copy: only a load that raised errors pays for it.
+long long CountDataLines(const std::string& path, std::uint64_t dataStart,
+                         const ReadSettings& settings) {
+  std::ifstream file(path, std::ios::binary);
+  file.seekg(static_cast<std::streamoff>(dataStart));
+  if (!file) return 0;
+  char buffer[65536];
+  long long lines = 0;
+  bool atStart = true;  // no character but blanks yet on this line
+  bool skipping = false;
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    const std::streamsize got = file.gcount();
+    for (std::streamsize i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      if (c == '\n') {
+        atStart = true;
+        skipping = false;
+      } else if (atStart && c != ' ' && c != '\t' && c != '\r') {
+        atStart = false;
+        if (c == '~') return lines;
+        skipping = c == '#' && settings.dataComments;
+        if (!skipping) ++lines;
+      }
+    }
+  }
+  return lines;
+}
+
+std::string Samples(long long n) { return std::to_string(n) + (n == 1 ? " sample" : " samples"); }
+
+// What the errors of a load cost, from what the well holds against what the file gives.
+std::string LossOf(const LoadOutcome& outcome) {
+  const HuxDekWell& well = *outcome.well;
+  const int samples = std::max(well.GetNumSamples(), 0);
+  long long values = 0;
+  long long nulls = 0;
+  for (int c = 0; c < well.GetNumCurves(); ++c) {
+    const HuxDekCurve& curve = *well.GetCurveAt(c);
+    const float* data = curve.GetDataPointer();
+    for (int i = 0; data && i < curve.GetNumSamples(); ++i, ++values) {
+      const float v = data[i];
+      if (std::isnan(v) || v == well.GetNull() || v == kDekNullValue) ++nulls;
+    }
+  }
+  if (samples > 0 && values > 0 && nulls == values) return Samples(samples) + ", every value null";
+  // Wrapped samples take lines of their own numbers: their lines count no samples.
+  if (outcome.format == InputFormat::Las && !outcome.reader.wrapped) {
+    const long long lines =
+        CountDataLines(outcome.path, outcome.reader.dataStart, outcome.settings);
+    if (lines > samples) return std::to_string(samples) + " of " + Samples(lines) + " read";
+  }
+  if (nulls > 0)
+    return Samples(samples) + ", " + std::to_string(nulls) + " of " + std::to_string(values) +
+           " values null";
+  return Samples(samples) + " read";
 }
 
 }  // namespace
@@ -177,6 +253,12 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
     LoadWith<HuxReaderPim>(path, options, outcome);
   } else {
     LoadWith<HuxReaderLAS>(path, options, outcome);
+  }
+  // Only the header read tells nothing of the data.
+  if (outcome.status == LoadStatus::Loaded && !options.headerOnly &&
+      (RaisedErrors(outcome.boxes) || outcome.reader.linesLeft)) {
+    outcome.status = LoadStatus::LoadedWithErrors;
+    outcome.loss = LossOf(outcome);
   }
   return outcome;
 }
@@ -253,6 +335,8 @@ const char* StatusName(LoadStatus status) {
   switch (status) {
     case LoadStatus::Loaded:
       return "loaded";
+    case LoadStatus::LoadedWithErrors:
+      return "loaded-with-errors";
     case LoadStatus::Incomplete:
       return "incomplete";
     case LoadStatus::Stopped:

@@ -38,7 +38,11 @@ namespace lasload {
 enum class InputFormat { Auto, Las, Binary };
 
 enum class LoadStatus {
-  Loaded,         // the header and every sample the header promises were read
+  Loaded,  // the header and every sample the header promises were read, and no error was raised
+  // The load went to its end but raised an error box, or a prompt was answered to go on past
+  // values it could not read (the values are null or dropped): what was read may be empty or
+  // wrong, and loss says what the errors cost. Notices of a profile are no errors.
+  LoadedWithErrors,
   Incomplete,     // the data ran out (thrown -11); or the header's range gave no usable sample
                   // count (the reader said so and read no samples); or a binary float block is
                   // shorter than its header describes (see shortfall)
@@ -80,8 +84,9 @@ struct ReaderState {
   double start = kDekNullValue;  // STRT, STOP, STEP as read (a descending file keeps its sign)
   double stop = kDekNullValue;
   double step = kDekNullValue;
-  int numSamples = 0;     // the sample count the header gives; -1 when it was refused
-  int samplesStored = 0;  // samples the data reader stored values of
+  int numSamples = 0;      // the sample count the header gives; -1 when it was refused
+  int samplesStored = 0;   // samples the data reader stored values of
+  bool linesLeft = false;  // the LAS data section goes on past the header's count of samples
   bool flipped = false;
   bool wrapped = false;
   bool version1 = false;
@@ -128,6 +133,9 @@ struct LoadOutcome {
   std::optional<int> thrown;             // the LAS reader's status when it stopped (-10 or -11)
   std::optional<FileError> error;        // with FileError
   std::optional<std::string> shortfall;  // a binary float block shorter than its header says
+  // With LoadedWithErrors, what the errors cost, as "1 of 24 samples read" or "9345 samples,
+  // every value null".
+  std::optional<std::string> loss;
   std::vector<BoxRecord> boxes;
   ReaderState reader;
   // With LoadOptions::headerItems, every item line outside ~C, in file order: the well keeps no
@@ -155,7 +163,7 @@ std::optional<AnswerPolicy> ParseAnswerPolicy(const std::string& word);
 const std::vector<std::string>& AnswerWords();  // "yes", "no"
 // The reading profiles by name: "design", "standard", "lenient" (ReadSettings::FromName).
 const std::vector<std::string>& ProfileWords();
-// "loaded", "incomplete", "stopped", "no-data-section", "file-error".
+// "loaded", "loaded-with-errors", "incomplete", "stopped", "no-data-section", "file-error".
 const char* StatusName(LoadStatus status);
 // "prompt", "error", "notice".
 const char* BoxKindName(BoxKind kind);

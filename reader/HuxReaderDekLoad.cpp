@@ -187,11 +187,14 @@ void HuxReaderDek::WalkHeader(HuxDekWell& well, const char* text, std::uint64_t 
   // Once refused, the count stays refused for this load, even if a later ~W gives another: the
   // user has been told that no samples will be read.
   bool countRefused = false;
+  bool wellEnded = false;
   walk(
       m_pStream, true,
       [&](char leaving) {
-        if (IsSection(leaving, 'W'))
+        if (IsSection(leaving, 'W')) {
           EndWellSection(well, curveLines, dataBytes, headerOnly, countRefused);
+          wellEnded = true;
+        }
       },
       [&](char section) {
         if (ParseLine(&record, line, m_settings.lastColon)) ++m_departures.lastColon;
@@ -210,6 +213,10 @@ void HuxReaderDek::WalkHeader(HuxDekWell& well, const char* text, std::uint64_t 
         }
       });
   m_nCurveLines = counter - 1;
+  // A header without ~W gives no range at all: the settings that count the samples from the data
+  // section count them, as for a range that does not fit; else the count stays 0.
+  if (!wellEnded && m_settings.countFromData && !headerOnly)
+    EndWellSection(well, curveLines, dataBytes, headerOnly, countRefused);
 }
 
 void HuxReaderDek::RecordItem(char section, const CDekLine& record) {

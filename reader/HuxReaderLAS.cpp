@@ -27,6 +27,22 @@ namespace {
 // stray end-of-file mark or a few blanks are not reported.
 constexpr int kExtraSampleMinLength = 7;
 
+// Whether the text holds a line a sample could be read from before any section line: one whose
+// first character past the blanks is printable and not (when they are skipped) a comment's '#'.
+bool HoldsDataLine(const char* p, const char* end, bool comments) {
+  for (bool lineStart = true; p < end; ++p) {
+    if (*p == '\n') {
+      lineStart = true;
+    } else if (lineStart && *p != ' ' && *p != '\t' && *p != '\r') {
+      if (*p == '~') return false;
+      if (static_cast<unsigned char>(*p) > ' ' && *p != 0x7f && !(comments && *p == '#'))
+        return true;
+      lineStart = false;
+    }
+  }
+  return false;
+}
+
 // Whether depths read run downwards: more of the steps between those that are not null go down
 // than up, so that a stray line at either end does not turn the samples over.
 bool DepthsDescend(const float* depths, int n) {
@@ -119,6 +135,7 @@ void HuxReaderLAS::ReleaseData() {
   m_pText.reset();
   m_nSamplesStored = 0;
   m_bReadUnwrapped = false;
+  m_bLinesLeft = false;
 }
 
 void HuxReaderLAS::AllocateBuffers(int numCurves, int numSamples) {
@@ -271,9 +288,12 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
   }
   if (IsCountFromData()) {
     if (status == kGoOn) m_departures.samplesFound = i;
-  } else if (status == kGoOn && ReadLine(&stream, m_strLine) &&
-             m_strLine.GetLength() > kExtraSampleMinLength) {
-    ShowErrorBox("There is an extra sample in this LAS file!");
+  } else if (status == kGoOn) {
+    const char* rest = stream.data() + stream.tellg();
+    m_bLinesLeft =
+        HoldsDataLine(rest, stream.data() + stream.size(), GetReadSettings().dataComments);
+    if (ReadLine(&stream, m_strLine) && m_strLine.GetLength() > kExtraSampleMinLength)
+      ShowErrorBox("There is an extra sample in this LAS file!");
   }
   return status;
 }

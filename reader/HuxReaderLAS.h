@@ -78,6 +78,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // read; after a stop, those before it (a sample cut short by a non-number the user declined
   // counts, with the values before it).
   int GetNumSamplesStored() const override { return m_nSamplesStored; }
+  // After a read of the header's count of samples: the section goes on with a line a sample
+  // could be read from (told in a box only when it is long enough to be one).
+  bool HasLinesLeft() const { return m_bLinesLeft; }
 
   // For a host that caught kStatusStopped or kStatusDataRanOut from Load: moves the samples the
   // read stored into the well, so that each curve holds them in ascending depth order as a full
@@ -265,4 +268,5 @@ class HuxReaderLAS : public HuxReaderDek {
   bool m_bWriteWrapped = false;   // the data block of the Save in progress is wrapped
   float m_fSampleDepth = 0;       // the depth the current sample gives (an irregular index)
   bool m_bReadUnwrapped = false;  // WRAP YES, but this read takes one sample a line
+  bool m_bLinesLeft = false;      // see HasLinesLeft
 };

@@ -46,6 +46,10 @@ lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::stri
   lasload::LoadOutcome outcome = lasload::LoadFile(path, options);
   if (outcome.shortfall)
     std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), outcome.shortfall->c_str());
+  // The boxes said what went wrong, one by one; this says what it cost the well.
+  if (outcome.loss)
+    std::fprintf(stderr, "lasload: %s: %s: %s\n", path.c_str(), StatusName(outcome.status),
+                 outcome.loss->c_str());
   // A failed open names no file; a failed read names the file itself.
   if (outcome.error) {
     const std::string& message = outcome.error->message;

@@ -27,8 +27,8 @@ struct CommonOptions {
 const std::vector<std::string>& AnswerChoices();
 
 // Loads the file, echoing each message box on standard error unless echo is off (questions that
-// must be asked are put there all the same). A file error and a binary shortfall are said on
-// standard error too; the outcome holds them as well.
+// must be asked are put there all the same). A file error, a binary shortfall and what the errors
+// of a load that raised them cost are said on standard error too; the outcome holds them as well.
 lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::string& path,
                                     bool echo);
 

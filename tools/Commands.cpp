@@ -51,11 +51,13 @@ bool EndsWithLas(const std::string& path) {
   return AsciiLower(path.substr(path.size() - 4)) == ".las";
 }
 
-// Whether convert and plot have samples to write: all of a load's, or those a stopped load read
-// (a stop before the first leaves the header's nulls alone, which are no data).
+// Whether convert and plot have samples to write: all of a load's, also one that raised errors
+// (what it read, however little, is what the file gives), or those a stopped load read (a stop
+// before the first leaves the header's nulls alone, which are no data).
 bool HasSamples(const lasload::LoadOutcome& outcome) {
   switch (outcome.status) {
     case lasload::LoadStatus::Loaded:
+    case lasload::LoadStatus::LoadedWithErrors:
       return true;
     case lasload::LoadStatus::Stopped:
     case lasload::LoadStatus::Incomplete:
@@ -181,7 +183,10 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
   if (saved != ExitCode::Ok) return saved;
   if (!IsStandardOutput(outPath)) TellIrregularStep(outPath, written);
   // The output reads back as a whole well, though it holds part of one: say so.
-  if (outcome.status != lasload::LoadStatus::Loaded) {
+  if (outcome.loss) {
+    std::fprintf(stderr, "lasload: warning: %s holds what the load read, errors and all (%s)\n",
+                 OutputName(outPath).c_str(), outcome.loss->c_str());
+  } else if (outcome.status != lasload::LoadStatus::Loaded) {
     const std::string name = OutputName(outPath);
     const int promised = outcome.reader.numSamples;
     if (written < promised) {

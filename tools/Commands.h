@@ -1,7 +1,8 @@
 // The subcommands of the lasload command, each returning the command's exit status (ExitCode.h).
 //
 // The info, json and csv outputs still show what the well holds after a load that stopped
-// (statuses 4 to 6); convert and plot write nothing then.
+// (statuses 4 to 6) or raised errors (8); convert and plot write it too, unless a stopped load
+// read no sample.
 #pragma once
 
 #include <string>

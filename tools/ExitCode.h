@@ -13,13 +13,16 @@ enum class ExitCode : int {
   NoDataSection = 4,
   Stopped = 5,
   Incomplete = 6,
-  NotConforming = 7,  // check found an error in a file
+  NotConforming = 7,     // check found an error in a file
+  LoadedWithErrors = 8,  // the load went to its end, but raised errors: values are missing
 };
 
 constexpr ExitCode ExitFor(lasload::LoadStatus status) {
   switch (status) {
     case lasload::LoadStatus::Loaded:
       return ExitCode::Ok;
+    case lasload::LoadStatus::LoadedWithErrors:
+      return ExitCode::LoadedWithErrors;
     case lasload::LoadStatus::Incomplete:
       return ExitCode::Incomplete;
     case lasload::LoadStatus::Stopped:

@@ -288,6 +288,12 @@ ExitCode Run(int argc, char** argv) {
       "Inspect, export, convert and plot LAS well-log files and their binary-data variant.",
       "lasload");
   app.set_version_flag("--version", "lasload " LASLOAD_VERSION);
+  app.footer(
+      "Exit status: 0 loaded, 1 a fault inside the command, 2 usage, 3 file error, 4 no data "
+      "section, 5 the read stopped, 6 the data ran out, 7 check found an error, 8 loaded with "
+      "errors (the reader raised an error, a question was answered to go on past values it could "
+      "not read, or data lines were left unread: what was read is shown or written, and standard "
+      "error says what it cost).");
   app.require_subcommand(1);
   // A path such as /data/x.las is a file, not a Windows-style option.
   app.allow_windows_style_options(false);

@@ -168,7 +168,7 @@ class Well:
         self._load = load
         s = summary if summary is not None else load.summary()
         self.file = file
-        #: "loaded", "incomplete", "stopped" or "no-data-section".
+        #: "loaded", "loaded-with-errors", "incomplete", "stopped" or "no-data-section".
         self.status: str = s["status"]
         #: The reader's status when it stopped: -10 (stopped) or -11 (the data ran out), or None.
         self.thrown: Optional[int] = s["thrown"]
@@ -327,6 +327,9 @@ def write(well: Well, path: PathLike, format: str = "las") -> None:
     """
     if not isinstance(well, Well):
         raise TypeError("write takes a Well that read returned")
-    if well.status != "loaded" and (well.status == "no-data-section" or well.samples_read <= 0):
+    # A load with errors is written as read, as the command's convert writes it.
+    if well.status not in ("loaded", "loaded-with-errors") and (
+        well.status == "no-data-section" or well.samples_read <= 0
+    ):
         raise ValueError(f"the well's load ended {well.status!r} with no samples read")
     _lasload.write(well._load, path, format)

@@ -88,7 +88,7 @@ TEST(LoadFile, OutcomeOfEachWayALoadEnds) {
       {"consented to a short line",
        Las(3, "100 1\n101\n102 3\n"),
        yes,
-       LoadStatus::Loaded,
+       LoadStatus::LoadedWithErrors,
        {},
        3,
        3,
@@ -168,7 +168,7 @@ TEST(LoadFile, ReaderStateAndAnswersAreRecorded) {
   RecordingHandler processWide;  // must see nothing: the load answers on its own thread
   const LoadOutcome outcome = LoadFile(file.Path(), options);
   EXPECT_TRUE(processWide.Boxes().empty());
-  EXPECT_EQ(outcome.status, LoadStatus::Loaded);
+  EXPECT_EQ(outcome.status, LoadStatus::LoadedWithErrors);
   ASSERT_EQ(outcome.boxes.size(), 1u);
   const lasload::BoxRecord& box = outcome.boxes[0];
   EXPECT_EQ(asked, std::vector<std::string>{box.text});
@@ -188,6 +188,69 @@ TEST(LoadFile, ReaderStateAndAnswersAreRecorded) {
   EXPECT_EQ(r.size, file.Read().size());
   EXPECT_EQ(r.dataStart, file.Read().find("~A\n") + 3);
   EXPECT_EQ(outcome.well->GetDepthCurve(), outcome.well->GetCurve("DEPT"));
+}
+
+// A load that reads to its end is loaded only when it raised no error: an error box, or a
+// question answered to go on past values it could not read, makes it loaded with errors, and the
+// loss says what they cost. A notice of a profile is no error.
+TEST(LoadFile, ErrorsOfALoadThatEndsAreCounted) {
+  const std::string noWell = "~C\nDEPT.F :\n~A\n     200.0\n     201.0\n";
+  struct Row {
+    const char* name;
+    std::string contents;
+    const char* profile;
+    LoadStatus status;
+    std::optional<std::string> loss;
+    int samples;
+  };
+  const Row rows[] = {
+      {"clean", Las(2, "100 1\n101 2\n"), "design", LoadStatus::Loaded, {}, 2},
+      {"the section goes on past the header's count",
+       Las(1, "100 1\n101.5 2.25\n\n# a note\n102 3\n"), "design", LoadStatus::LoadedWithErrors,
+       "1 of 4 samples read", 1},
+      {"a line too short for the box is still a line left", Las(1, "100 1\n101 2\n"), "design",
+       LoadStatus::LoadedWithErrors, "1 of 2 samples read", 1},
+      {"blank lines and an end-of-file mark are no lines left",
+       Las(2, "100 1\n101 2\n\n \r\n\x1a"),
+       "design",
+       LoadStatus::Loaded,
+       {},
+       2},
+      {"values that are no numbers", Las(2, "100 1\n101 x\n"), "design",
+       LoadStatus::LoadedWithErrors, "2 samples, 1 of 4 values null", 2},
+      {"no value a number", Las(2, "a b\nc d\n"), "design", LoadStatus::LoadedWithErrors,
+       "2 samples, every value null", 2},
+      {"no ~W, the header's count", noWell, "design", LoadStatus::LoadedWithErrors,
+       "0 of 2 samples read", 0},
+      {"no ~W, counted from the data", noWell, "lenient", LoadStatus::Loaded, {}, 2},
+      {"a notice of the profile", Las(3, "100 1\n101 2\n"), "lenient", LoadStatus::Loaded, {}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFile file(row.contents);
+    LoadOptions options;
+    options.answers = lasload::AnswerPolicy::Yes;
+    ASSERT_TRUE(ReadSettings::FromName(row.profile, options.settings));
+    const LoadOutcome outcome = LoadFile(file.Path(), options);
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_EQ(outcome.loss, row.loss);
+    EXPECT_EQ(outcome.well->GetNumSamples(), row.samples);
+  }
+}
+
+// Without ~W, a profile that counts the samples gives the well the range its depths run over.
+TEST(LoadFile, AHeaderWithoutAWellSectionTakesItsRangeFromTheDepths) {
+  TempFile file("~C\nDEPT.F :\nGR. :\n~A\n201.0 1\n200.5 2\n200.0 3\n");
+  LoadOptions options;
+  ReadSettings::FromName("lenient", options.settings);
+  const LoadOutcome outcome = LoadFile(file.Path(), options);
+  EXPECT_EQ(outcome.status, LoadStatus::Loaded);
+  EXPECT_EQ(Values(outcome, "DEPT"), (std::vector<float>{200, 200.5, 201}));
+  EXPECT_EQ(Values(outcome, "GR"), (std::vector<float>{3, 2, 1}));
+  ASSERT_NE(outcome.well->GetParam("STRT"), nullptr);
+  EXPECT_EQ(outcome.well->GetParam("STRT")->GetValue(), 200);
+  EXPECT_EQ(outcome.well->GetParam("STOP")->GetValue(), 201);
+  EXPECT_EQ(outcome.well->GetParam("STEP")->GetValue(), 0.5);
 }
 
 TEST(LoadFile, BinaryFilesByTheirMarkerAndAShortBlockIsIncomplete) {

@@ -84,7 +84,7 @@ TEST(Profiles, EachRuleAgainstTheDesign) {
       {"no usable range",
        File("", "STRT.M x :\n", "100 1\n101 2\n"),
        "lenient",
-       LoadStatus::Loaded,
+       LoadStatus::LoadedWithErrors,
        {1, 2},
        {"STRT, STOP and STEP give no usable sample count; the 2 samples the data section holds "
         "were read."}},
@@ -158,7 +158,7 @@ TEST(Profiles, EachRuleAgainstTheDesign) {
       {"a stray last line does not turn an ascending index over",
        File("", kRange, "100 1\n101 2\n102 3\n5\n"),
        "lenient",
-       LoadStatus::Loaded,
+       LoadStatus::LoadedWithErrors,
        {1, 2, 3, X},
        {"The data section holds 4 samples where STRT, STOP and STEP give 3; the samples it holds "
         "were read.",

@@ -84,7 +84,9 @@ if(NOT programs)
   message(FATAL_ERROR "the consumer build made no program")
 endif()
 foreach(program IN LISTS programs)
-  expect(${program} ${SCRATCH_FILE} 0 "DEPT GR\n1000 81.5\n1000.5 -999.25\n1001 82.5\n")
+  # The non-number answered past is a value lost: loaded with errors, which the consumer takes
+  # for part of the data.
+  expect(${program} ${SCRATCH_FILE} 2 "DEPT GR\n1000 81.5\n1000.5 -999.25\n1001 82.5\n")
   expect(${program} ${short_file} 2 "DEPT GR\n1000 81.5\n1000.5 -999.25\n")
   expect(${program} ${missing_file} 1 "")
 endforeach()

@@ -55,7 +55,7 @@ def command_json(lasload_exe):
             capture_output=True,
             check=False,
         )
-        assert done.returncode in (0, 4, 5, 6), done.stderr
+        assert done.returncode in (0, 4, 5, 6, 8), done.stderr
         return json.loads(done.stdout)
 
     return run

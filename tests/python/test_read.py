@@ -92,7 +92,7 @@ def test_header_items_and_lookups(fixture_file):
     [
         ("loaded", "no", "loaded", None),
         ("short-line", "no", "stopped", -10),
-        ("short-line", "yes", "loaded", None),
+        ("short-line", "yes", "loaded-with-errors", None),
         ("ran-out", "yes", "incomplete", -11),
         ("no-data", "yes", "no-data-section", None),
     ],
@@ -304,6 +304,15 @@ def test_a_partial_well_writes_what_was_read(fixture_file, tmp_path):
     back = lasload.read(tmp_path / "part.las")
     assert back.status == "loaded"
     np.testing.assert_array_equal(back["ILD"], np.float32([1, 2]))
+
+
+def test_a_well_loaded_with_errors_writes_what_was_read(fixture_file, tmp_path):
+    # No value of the file is a number: every sample read, none of it stored.
+    text = FIXTURES["loaded"].split("~A\n")[0] + "~A\n" + "x y z\n" * 3
+    well = lasload.read(fixture_file("nulls", text), answer="yes")
+    assert (well.status, well.samples_read) == ("loaded-with-errors", 0)
+    lasload.write(well, tmp_path / "nulls.las")
+    assert lasload.read(tmp_path / "nulls.las").num_samples == well.num_samples
 
 
 def test_write_refusals(fixture_file, tmp_path):

@@ -125,10 +125,35 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
       {"short line accepted",
        Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"),
        {"--answer", "yes"},
+       8,
+       "loaded-with-errors",
+       nullptr,
+       "Error: there were not enough",
+       {}},
+      {"the section goes on past the header's count",
+       Las(std::string(kGoodData) + "1001.5 40.5 4.5\n"),
+       {},
+       8,
+       "loaded-with-errors",
+       nullptr,
+       "There is an extra sample in this LAS file!",
+       {}},
+      // Lines too short for the reader's box are data left unread all the same.
+      {"no ~W",
+       "~C\nDEPT.M :\n~A\n1000.5\n1001.5\n",
+       {},
+       8,
+       "loaded-with-errors",
+       nullptr,
+       nullptr,
+       {}},
+      {"no ~W, counted from the data",
+       "~C\nDEPT.M :\n~A\n1000.5\n1001.5\n",
+       {"--profile", "lenient"},
        0,
        "loaded",
        nullptr,
-       "Error: there were not enough",
+       "STRT, STOP and STEP give no usable sample count",
        {}},
       {"data ran out",
        Las("1000 10.5 1.25\n1000.5 20.5 2\n"),
@@ -195,7 +220,7 @@ TEST(LasloadPrompts, AskOnTheTerminalOrAnswerByPolicy) {
   };
   const Case cases[] = {
       {{}, "y\n", 5, 7},  // not a terminal: the default is no, and standard input is not read
-      {{"--answer", "ask"}, "y\n", 0, 6},
+      {{"--answer", "ask"}, "y\n", 8, 6},
       {{"--answer", "ask"}, "n\n", 5, 7},
       {{"--answer", "ask"}, "", 5, 7},  // the end of input is no consent
   };
@@ -219,10 +244,12 @@ TEST(LasloadPrompts, AskOnTheTerminalOrAnswerByPolicy) {
 TEST(LasloadInfo, SummarisesAlignedAndEchoesBoxesByKind) {
   TempFile las(Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"));
   const Outcome r = Lasload({"info", las.Path(), "--answer", "yes"});
-  ASSERT_EQ(r.exit, 0) << r.err;
+  ASSERT_EQ(r.exit, 8) << r.err;
   EXPECT_EQ(r.err,
             "prompt: Error: there were not enough curve values in the ~A section to match the ~C "
-            "definitions. Expected 3 values, found 2 at depth 1000.500000. Continue? [yes]\n");
+            "definitions. Expected 3 values, found 2 at depth 1000.500000. Continue? [yes]\n"
+            "lasload: " +
+                las.Path() + ": loaded-with-errors: 3 samples, 1 of 9 values null\n");
   for (const char* line :
        {"Version    2.0\n", "Wrap       NO\n", "Depth      1000 to 1001 M, step 0.5\n",
         "Null       -999.25\n", "Samples    3\n", "  WELL        TEST 1  WELL\n",
@@ -245,12 +272,12 @@ TEST(LasloadCsv, WritesDepthFirstInShortestFormToOutputOrFile) {
   const std::string expected =
       "DEPT,GR,ILD\n1000,10.5,0.1\n1000.5,20.25,-999.25\n1001,30,-999.25\n";
   const Outcome r = Lasload({"csv", las.Path(), "--answer", "yes"});
-  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.exit, 8);
   EXPECT_EQ(r.out, expected);
   EXPECT_NE(r.err.find("prompt: A non-number '1e' was found"), std::string::npos) << r.err;
 
   TempFile out("old", ".csv");
-  EXPECT_EQ(Lasload({"csv", "-o", out.Path(), las.Path(), "--answer", "yes"}).exit, 0);
+  EXPECT_EQ(Lasload({"csv", "-o", out.Path(), las.Path(), "--answer", "yes"}).exit, 8);
   EXPECT_EQ(out.Read(), expected);
   // A stopped load still shows what the well holds.
   const Outcome stopped = Lasload({"csv", las.Path()});
@@ -344,6 +371,24 @@ TEST(LasloadConvert, AnIrregularIndexReadsBackUnderEveryProfile) {
       EXPECT_EQ(doc["well"]["num_samples"], 3) << profile;
     }
   }
+}
+
+// A load that raised errors is written as read, and the command says what the errors cost.
+TEST(LasloadConvert, ALoadWithErrorsIsWrittenAsReadAndSaysSo) {
+  TempFile las(Las(std::string(kGoodData) + "1001.5 40.5 4.5\n"));
+  TempFile out("", ".las");
+  const Outcome r = Lasload({"convert", las.Path(), out.Path()});
+  EXPECT_EQ(r.exit, 8);
+  EXPECT_NE(r.err.find("lasload: " + las.Path() + ": loaded-with-errors: 3 of 4 samples read\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(out.Path() + " holds what the load read, errors and all (3 of 4 samples "
+                                    "read)"),
+            std::string::npos)
+      << r.err;
+  const Outcome back = Lasload({"json", out.Path()});
+  ASSERT_EQ(back.exit, 0) << back.err;
+  EXPECT_EQ(Values(back.Json(), 1), (std::vector<float>{10.5f, 20.5f, 30.5f}));
 }
 
 TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
@@ -626,10 +671,11 @@ TEST(LasloadInfo, ShowsWhatTheHeaderGaveNotThePlaceholders) {
       {"a range with no sample count",
        Las(kGoodData, "STRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 0 :\n"),
        {"Depth      1000 to 1001 M, step 0", "Samples    none (the range gives no sample count)"}},
-      // The line is taken, though the reader stores no value of it: every sample was read.
+      // The line is taken, though the reader stores no value of it: every sample was read, some
+      // of them null.
       {"a last line of non-numbers accepted",
        Las("1000 10.5 1.25\n1000.5 20.5 2\nabc x y\n"),
-       {"Status     loaded", "Samples    3"}},
+       {"Status     loaded-with-errors: 3 samples, 3 of 9 values null", "Samples    3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

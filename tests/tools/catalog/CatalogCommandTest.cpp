@@ -200,6 +200,14 @@ TEST_F(Archive, DataFigures) {
                   "SELECT status, data, samples_read FROM files JOIN curves ON id = file_id "
                   "WHERE path LIKE '%short.las' AND idx = 2"),
             std::vector<std::string>{"stopped|1|1"});
+  // A file whose data section goes on past its header's count reads to its end with errors: its
+  // status is its own, which a query finds, also after a run that had nothing to load again.
+  Write(root / "broken/extra.las", Las("WELL. EXTRA :\n", kData + "1001.5 40 2550\n"));
+  ASSERT_EQ(Catalog({"--data"}, db).exit, 0);
+  const Outcome again = Catalog({"--data"}, db);
+  EXPECT_NE(again.err.find(" 0 read (0 did not load)"), std::string::npos) << again.err;
+  EXPECT_EQ(Query(db, "SELECT path FROM files WHERE status = 'loaded-with-errors'"),
+            std::vector<std::string>{Rel(root, "broken/extra.las")});
 }
 
 // --check: each LAS file's findings are those of lasload check, line for line; a binary-data file
