@@ -135,7 +135,7 @@ void WriteCurve(JsonWriter& json, const HuxDekCurve& curve, const CurveStats& st
   json.EndObject();
 }
 
-void WriteWell(JsonWriter& json, const HuxDekWell& well, bool withValues) {
+void WriteWell(JsonWriter& json, const HuxDekWell& well, bool withValues, bool withKind) {
   json.BeginObject();
   json.Key("start");
   json.Float(well.GetStart());
@@ -158,7 +158,6 @@ void WriteWell(JsonWriter& json, const HuxDekWell& well, bool withValues) {
   json.Key("curves");
   json.BeginArray();
   const std::vector<CurveStats> stats = ComputeCurveStats(well);
-  const bool withKind = HasTextCurves(well);
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     WriteCurve(json, *well.GetCurveAt(i), stats[static_cast<std::size_t>(i)], withValues, withKind);
   }
@@ -196,6 +195,11 @@ void WriteJson(JsonWriter& json, const lasload::LoadOutcome& outcome, bool withV
   json.String(outcome.settings.ProfileName());
   json.Key("status");
   json.String(lasload::StatusName(outcome.status));
+  // Only a load that raised errors has a loss, and only then the key.
+  if (outcome.loss) {
+    json.Key("loss");
+    json.Text(outcome.loss->c_str());
+  }
   json.Key("thrown");
   if (outcome.thrown)
     json.Int(*outcome.thrown);
@@ -226,7 +230,10 @@ void WriteJson(JsonWriter& json, const lasload::LoadOutcome& outcome, bool withV
   json.Key("reader");
   WriteReader(json, outcome);
   json.Key("well");
-  WriteWell(json, *outcome.well, withValues);
+  // Under a profile that keeps text every curve says its kind, so that a reader of many files
+  // finds the key on every one; a well of numbers read as designed is written as it always was.
+  WriteWell(json, *outcome.well, withValues,
+            outcome.settings.textValues || HasTextCurves(*outcome.well));
   json.EndObject();
   json.Finish();
 }

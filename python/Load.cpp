@@ -229,6 +229,8 @@ py::dict Summary(const Load& load) {
   d["status"] = lasload::StatusName(outcome.status);
   d["thrown"] = outcome.thrown ? py::object(py::int_(*outcome.thrown)) : py::object(py::none());
   d["shortfall"] = outcome.shortfall ? py::object(py::str(*outcome.shortfall)) : py::none();
+  d["loss"] =
+      outcome.loss ? py::object(py::str(Utf8(outcome.loss->c_str()))) : py::object(py::none());
   d["messages"] = Messages(outcome);
   const lasload::ReaderState& reader = outcome.reader;
   d["version"] = Utf8(reader.version.c_str());

@@ -35,6 +35,7 @@ struct OutcomeAsRead {
     copy.thrown = from.thrown;
     copy.error = from.error;
     copy.shortfall = from.shortfall;
+    copy.loss = from.loss;
     copy.boxes = from.boxes;
     copy.reader = from.reader;
     copy.well = WellAsRead(load);

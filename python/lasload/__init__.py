@@ -174,6 +174,9 @@ class Well:
         self.thrown: Optional[int] = s["thrown"]
         #: A binary file's float block shorter than its header describes, said in words; or None.
         self.shortfall: Optional[str] = s["shortfall"]
+        #: With "loaded-with-errors", what the errors cost in words ("1 of 24 samples read");
+        #: else None.
+        self.loss: Optional[str] = s.get("loss")
         #: Every message box the reader showed, with its answer.
         self.messages: List[Message] = [Message(*m) for m in s["messages"]]
         #: The reader used: "las" or "binary" (of FORMATS).
