@@ -30,7 +30,7 @@ struct FileRows {
 // How files are read: these are also recorded per file, and a file catalogued otherwise is
 // read again.
 struct CatalogOptions {
-  std::string profile = "design";  // a reading profile's name
+  std::string profile = "lenient";  // a reading profile's name
   std::string answer = "no";       // yes or no: how the reader's questions are answered
   std::string format = "auto";     // las, binary or auto
   bool data = false;               // load the data section too, and give per-curve figures

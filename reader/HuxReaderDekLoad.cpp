@@ -238,8 +238,11 @@ void HuxReaderDek::EndWellSection(HuxDekWell& well, int curveLines, std::uint64_
   // The count the data section holds, when the settings take it from there.
   const bool usable =
       IsWholeRangeGiven() && m_dStep != 0 && SampleCountFits(m_nNumSamples, curveLines, dataBytes);
-  if (CanCountSamples(usable) &&
-      (m_settings.countFromData || (m_settings.irregularStep && m_dStep == 0))) {
+  const bool counted = m_settings.countFromData || (m_settings.irregularStep && m_dStep == 0);
+  if (m_bHeaderOnly && counted && CanCountSamples(usable)) {
+    // Nothing will count the data: the header's count where it gives one, else none, unasked.
+    if (!usable) m_nNumSamples = 0;
+  } else if (CanCountSamples(usable) && counted) {
     m_departures.headerCount = m_nNumSamples;
     m_departures.headerCountUsable = usable;
     m_bCountFromData = true;

@@ -19,7 +19,7 @@ constexpr const char* kAskWord = "ask";
 struct CommonOptions {
   std::string format = "auto";     // a word of FormatWords()
   std::string answer;              // a word of AnswerWords() or kAskWord; empty for the default
-  std::string profile = "design";  // a word of ProfileWords() (ReadSettings::FromName)
+  std::string profile = "lenient";  // a word of ProfileWords() (ReadSettings::FromName)
   int threads = 0;                 // threads of a large data section's parse; 0: the cores
 };
 

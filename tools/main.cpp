@@ -34,8 +34,10 @@ void AddCommonOptions(CLI::App& app, CommonOptions& common) {
                  "(default: ask when standard input and standard error are terminals, else no)")
       ->check(CLI::IsMember(lasload_tool::AnswerChoices()));
   app.add_option("--profile", common.profile,
-                 "How much of what real files get wrong to take: design (the reader as designed), "
-                 "standard, or lenient (default: design)")
+                 "How much of what real files get wrong to take: lenient (every rule: what a "
+                 "careful reader can read, each departure told in a notice; the default), "
+                 "standard (what the 2014 update of LAS 2.0 allows), or design (the reader as "
+                 "designed, exactly)")
       ->check(CLI::IsMember(lasload::ProfileWords()));
   app.add_option("--threads", common.threads,
                  "Threads that parse a large data section (default: the machine's cores); the "

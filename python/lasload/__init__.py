@@ -272,7 +272,7 @@ def read(
     path: PathLike,
     *,
     answer: Answer = "no",
-    profile: str = "design",
+    profile: str = "lenient",
     format: str = "auto",
     nan: bool = True,
     threads: Optional[int] = None,
@@ -287,8 +287,10 @@ def read(
              ``(text, caption) -> bool`` asked each question (caption is None for the
              application's own boxes). It is called on the loading thread, holding the GIL; an
              exception it raises ends the load as a "no" would and is raised from read.
-    profile  "design" (the format as designed), "standard" or "lenient": how much of what real
-             files get wrong is taken.
+    profile  "lenient" (the default: what a careful reader can read, each departure from the
+             format told in a notice), "standard" (what the 2014 update of LAS 2.0 allows) or
+             "design" (the format as designed, exactly): how much of what real files get wrong
+             is taken.
     format   "auto" (by the first ~A or ~B marker), "las" or "binary".
     nan      True: the null values (the file's NULL and -999.25) become NaN, in place, once the
              load is done; False: the values stay as in the file.

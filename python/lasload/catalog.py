@@ -39,7 +39,7 @@ def catalog(
     *,
     scheduler: Optional[str] = None,
     local_workers: Optional[int] = None,
-    profile: str = "design",
+    profile: str = "lenient",
     answer: str = "no",
     fmt: str = "auto",
     data: bool = False,
@@ -129,7 +129,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     where = parser.add_mutually_exclusive_group()
     where.add_argument("--scheduler", help="the address of a running Dask scheduler (tcp://host:8786)")
     where.add_argument("--local-workers", type=int, help="start a local cluster of N worker processes")
-    parser.add_argument("--profile", default="design", choices=_lasload.PROFILES)
+    parser.add_argument("--profile", default="lenient", choices=_lasload.PROFILES)
     parser.add_argument("--answer", default="no", choices=_lasload.ANSWERS)
     parser.add_argument("--format", default="auto", choices=_lasload.FORMATS)
     parser.add_argument("--data", action="store_true", help="read the data sections too")

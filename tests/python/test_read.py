@@ -83,7 +83,8 @@ def test_header_items_and_lookups(fixture_file):
     with pytest.raises(KeyError):
         well["NOPE"]
     assert well.curves["GR"].unit == "GAPI" and well.curves["GR"].index == 2
-    assert (well.version, well.wrapped, well.depth_unit, well.profile) == ("2.0", False, "M", "design")
+    # The package's default profile.
+    assert (well.version, well.wrapped, well.depth_unit, well.profile) == ("2.0", False, "M", "lenient")
     assert (well.start, well.stop) == (100.0, 101.0)
 
 
@@ -99,13 +100,13 @@ def test_header_items_and_lookups(fixture_file):
 )
 def test_statuses_and_strict(fixture_file, name, answer, status, thrown):
     path = fixture_file(name)
-    well = lasload.read(path, answer=answer)
+    well = lasload.read(path, answer=answer, profile="design")
     assert (well.status, well.thrown) == (status, thrown)
     if status == "loaded":
-        assert lasload.read(path, answer=answer, strict=True).status == "loaded"
+        assert lasload.read(path, answer=answer, strict=True, profile="design").status == "loaded"
         return
     with pytest.raises(lasload.LoadError) as raised:
-        lasload.read(path, answer=answer, strict=True)
+        lasload.read(path, answer=answer, strict=True, profile="design")
     error = raised.value
     assert (error.status, error.thrown) == (status, thrown)
     assert error.messages == well.messages and error.messages
@@ -113,7 +114,7 @@ def test_statuses_and_strict(fixture_file, name, answer, status, thrown):
 
 
 def test_a_stopped_load_keeps_what_was_read(fixture_file):
-    well = lasload.read(fixture_file("ran-out"), answer="yes")
+    well = lasload.read(fixture_file("ran-out"), answer="yes", profile="design")
     assert (well.num_samples, well.samples_read) == (5, 2)
     np.testing.assert_array_equal(well["ILD"], np.float32([1, 2]))
 
@@ -141,8 +142,10 @@ def test_answer_callable_is_asked_the_commands_questions(fixture_file, command_j
     path = fixture_file("short-line")
     for reply, policy in ((True, "yes"), (False, "no")):
         asked = []
-        well = lasload.read(path, answer=lambda text, caption: asked.append((text, caption)) or reply)
-        doc = command_json(path, policy)
+        well = lasload.read(
+            path, answer=lambda text, caption: asked.append((text, caption)) or reply, profile="design"
+        )
+        doc = command_json(path, policy, "--profile", "design")
         assert asked == [(m["text"], m["caption"]) for m in doc["messages"] if m["kind"] == "prompt"]
         assert asked
         assert well.to_dict() == doc
@@ -153,7 +156,7 @@ def test_answer_callable_errors_are_raised(fixture_file):
         raise RuntimeError("no answer")
 
     with pytest.raises(RuntimeError, match="no answer"):
-        lasload.read(fixture_file("short-line"), answer=fails)
+        lasload.read(fixture_file("short-line"), answer=fails, profile="design")
 
 
 @pytest.mark.parametrize(
@@ -309,18 +312,18 @@ def test_a_partial_well_writes_what_was_read(fixture_file, tmp_path):
 def test_a_well_loaded_with_errors_writes_what_was_read(fixture_file, tmp_path):
     # No value of the file is a number: every sample read, none of it stored.
     text = FIXTURES["loaded"].split("~A\n")[0] + "~A\n" + "x y z\n" * 3
-    well = lasload.read(fixture_file("nulls", text), answer="yes")
+    well = lasload.read(fixture_file("nulls", text), answer="yes", profile="design")
     assert (well.status, well.samples_read) == ("loaded-with-errors", 0)
     lasload.write(well, tmp_path / "nulls.las")
-    assert lasload.read(tmp_path / "nulls.las").num_samples == well.num_samples
+    assert lasload.read(tmp_path / "nulls.las", profile="design").num_samples == well.num_samples
 
 
 def test_write_refusals(fixture_file, tmp_path):
     first_short = FIXTURES["short-line"].replace("100.0 10.5 -9999", "100.0 10.5")
     for name, text in (("no-data", None), ("first-short", first_short)):  # no sample stored
         with pytest.raises(ValueError):
-            lasload.write(lasload.read(fixture_file(name, text)), tmp_path / "x.las")
-    well = lasload.read(fixture_file("loaded"))
+            lasload.write(lasload.read(fixture_file(name, text), profile="design"), tmp_path / "x.las")
+    well = lasload.read(fixture_file("loaded"), profile="design")
     with pytest.raises(ValueError):
         lasload.write(well, tmp_path / "x.las", format="csv")
     with pytest.raises(FileNotFoundError) as raised:

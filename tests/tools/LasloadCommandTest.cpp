@@ -19,6 +19,7 @@
 #include "tests/tools/RunLasload.h"
 
 using lasload_test::Lasload;
+using lasload_test::LasloadDesign;
 using lasload_test::Outcome;
 using lasload_test::RunProgram;
 using nlohmann::json;
@@ -57,7 +58,7 @@ TEST(LasloadJson, ReportsTheReaderAndTheWellWhereverTheOptionsStand) {
     EXPECT_EQ(r.err, "");
     const json doc = r.Json();
     EXPECT_EQ(doc["format"], "las");
-    EXPECT_EQ(doc["profile"], "design");
+    EXPECT_EQ(doc["profile"], "lenient");  // the command's default
     EXPECT_EQ(doc["status"], "loaded");
     EXPECT_TRUE(doc["thrown"].is_null());
     EXPECT_TRUE(doc["error"].is_null());
@@ -180,7 +181,7 @@ TEST(LasloadStatus, EachEndingHasItsStatusAndKeepsWhatWasRead) {
     const std::string path = c.contents.empty() ? MissingPath() : file.Path();
     std::vector<std::string> args = {"json", path};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const Outcome r = Lasload(args);
+    const Outcome r = LasloadDesign(args);
     EXPECT_EQ(r.exit, c.exit) << r.err;
     const json doc = r.Json();
     EXPECT_EQ(doc["status"], c.status);
@@ -228,7 +229,7 @@ TEST(LasloadPrompts, AskOnTheTerminalOrAnswerByPolicy) {
     SCOPED_TRACE(c.input);
     std::vector<std::string> args = {"json", las.Path()};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const Outcome r = Lasload(args, c.input);
+    const Outcome r = LasloadDesign(args, c.input);
     EXPECT_EQ(r.exit, c.exit);
     const json doc = r.Json();
     ASSERT_EQ(doc["messages"].size(), 1u);
@@ -243,7 +244,7 @@ TEST(LasloadPrompts, AskOnTheTerminalOrAnswerByPolicy) {
 
 TEST(LasloadInfo, SummarisesAlignedAndEchoesBoxesByKind) {
   TempFile las(Las("1000 10.5 1.25\n1000.5 20.5\n1001 30.5 3.5\n"));
-  const Outcome r = Lasload({"info", las.Path(), "--answer", "yes"});
+  const Outcome r = LasloadDesign({"info", las.Path(), "--answer", "yes"});
   ASSERT_EQ(r.exit, 8) << r.err;
   EXPECT_EQ(r.err,
             "prompt: Error: there were not enough curve values in the ~A section to match the ~C "
@@ -261,7 +262,7 @@ TEST(LasloadInfo, SummarisesAlignedAndEchoesBoxesByKind) {
   }
   EXPECT_EQ(r.out.find('\033'), std::string::npos);  // no colour off a terminal
 
-  const Outcome error = Lasload({"info", MissingPath()});
+  const Outcome error = LasloadDesign({"info", MissingPath()});
   EXPECT_EQ(error.exit, 3);
   EXPECT_EQ(error.out, "");
   EXPECT_NE(error.err.find("the file was not found"), std::string::npos);
@@ -271,16 +272,16 @@ TEST(LasloadCsv, WritesDepthFirstInShortestFormToOutputOrFile) {
   TempFile las(Las("1000 10.5 0.1\n1000.5 20.25 -999.25\n1001 30 1e\n"));
   const std::string expected =
       "DEPT,GR,ILD\n1000,10.5,0.1\n1000.5,20.25,-999.25\n1001,30,-999.25\n";
-  const Outcome r = Lasload({"csv", las.Path(), "--answer", "yes"});
+  const Outcome r = LasloadDesign({"csv", las.Path(), "--answer", "yes"});
   EXPECT_EQ(r.exit, 8);
   EXPECT_EQ(r.out, expected);
   EXPECT_NE(r.err.find("prompt: A non-number '1e' was found"), std::string::npos) << r.err;
 
   TempFile out("old", ".csv");
-  EXPECT_EQ(Lasload({"csv", "-o", out.Path(), las.Path(), "--answer", "yes"}).exit, 8);
+  EXPECT_EQ(LasloadDesign({"csv", "-o", out.Path(), las.Path(), "--answer", "yes"}).exit, 8);
   EXPECT_EQ(out.Read(), expected);
   // A stopped load still shows what the well holds.
-  const Outcome stopped = Lasload({"csv", las.Path()});
+  const Outcome stopped = LasloadDesign({"csv", las.Path()});
   EXPECT_EQ(stopped.exit, 5);
   EXPECT_EQ(stopped.out.substr(0, 12), "DEPT,GR,ILD\n");
 }
@@ -345,7 +346,7 @@ TEST(LasloadOutputs, ALoadWithoutSamplesWritesNothing) {
       else
         args.insert(args.end(), {"-o", out.Path()});
       args.insert(args.end(), {"--answer", "no"});
-      const Outcome r = Lasload(args);
+      const Outcome r = LasloadDesign(args);
       EXPECT_EQ(r.exit, in == &noData ? 4 : 5) << r.err;
       EXPECT_EQ(out.Read(), "precious");
       EXPECT_NE(r.err.find(" not written: the load of "), std::string::npos) << r.err;
@@ -377,7 +378,7 @@ TEST(LasloadConvert, AnIrregularIndexReadsBackUnderEveryProfile) {
 TEST(LasloadConvert, ALoadWithErrorsIsWrittenAsReadAndSaysSo) {
   TempFile las(Las(std::string(kGoodData) + "1001.5 40.5 4.5\n"));
   TempFile out("", ".las");
-  const Outcome r = Lasload({"convert", las.Path(), out.Path()});
+  const Outcome r = LasloadDesign({"convert", las.Path(), out.Path()});
   EXPECT_EQ(r.exit, 8);
   EXPECT_NE(r.err.find("lasload: " + las.Path() + ": loaded-with-errors: 3 of 4 samples read\n"),
             std::string::npos)
@@ -386,7 +387,7 @@ TEST(LasloadConvert, ALoadWithErrorsIsWrittenAsReadAndSaysSo) {
                                     "read)"),
             std::string::npos)
       << r.err;
-  const Outcome back = Lasload({"json", out.Path()});
+  const Outcome back = LasloadDesign({"json", out.Path()});
   ASSERT_EQ(back.exit, 0) << back.err;
   EXPECT_EQ(Values(back.Json(), 1), (std::vector<float>{10.5f, 20.5f, 30.5f}));
 }
@@ -395,7 +396,7 @@ TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
   // A stop before the first sample leaves nothing to write.
   TempFile stops(Las("1000 10.5\n1000.5 20.5 2\n"));
   TempFile out("precious", ".bin");
-  const Outcome declined = Lasload({"convert", stops.Path(), out.Path(), "--answer", "no"});
+  const Outcome declined = LasloadDesign({"convert", stops.Path(), out.Path(), "--answer", "no"});
   EXPECT_EQ(declined.exit, 5);
   EXPECT_EQ(out.Read(), "precious");
   EXPECT_NE(declined.err.find("not written: the load of " + stops.Path() +
@@ -405,7 +406,7 @@ TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
       << declined.err;
 
   TempFile good(Las(kGoodData));
-  const Outcome unwritable = Lasload({"convert", good.Path(), MissingPath() + "/out.bin"});
+  const Outcome unwritable = LasloadDesign({"convert", good.Path(), MissingPath() + "/out.bin"});
   EXPECT_EQ(unwritable.exit, 3);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
@@ -460,7 +461,7 @@ TEST(LasloadStatus, EveryOutputHoldsTheSamplesAStoppedLoadRead) {
   };
   const auto readsBack = [&](const Outcome& r, const TempFile& written) {
     EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
-    const Outcome back = Lasload({"json", written.Path()});
+    const Outcome back = LasloadDesign({"json", written.Path()});
     ASSERT_EQ(back.exit, 0) << back.out;  // a whole well of the samples read
     EXPECT_EQ(Values(back.Json(), 0), depths);
     EXPECT_EQ(Values(back.Json(), 1), gr);
@@ -505,7 +506,7 @@ TEST(LasloadStatus, EveryOutputHoldsTheSamplesAStoppedLoadRead) {
         if (std::string(output.sub) != "convert") args.push_back("-o");
         args.push_back(out.Path());
       }
-      const Outcome r = Lasload(args);
+      const Outcome r = LasloadDesign(args);
       EXPECT_EQ(r.exit, load.exit) << r.err;
       output.check(r, out);
     }
@@ -518,7 +519,7 @@ TEST(LasloadStatus, EveryOutputHoldsTheSamplesAStoppedLoadRead) {
     std::vector<std::string> args = {sub, none.Path(), "--answer", "no"};
     if (std::string(sub) == "plot") args.push_back("-o");
     args.push_back(out.Path());
-    const Outcome r = Lasload(args);
+    const Outcome r = LasloadDesign(args);
     EXPECT_EQ(r.exit, 5);
     EXPECT_NE(r.err.find(out.Path() + " not written"), std::string::npos) << r.err;
     EXPECT_EQ(out.Read(), "untouched");
@@ -575,8 +576,8 @@ TEST(LasloadProfile, TakesAProfileByNameBeforeOrAfterTheSubcommand) {
     const char* profile;
   };
   const Case cases[] = {
-      {{"json", las.Path()}, "design"},
-      {{"json", las.Path(), "--profile", "lenient"}, "lenient"},
+      {{"json", las.Path()}, "lenient"},  // the command's default
+      {{"json", las.Path(), "--profile", "design"}, "design"},
       {{"--profile=standard", "json", las.Path()}, "standard"},
   };
   for (const Case& c : cases) {
@@ -589,10 +590,11 @@ TEST(LasloadProfile, TakesAProfileByNameBeforeOrAfterTheSubcommand) {
               std::string::npos)
         << r.out;
   }
-  // info names a profile other than the one the reader was designed with.
-  const std::string info = Lasload({"info", las.Path(), "--profile", "lenient"}).out;
+  // info names a profile other than the one the reader was designed with, the default too.
+  const std::string info = Lasload({"info", las.Path()}).out;
   EXPECT_NE(info.find("\nFormat     las\nProfile    lenient\n"), std::string::npos) << info;
-  EXPECT_EQ(Lasload({"info", las.Path()}).out.find("Profile"), std::string::npos);
+  EXPECT_EQ(Lasload({"info", las.Path(), "--profile", "design"}).out.find("Profile"),
+            std::string::npos);
 
   TempFile out("", ".svg");
   for (std::vector<std::string> args : {std::vector<std::string>{"csv", las.Path()},
@@ -680,7 +682,7 @@ TEST(LasloadInfo, ShowsWhatTheHeaderGaveNotThePlaceholders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFile file(c.contents);
-    const Outcome r = Lasload({"info", file.Path(), "--answer", "yes"});
+    const Outcome r = LasloadDesign({"info", file.Path(), "--answer", "yes"});
     for (const std::string& line : c.lines) {
       EXPECT_NE(("\n" + r.out).find("\n" + line + "\n"), std::string::npos) << line << "\nin:\n"
                                                                             << r.out;

@@ -75,4 +75,16 @@ inline Outcome Lasload(const std::vector<std::string>& args, const std::string& 
   return RunProgram(argv, input, 30);
 }
 
+// The command under the design's profile (unless args name one): for what the reader as designed
+// does, the command's default being lenient.
+inline Outcome LasloadDesign(std::vector<std::string> args, const std::string& input = "") {
+  bool named = false;
+  for (const std::string& arg : args) named = named || arg.rfind("--profile", 0) == 0;
+  if (!named) {
+    args.push_back("--profile");
+    args.push_back("design");
+  }
+  return Lasload(args, input);
+}
+
 }  // namespace lasload_test

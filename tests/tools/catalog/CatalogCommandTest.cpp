@@ -143,12 +143,13 @@ TEST_F(Archive, RowsFieldsAndSynonyms) {
   // Every .las in any case, the link that stays inside the root; never notes.txt.
   EXPECT_EQ(Query(db, "SELECT count(*) FROM files"), std::vector<std::string>{"29"});
   EXPECT_TRUE(Query(db, "SELECT 1 FROM files WHERE path LIKE '%notes.txt'").empty());
-  // Broken files say why; the short one, header only, reads as loaded.
+  // Broken files say why (the reader, and the profile's notice of a header loaded without
+  // samples); the short one, header only, reads as loaded.
   EXPECT_EQ(Query(db,
                   "SELECT path, status, messages, first_message IS NOT NULL FROM files "
                   "WHERE status <> 'loaded' ORDER BY path"),
-            (std::vector<std::string>{Rel(root, "broken/empty.las") + "|no-data-section|1|1",
-                                      Rel(root, "broken/nodata.las") + "|no-data-section|1|1"}));
+            (std::vector<std::string>{Rel(root, "broken/empty.las") + "|no-data-section|2|1",
+                                      Rel(root, "broken/nodata.las") + "|no-data-section|2|1"}));
   // Rows come in path order.
   const std::vector<std::string> paths = Query(db, "SELECT path FROM files ORDER BY id");
   EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end()));
@@ -156,10 +157,11 @@ TEST_F(Archive, RowsFieldsAndSynonyms) {
   const std::string wells =
       "SELECT well, company, province, county, uwi, strt, stop, step, null_value, depth_unit, "
       "samples, fields_found FROM wells JOIN files ON id = file_id WHERE path = '";
-  EXPECT_EQ(
-      Query(db, wells + Rel(root, "north/synonyms.las") + "'"),
-      std::vector<std::string>{"SYN|ACME|TEXAS|ECTOR|4212345678|1500.0|1501.0|0.5|-999.25||"
-                               "5002|WELL COMPANY STATE COUNTY API START STRT STOP STEP NULL"});
+  // START is no STRT: the header gives no whole range, so no count (the design's reader would
+  // count from a STRT of -999.25).
+  EXPECT_EQ(Query(db, wells + Rel(root, "north/synonyms.las") + "'"),
+            std::vector<std::string>{"SYN|ACME|TEXAS|ECTOR|4212345678|1500.0|1501.0|0.5|-999.25||"
+                                     "0|WELL COMPANY STATE COUNTY API START STRT STOP STEP NULL"});
   EXPECT_EQ(Query(db, wells + Rel(root, "well10.LAS") + "'"),
             std::vector<std::string>{"W-0|NULL|NULL|KERN|NULL|1000.0|1001.0|0.5|-999.25|M|3|"
                                      "WELL CNTY STRT STOP STEP NULL"});
@@ -187,7 +189,8 @@ TEST_F(Archive, RowsFieldsAndSynonyms) {
 
 TEST_F(Archive, DataFigures) {
   const fs::path db = root / "catalog.sqlite";
-  ASSERT_EQ(Catalog({"--data"}, db).exit, 0);
+  // The design's reader, whose stops and errors the statuses below are.
+  ASSERT_EQ(Catalog({"--data", "--profile", "design"}, db).exit, 0);
   EXPECT_EQ(Query(db,
                   "SELECT mnemonic, samples_read, nulls, minimum, maximum, first_depth, "
                   "last_depth FROM curves JOIN files ON id = file_id WHERE path LIKE "
@@ -203,8 +206,8 @@ TEST_F(Archive, DataFigures) {
   // A file whose data section goes on past its header's count reads to its end with errors: its
   // status is its own, which a query finds, also after a run that had nothing to load again.
   Write(root / "broken/extra.las", Las("WELL. EXTRA :\n", kData + "1001.5 40 2550\n"));
-  ASSERT_EQ(Catalog({"--data"}, db).exit, 0);
-  const Outcome again = Catalog({"--data"}, db);
+  ASSERT_EQ(Catalog({"--data", "--profile", "design"}, db).exit, 0);
+  const Outcome again = Catalog({"--data", "--profile", "design"}, db);
   EXPECT_NE(again.err.find(" 0 read (0 did not load)"), std::string::npos) << again.err;
   EXPECT_EQ(Query(db, "SELECT path FROM files WHERE status = 'loaded-with-errors'"),
             std::vector<std::string>{Rel(root, "broken/extra.las")});
@@ -373,13 +376,13 @@ TEST_F(Archive, ReRunsLoadOnlyWhatChangedAndPruneRemovesWhatIsGone) {
             std::vector<std::string>{"1"});
 
   // A changed profile reads everything again; --prune drops the file that went.
-  run = Catalog({"--prune", "--profile", "lenient"}, db);
+  run = Catalog({"--prune", "--profile", "design"}, db);
   ASSERT_EQ(run.exit, 0) << run.err;
   EXPECT_NE(run.err.find("29 read (2 did not load), 0 unchanged, 1 pruned"), std::string::npos)
       << run.err;
   // The same rows as a fresh catalog of the archive as it is now, and the ids kept.
   const fs::path fresh = root / "fresh.sqlite";
-  ASSERT_EQ(Catalog({"--profile", "lenient"}, fresh).exit, 0);
+  ASSERT_EQ(Catalog({"--profile", "design"}, fresh).exit, 0);
   EXPECT_EQ(Dump(db), Dump(fresh));
   for (const std::string& row : ids) {
     if (row.find("well13.las") != std::string::npos) continue;
