@@ -1,0 +1,37 @@
+// Las3Reader: reads a LAS 3.0 file into a Las3Document, every data set of it.
+//
+//   las3::Document doc = las3::ReadFile("well.las");
+//   for (const las3::DataSet& set : doc.datasets) ... set.columns[0].NumberAt(row) ...
+//
+// What the file gets wrong is read as far as it can be and told in doc.messages with its line (a
+// row with more or fewer values than its definition: the missing ones null, the extra ones
+// dropped; a data section whose definition does not exist or comes after it; a duplicate data set
+// name); nothing is thrown for the file's content. A file that cannot be opened or read throws
+// CFileException, as the design's readers do.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "las3/Las3Document.h"
+
+namespace las3 {
+
+// Whether the text's ~Version section gives VERS 3.x (3.0, 3.00, 3.1); text is the file's head
+// (its first 64 KB are enough).
+bool IsLas3Text(std::string_view text);
+// IsLas3Text of the file's head; false when it cannot be read.
+bool IsLas3File(const std::string& path);
+
+struct ReadOptions {
+  // Only the sections' items and definitions: no data rows are read (rows stays 0).
+  bool headerOnly = false;
+  // Threads that may parse a large data section (1 starts none); the result is the same.
+  int threads = 1;
+};
+
+Document ReadText(std::string_view text, const ReadOptions& options = {});
+Document ReadFile(const std::string& path, const ReadOptions& options = {});
+
+}  // namespace las3
