@@ -2,15 +2,13 @@
 #include <algorithm>
 #include <string>
 
+#include "export/CsvCell.h"
 #include "export/Outputs.h"
 #include "export/TextOut.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace lasload {
 
-namespace {
-
-// A cell quoted when it holds a separator, a quote or a line break.
 std::string CsvCell(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
@@ -20,6 +18,8 @@ std::string CsvCell(const std::string& text) {
   }
   return out + "\"";
 }
+
+namespace {
 
 std::vector<const HuxDekCurve*> DepthFirstCurves(const HuxDekWell& well) {
   const HuxDekCurve* depth = well.GetDepthCurve();

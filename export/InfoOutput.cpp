@@ -165,6 +165,14 @@ void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour)
                 ToUtf8(curve.GetDesc()), min, max, std::to_string(figures.nulls)});
   }
   curves.Write(out, "Curves", colour);
+  // Only a LAS 3.0 load has data sets: every other load's summary ends with its curves.
+  if (!outcome.las3) return;
+  Table datasets({"NAME", "COLUMNS", "ROWS", "LINE"});
+  for (const las3::DataSet& set : outcome.las3->datasets) {
+    datasets.Add({ToUtf8(set.name.c_str()), std::to_string(set.NumFileColumns()),
+                  std::to_string(set.rows), std::to_string(set.line)});
+  }
+  datasets.Write(out, "Data sets", colour);
 }
 
 }  // namespace lasload

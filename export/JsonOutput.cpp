@@ -234,6 +234,11 @@ void WriteJson(JsonWriter& json, const lasload::LoadOutcome& outcome, bool withV
   // finds the key on every one; a well of numbers read as designed is written as it always was.
   WriteWell(json, *outcome.well, withValues,
             outcome.settings.textValues || HasTextCurves(*outcome.well));
+  // Only a LAS 3.0 load has the key, so that every other load's document stays as it was.
+  if (outcome.las3) {
+    json.Key("datasets");
+    WriteJsonDataSets(json, *outcome.las3, withValues);
+  }
   json.EndObject();
   json.Finish();
 }

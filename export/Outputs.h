@@ -52,4 +52,14 @@ void WriteJson(JsonWriter& json, const lasload::LoadOutcome& outcome, bool withV
 // The depth curve first, then the others in the well's order.
 void WriteCsv(std::FILE* out, const lasload::LoadOutcome& outcome);
 
+// A LAS 3.0 load's data sets (LoadOutcome::las3), as json's "datasets" array: each with its
+// parameters and columns, and (withValues) each column's values by row, an array channel's as a
+// list per row.
+void WriteJsonDataSets(JsonWriter& json, const las3::Document& document, bool withValues);
+// A data set's column names as csv heads them: an array channel's elements as NAME[1]..NAME[n].
+std::vector<std::string> DataSetColumnNames(const las3::DataSet& set);
+// One data set as a table: a header row of its column names, then a row per row of the data set;
+// a null is an empty cell.
+void WriteCsv(std::FILE* out, const las3::DataSet& set);
+
 }  // namespace lasload

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "las3/Las3Document.h"
 #include "platform/MessageBox.h"
 #include "reader/ReadSettings.h"
 #include "wellmodel/HuxDekWell.h"
@@ -142,6 +143,8 @@ struct LoadOutcome {
   // ~V items and no sections.
   std::vector<HeaderItem> headerItems;
   std::unique_ptr<HuxDekWell> well;  // never null; after a stop, the samples read (see options)
+  // A LAS 3.0 load's document, every data set of the file; null for any other load.
+  std::shared_ptr<const las3::Document> las3;
 };
 
 LoadOutcome LoadFile(const std::string& path, const LoadOptions& options = {});

@@ -176,8 +176,12 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
     written = std::max(0, well.GetNumSamples());
   } else {
     saved = WriteOutput(outPath, [&](OutputTarget& out) {
-      written = lasload::SaveFile(out.Path(), well,
-                                  asLas ? lasload::SaveFormat::Las : lasload::SaveFormat::Binary);
+      // A LAS 3.0 load is written as LAS 3.0, every data set of it; as binary, its well.
+      if (asLas && outcome.las3)
+        written = lasload::SaveFile(out.Path(), *outcome.las3);
+      else
+        written = lasload::SaveFile(out.Path(), well,
+                                    asLas ? lasload::SaveFormat::Las : lasload::SaveFormat::Binary);
     });
   }
   if (saved != ExitCode::Ok) return saved;
