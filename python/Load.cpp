@@ -317,6 +317,8 @@ LoadClass AddLoad(py::module_& m) {
           py::arg("i"),
           "The samples of text curve i: str (None where a sample has none), or datetime64[s] "
           "(NaT) for a date-time curve; empty for a number curve.")
+      .def("datasets", &DataSets,
+           "A LAS 3.0 load's data sets as plain values and arrays; empty for any other load.")
       .def_property_readonly("nulls_as_nan", [](const Load& l) { return l.nulls_as_nan; });
   m.def("read", &Read, py::arg("path"), py::arg("answer"), py::arg("profile"), py::arg("format"),
         py::arg("nan"), py::arg("threads"),

@@ -59,6 +59,12 @@ std::string Choices(const std::vector<std::string>& words, const char* other = n
 // A copy of the well with the nulls as they were read.
 std::unique_ptr<HuxDekWell> WellAsRead(const Load& load);
 
+// A LAS 3.0 load's data sets in file order, each a dict of its name, line, rows, parameters
+// (tuples of mnemonic, unit, value, description, format, association) and columns (dicts of
+// mnem, unit, desc, format, kind, dims and data: float64, object str or datetime64[s], of shape
+// (rows,) or (rows, dims)); empty for any other load.
+py::list DataSets(const Load& load);
+
 LoadClass AddLoad(py::module_& m);
 void AddOutputs(py::module_& m, LoadClass& load);
 void AddCatalog(py::module_& m);

@@ -127,6 +127,25 @@ void TellIrregularStep(const std::string& outPath, int written) {
                outPath.c_str());
 }
 
+// csv --dataset: the data set of that name (case aside), or a usage error that names them all.
+ExitCode WriteDataSetCsv(const lasload::LoadOutcome& outcome, const std::string& name,
+                         const std::string& target) {
+  const las3::DataSet* set = outcome.las3 ? outcome.las3->Find(name) : nullptr;
+  if (!set) {
+    std::string names;
+    if (outcome.las3) {
+      for (const las3::DataSet& each : outcome.las3->datasets)
+        names += (names.empty() ? "" : ", ") + each.name;
+    }
+    std::fprintf(stderr, "lasload: --dataset %s: %s has %s%s\n", name.c_str(), outcome.path.c_str(),
+                 names.empty() ? "no data sets" : "the data sets ", names.c_str());
+    return ExitCode::Usage;
+  }
+  const ExitCode written =
+      WriteOutput(target, [&](OutputTarget& out) { WriteCsv(out.Stream(), *set); });
+  return Either(written, outcome.status);
+}
+
 }  // namespace
 
 ExitCode RunInfo(const CommonOptions& common, const std::string& path) {
@@ -145,10 +164,12 @@ ExitCode RunJson(const CommonOptions& common, const std::string& path, bool with
   return Either(written, outcome.status);
 }
 
-ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath) {
+ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath,
+                const std::string& dataset) {
   const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
   if (outcome.status == lasload::LoadStatus::FileError) return ExitCode::File;
   const std::string target = outPath.empty() ? "-" : outPath;
+  if (!dataset.empty()) return WriteDataSetCsv(outcome, dataset, target);
   // As convert and plot: a load that read no samples writes no table, not even its header line.
   if (!HasSamples(outcome)) return NotWritten(target, outcome);
   const ExitCode written =

@@ -17,8 +17,10 @@ namespace lasload_tool {
 
 ExitCode RunInfo(const CommonOptions& common, const std::string& path);
 ExitCode RunJson(const CommonOptions& common, const std::string& path, bool withValues);
-// outPath: empty or "-" for standard output.
-ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath);
+// outPath: empty or "-" for standard output. dataset: a LAS 3.0 load's data set to write instead
+// of the well's curves (empty for the curves).
+ExitCode RunCsv(const CommonOptions& common, const std::string& path, const std::string& outPath,
+                const std::string& dataset = std::string());
 // conform: write the LAS file that check finds conforming (check/ConformWriter.h) instead of
 // what Save writes.
 ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,

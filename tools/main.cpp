@@ -146,14 +146,19 @@ void AddCsv(Subcommands& subcommands, const CommonOptions& common) {
   struct Args {
     std::string file;
     std::string out;
+    std::string dataset;
   };
   auto args = std::make_shared<Args>();
   CLI::App* csv = subcommands.Add(
       "csv", "The curves as a table: a header row of mnemonics, then one row per sample",
-      [&common, args] { return lasload_tool::RunCsv(common, args->file, args->out); });
+      [&common, args] {
+        return lasload_tool::RunCsv(common, args->file, args->out, args->dataset);
+      });
   csv->add_option("FILE", args->file, "The file to read")->required();
   csv->add_option("-o,--output", args->out,
                   "Write the table to this file (default, or -: standard output)");
+  csv->add_option("--dataset", args->dataset,
+                  "Write this data set of a LAS 3.0 file instead (array elements as NAME[k])");
 }
 
 // The formats convert writes: every format word but the one that detects.

@@ -1,4 +1,4 @@
-"""Well-log files (LAS 1.x/2.0 and the binary-data variant) as numpy arrays.
+"""Well-log files (LAS 1.x/2.0/3.0 and the binary-data variant) as numpy arrays.
 
     import lasload
     well = lasload.read("well.las")
@@ -7,6 +7,7 @@
     well["ZONE"]              # a text curve's: str (dtype=object); a date-time's: datetime64[s]
     well.info["WELL"].value   # a header item
     df = well.to_pandas()     # indexed by the first curve (pandas needed)
+    well.datasets["Core"]     # a LAS 3.0 file's data set of that name (every one, in file order)
 
 Loads release the GIL from start to end, so a ThreadPoolExecutor that reads many files keeps
 as many cores busy as it has threads.
@@ -17,7 +18,7 @@ from __future__ import annotations
 import html as _html
 import json as _json
 import os as _os
-from typing import Any, Callable, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple, Union, overload
+from typing import Any, Callable, Dict, Iterator, List, Mapping, NamedTuple, Optional, Sequence, Tuple, Union, overload
 
 import numpy as _np
 
@@ -34,6 +35,10 @@ __all__ = [
     "Message",
     "Items",
     "Curves",
+    "DataSet",
+    "DataSetColumn",
+    "DataSetItem",
+    "DataSets",
     "LoadError",
     "FORMATS",
     "ANSWERS",
@@ -145,6 +150,104 @@ class Curves(Items):
         return iter(self._items)  # type: ignore[arg-type]
 
 
+class DataSetItem(NamedTuple):
+    """A parameter of a LAS 3.0 data set, its value as written."""
+
+    mnemonic: str
+    unit: str
+    value: str
+    description: str
+    format: str  # inside the braces: "F", "S", "DD/MM/YYYY"; "" when none
+    association: str  # after "|": "Run[1]"; "" when none
+
+
+class DataSetColumn(NamedTuple):
+    """A channel of a LAS 3.0 data set: a column, or an array channel of dims columns.
+
+    Its data is float64 (NaN for a null) for a number column, an object array of str (None where
+    a row has none) for a text column, datetime64[s] (NaT) for a date-time column; of shape
+    (rows,), or (rows, dims) for an array channel.
+    """
+
+    mnemonic: str
+    unit: str
+    description: str
+    format: str
+    kind: str  # "number", "text" or "datetime"
+    dims: int
+    data: _np.ndarray
+
+
+class DataSet:
+    """A data set of a LAS 3.0 file (a log, core data, tops...): its parameters and columns."""
+
+    def __init__(self, name: str, rows: int, line: int, parameters: List[DataSetItem],
+                 columns: List[DataSetColumn]) -> None:
+        self.name = name
+        #: The rows of its data section.
+        self.rows = rows
+        #: The line of its data section's title in the file.
+        self.line = line
+        self.parameters = Items(parameters)  # type: ignore[arg-type]
+        self.columns: List[DataSetColumn] = columns
+
+    def column_names(self) -> List[str]:
+        """The columns' names as to_pandas and ``lasload csv --dataset`` give them: an array
+        channel's elements as NAME[1]..NAME[dims]."""
+        names: List[str] = []
+        for c in self.columns:
+            names += [c.mnemonic] if c.dims == 1 else [f"{c.mnemonic}[{k + 1}]" for k in range(c.dims)]
+        return names
+
+    def to_pandas(self) -> "Any":
+        """The data set as a pandas DataFrame of one column per element, in file order (the
+        values are copied): float, object str, datetime64[s] columns."""
+        import pandas as pd
+
+        data: Dict[int, Any] = {}
+        for c in self.columns:
+            for k in range(c.dims):
+                data[len(data)] = c.data if c.dims == 1 else c.data[:, k]
+        frame = pd.DataFrame(data, index=pd.RangeIndex(self.rows))
+        frame.columns = self.column_names()
+        return frame
+
+    def __repr__(self) -> str:
+        return f"<lasload.DataSet {self.name!r}: {len(self.columns)} columns, {self.rows} rows>"
+
+
+def _dataset(d: Dict[str, Any]) -> DataSet:
+    columns = [
+        DataSetColumn(c["mnem"], c["unit"], c["desc"], c["format"], c["kind"], c["dims"], c["data"])
+        for c in d["columns"]
+    ]
+    return DataSet(d["name"], d["rows"], d["line"], [DataSetItem(*p) for p in d["parameters"]], columns)
+
+
+class DataSets(Mapping[str, DataSet]):
+    """A LAS 3.0 file's data sets by name, in file order; ``datasets["core"]`` finds "Core"
+    (the case of a name aside), as ``lasload csv --dataset`` does."""
+
+    def __init__(self, sets: List[DataSet]) -> None:
+        self._sets = sets
+
+    def __getitem__(self, name: str) -> DataSet:
+        if isinstance(name, str):
+            for s in self._sets:
+                if s.name.upper() == name.upper():
+                    return s
+        raise KeyError(name)
+
+    def __iter__(self) -> Iterator[str]:
+        return iter([s.name for s in self._sets])
+
+    def __len__(self) -> int:
+        return len(self._sets)
+
+    def __repr__(self) -> str:
+        return f"{type(self).__name__}({[s.name for s in self._sets]!r})"
+
+
 class LoadError(Exception):
     """A load that did not read the whole file, raised by ``read(..., strict=True)``."""
 
@@ -204,6 +307,8 @@ class Well:
         self.info = Items([Item(*i) for i in s["info"]])
         #: The curves, in file order.
         self.curves = Curves([_curve(load, i, *c) for i, c in enumerate(s["curves"])])
+        #: A LAS 3.0 file's data sets by name, in file order; empty for any other file.
+        self.datasets = DataSets([_dataset(d) for d in load.datasets()])
 
     def __getitem__(self, mnemonic: str) -> _np.ndarray:
         """The values of the first curve of that mnemonic (of its kind: Curve.data)."""

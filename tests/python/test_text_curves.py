@@ -37,6 +37,9 @@ class TextLoad:
         assert self._curves[i][5] != "number"
         return self._arrays[self._curves[i][0]]
 
+    def datasets(self):
+        return self._real.datasets()
+
 
 def test_a_curves_array_is_of_its_kind_and_to_pandas_keeps_them(fixture_file):
     real = lasload.read(fixture_file("loaded"))
