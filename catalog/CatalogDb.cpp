@@ -114,14 +114,15 @@ bool CatalogDb::Open(const std::string& path, std::string& error,
   m_insertItem = Prepare(InsertSql("items", ItemColumns(), true), error);
   m_insertCurve = Prepare(InsertSql("curves", CurveColumns(), true), error);
   m_insertFinding = Prepare(InsertSql("findings", FindingColumns(), true), error);
-  const char* tables[] = {"wells", "items", "curves", "findings"};
+  m_insertDataSet = Prepare(InsertSql("datasets", DataSetColumns(), true), error);
+  const char* tables[] = {"wells", "items", "curves", "findings", "datasets"};
   for (int t = 0; t < kRowTables; ++t)
     m_delete[t] = Prepare(std::string("DELETE FROM ") + tables[t] + " WHERE file_id = ?", error);
   m_delete[kRowTables] = Prepare("DELETE FROM files WHERE id = ?", error);
   // Any statement that could not be made (a table made otherwise, say) fails the open here,
   // with its reason, rather than every write later.
   for (sqlite3_stmt* made : {m_findFile, m_insertFile, m_updateFile, m_insertWell, m_insertItem,
-                             m_insertCurve, m_insertFinding}) {
+                             m_insertCurve, m_insertFinding, m_insertDataSet}) {
     if (!made) return false;
   }
   return std::find(std::begin(m_delete), std::end(m_delete), nullptr) == std::end(m_delete);
@@ -299,11 +300,12 @@ bool CatalogDb::WriteRows(std::string_view encoded, bool& loaded, std::string& e
     if (!Insert(m_insertFile, -1, m_row, 0, error)) return false;
     id = sqlite3_last_insert_rowid(m_db);
   }
-  // The well row (empty for a file that could not be read), the items, the curves, the findings.
+  // The well row (empty for a file that could not be read), the items, the curves, the findings,
+  // the data sets.
   if (!in.Row(m_row)) return BadEncoding(error);
   if (!m_row.empty() && !Insert(m_insertWell, id, m_row, 0, error)) return false;
   if (!InsertRows(in, m_insertItem, id, error) || !InsertRows(in, m_insertCurve, id, error) ||
-      !InsertRows(in, m_insertFinding, id, error))
+      !InsertRows(in, m_insertFinding, id, error) || !InsertRows(in, m_insertDataSet, id, error))
     return false;
   return ++m_pending < m_batch || Commit(error);
 }

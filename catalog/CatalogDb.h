@@ -54,7 +54,7 @@ class CatalogDb {
   void SetBatch(int files) { m_batch = files > 0 ? files : 1; }
 
  private:
-  static constexpr int kRowTables = 4;   // the tables of a file's rows besides files
+  static constexpr int kRowTables = 5;   // the tables of a file's rows besides files
   static constexpr int kWaitMs = 60000;  // for another run or another writer
 
   bool Lock(const std::function<void()>& waiting, std::string& error);
@@ -79,7 +79,9 @@ class CatalogDb {
   sqlite3_stmt* m_insertItem = nullptr;
   sqlite3_stmt* m_insertCurve = nullptr;
   sqlite3_stmt* m_insertFinding = nullptr;
-  sqlite3_stmt* m_delete[kRowTables + 1] = {};  // wells, items, curves, findings, files
+  sqlite3_stmt* m_insertDataSet = nullptr;
+  sqlite3_stmt* m_delete[kRowTables + 1] = {};  // wells, items, curves, findings, datasets,
+                                                // files
   int m_lock = -1;                              // the descriptor holding the run's lock on the file
   bool m_inTransaction = false;
   int m_pending = 0;

@@ -74,6 +74,7 @@ std::string Encode(const FileRows& rows) {
   PutRows(out, rows.items);
   PutRows(out, rows.curves);
   PutRows(out, rows.findings);
+  PutRows(out, rows.datasets);
   return out;
 }
 
@@ -137,8 +138,13 @@ std::string JsonLine(const FileRows& rows) {
   else
     WriteObject(json, WellColumns(), rows.well);
   WriteRows(json, "items", ItemColumns(), rows.items);
-  WriteRows(json, "curves", CurveColumns(), rows.curves);
+  // A file without data sets is written as it was before they were catalogued: no "dataset"
+  // of its curves, no "datasets".
+  std::vector<const char*> curveColumns = CurveColumns();
+  if (rows.datasets.empty()) curveColumns.pop_back();
+  WriteRows(json, "curves", curveColumns, rows.curves);
   WriteRows(json, "findings", FindingColumns(), rows.findings);
+  if (!rows.datasets.empty()) WriteRows(json, "datasets", DataSetColumns(), rows.datasets);
   json.EndObject();
   json.Finish();
   return out;

@@ -12,8 +12,8 @@
 namespace lasload_catalog {
 
 // A compact encoding of rows, for handing them to the writer in one block: the file row, the
-// well row, then the items, the curves and the findings, each list its count and its rows, each
-// row its count and its values.
+// well row, then the items, the curves, the findings and the data sets, each list its count and its
+// rows, each row its count and its values.
 std::string Encode(const FileRows& rows);
 
 // A value of an encoding, its text pointing into the encoding.
@@ -45,7 +45,8 @@ class EncodedRows {
 
 // One JSON object on one line (with its line feed): {"file": {...}, "well": {...}, "items":
 // [...], "curves": [...], "findings": [...]}, keyed by the column names; "well" is null for a
-// file that could not be read.
+// file that could not be read. A LAS 3.0 file's line also has "datasets": [...], and its curves
+// their "dataset".
 std::string JsonLine(const FileRows& rows);
 
 }  // namespace lasload_catalog

@@ -210,14 +210,30 @@ const std::vector<const char*>& ItemColumns() {
 }
 
 const std::vector<const char*>& CurveColumns() {
-  static const std::vector<const char*> columns = {
-      "idx",     "mnemonic", "unit",        "api_code",   "description", "samples_read",   "nulls",
-      "minimum", "maximum",  "first_depth", "last_depth", "kind",        "distinct_values"};
+  static const std::vector<const char*> columns = {"idx",
+                                                   "mnemonic",
+                                                   "unit",
+                                                   "api_code",
+                                                   "description",
+                                                   "samples_read",
+                                                   "nulls",
+                                                   "minimum",
+                                                   "maximum",
+                                                   "first_depth",
+                                                   "last_depth",
+                                                   "kind",
+                                                   "distinct_values",
+                                                   "dataset"};
   return columns;
 }
 
 const std::vector<const char*>& FindingColumns() {
   static const std::vector<const char*> columns = {"seq", "line", "severity", "rule", "message"};
+  return columns;
+}
+
+const std::vector<const char*>& DataSetColumns() {
+  static const std::vector<const char*> columns = {"name", "rows", "columns", "line"};
   return columns;
 }
 
@@ -257,7 +273,7 @@ CREATE TABLE IF NOT EXISTS curves (
   idx INTEGER NOT NULL,
   mnemonic TEXT, unit TEXT, api_code TEXT, description TEXT,
   samples_read INTEGER, nulls INTEGER, minimum REAL, maximum REAL,
-  first_depth REAL, last_depth REAL, kind TEXT, distinct_values INTEGER,
+  first_depth REAL, last_depth REAL, kind TEXT, distinct_values INTEGER, dataset TEXT,
   PRIMARY KEY (file_id, idx)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS curves_mnemonic ON curves(mnemonic);
@@ -268,6 +284,12 @@ CREATE TABLE IF NOT EXISTS findings (
   PRIMARY KEY (file_id, seq)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS findings_rule ON findings(rule);
+CREATE TABLE IF NOT EXISTS datasets (
+  file_id INTEGER NOT NULL REFERENCES files(id),
+  name TEXT, rows INTEGER, columns INTEGER,
+  line INTEGER NOT NULL,
+  PRIMARY KEY (file_id, line)
+) WITHOUT ROWID;
 
 )sql";
 }
@@ -351,6 +373,11 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
                           Header(item.value.c_str()), Header(item.description.c_str())});
   }
   rows.curves = CurveRows(*outcome.well, options.data);
+  // A LAS 3.0 file's curves are its data sets' columns, its first log's among them.
+  if (outcome.las3) {
+    rows.datasets = DataSetRows(*outcome.las3);
+    rows.curves = DataSetCurveRows(*outcome.las3, options.data);
+  }
   return rows;
 }
 

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "las3/Las3Document.h"
+
 class HuxDekWell;
 
 namespace lasload_catalog {
@@ -25,16 +27,17 @@ struct FileRows {
   std::vector<Row> items;
   std::vector<Row> curves;
   std::vector<Row> findings;  // with check: the conformance findings of a LAS file
+  std::vector<Row> datasets;  // of a LAS 3.0 file: its data sets
 };
 
 // How files are read: these are also recorded per file, and a file catalogued otherwise is
 // read again.
 struct CatalogOptions {
   std::string profile = "lenient";  // a reading profile's name
-  std::string answer = "no";       // yes or no: how the reader's questions are answered
-  std::string format = "auto";     // las, binary or auto
-  bool data = false;               // load the data section too, and give per-curve figures
-  bool check = false;              // check LAS files' conformance (their findings)
+  std::string answer = "no";        // yes or no: how the reader's questions are answered
+  std::string format = "auto";      // las, binary or auto
+  bool data = false;                // load the data section too, and give per-curve figures
+  bool check = false;               // check LAS files' conformance (their findings)
 };
 
 // The column names of each table after its file id, in row order.
@@ -43,6 +46,7 @@ const std::vector<const char*>& WellColumns();
 const std::vector<const char*>& ItemColumns();
 const std::vector<const char*>& CurveColumns();
 const std::vector<const char*>& FindingColumns();
+const std::vector<const char*>& DataSetColumns();
 
 // The database's tables and indexes, as SQL.
 const char* Schema();
@@ -59,6 +63,11 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options);
 
 // The curves rows of a loaded well; with data, each curve's figures.
 std::vector<Row> CurveRows(const HuxDekWell& well, bool data);
+// A LAS 3.0 file's datasets rows, and its curves rows: every column of every data set (an array
+// channel's elements each a row), numbered over the file, each with its data set's name; with
+// data, each column's figures as a curve's.
+std::vector<Row> DataSetRows(const las3::Document& document);
+std::vector<Row> DataSetCurveRows(const las3::Document& document, bool data);
 
 // The file's size and modification time (ns since the epoch); false when it cannot be read.
 bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs);

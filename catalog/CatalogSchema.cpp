@@ -99,7 +99,8 @@ std::string Article(const std::string& type) { return type == "index" ? "an " : 
 }  // namespace
 
 bool AddedLater(const std::string& table, const std::string& column) {
-  if (table == "curves") return column == "kind" || column == "distinct_values";
+  if (table == "curves")
+    return column == "kind" || column == "distinct_values" || column == "dataset";
   return table == "files" && (column == "checked" || column == "errors" || column == "warnings");
 }
 
