@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/LoadFile.h"
+#include "las3/Las3Document.h"
 
 class HuxDekCurve;
 class HuxDekWell;

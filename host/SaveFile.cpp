@@ -1,5 +1,6 @@
 #include "host/SaveFile.h"
 
+#include "las3/Las3Document.h"
 #include "las3/Las3Writer.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"

@@ -5,8 +5,11 @@
 
 #include <string>
 
-#include "las3/Las3Document.h"
 #include "wellmodel/HuxDekWell.h"
+
+namespace las3 {
+struct Document;
+}
 
 namespace lasload {
 

@@ -10,10 +10,17 @@ namespace las3 {
 
 namespace {
 
-// The shortest text that reads back to the same double.
+// The shortest text that reads back to the same double: a plain decimal where one of at most 17
+// decimals does (a reader of a depth column may take no exponent), else with an exponent.
 std::string NumberText(double value) {
   if (!std::isfinite(value)) return "";
-  char buffer[40];
+  char buffer[400];
+  if (std::fabs(value) < 1e15) {
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+      std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+      if (std::strtod(buffer, nullptr) == value) return buffer;
+    }
+  }
   for (int precision = 1; precision <= 17; ++precision) {
     std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
     if (std::strtod(buffer, nullptr) == value) break;

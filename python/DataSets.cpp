@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "las3/Las3Document.h"
 #include "python/Module.h"
 
 namespace lasload_python {

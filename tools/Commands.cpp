@@ -13,6 +13,7 @@
 #include "export/Outputs.h"
 #include "export/TextOut.h"
 #include "host/SaveFile.h"
+#include "las3/Las3Document.h"
 #include "plot/PlotOutput.h"
 #include "plot/PlotTracks.h"
 #include "tools/WriteOutput.h"
