@@ -284,6 +284,11 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
             std::vector<std::string>{"29"});
   EXPECT_EQ(Query(db, "SELECT group_concat(DISTINCT ifnull(kind, 'none')) FROM curves"),
             std::vector<std::string>{"number"});
+  // No file of the archive is LAS 3.0: no data sets, and no curve of one.
+  EXPECT_EQ(Query(db,
+                  "SELECT count(*) FROM curves WHERE dataset IS NOT NULL UNION ALL "
+                  "SELECT count(*) FROM datasets"),
+            (std::vector<std::string>{"0", "0"}));
 
   // A write that fails halfway through a file keeps none of that batch: no file without its rows.
   const fs::path refusing = root / "refusing.sqlite";

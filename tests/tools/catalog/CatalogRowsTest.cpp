@@ -1,6 +1,7 @@
 // The catalog's rows without the command: the JSON line's exact bytes, and the option words
 // every host hands in.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -8,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogDb.h"
 #include "catalog/CatalogEncoding.h"
 #include "catalog/CatalogRows.h"
+#include "tests/las3/Las3TestDocument.h"
 #include "tests/support/TempFile.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -135,6 +138,81 @@ TEST(CatalogRows, CurveKindsAndATextCurvesFigures) {
   EXPECT_EQ(zone[distinct], Value{std::int64_t{2}});
   EXPECT_EQ(rows[3][6], Value{std::int64_t{4}});
   EXPECT_EQ(rows[3][9], Value{});
+}
+
+// A LAS 3.0 file's data sets: a datasets row each, and every column of each (an array's elements
+// each) a curves row numbered over the file, with its data set's name and, with data, its figures
+// over the data set's own index; written to a database and read back.
+TEST(CatalogRows, DataSetsAndTheirColumnsAsCurves) {
+  const las3::Document doc = las3_test::TwoDataSets();
+  const std::vector<Row> sets = DataSetRows(doc);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0], (Row{std::string("Log"), std::int64_t{3}, std::int64_t{5}, std::int64_t{20}}));
+  EXPECT_EQ(sets[1],
+            (Row{std::string("Core"), std::int64_t{2}, std::int64_t{3}, std::int64_t{30}}));
+
+  const std::vector<Row> curves = DataSetCurveRows(doc, true);
+  ASSERT_EQ(curves.size(), 8u);
+  std::vector<std::string> names;
+  for (const Row& row : curves) names.push_back(std::get<std::string>(row[1]));
+  EXPECT_EQ(names, (std::vector<std::string>{"DEPT", "NMR[1]", "NMR[2]", "NMR[3]", "CDES", "CDEP",
+                                             "CDAT", "LITH"}));
+  const Row& nmr2 = curves[2];
+  EXPECT_EQ(nmr2[0], Value{std::int64_t{3}});
+  EXPECT_EQ(nmr2[6], Value{std::int64_t{1}});  // the null of its second row
+  EXPECT_EQ(nmr2[7], Value{2.5});
+  EXPECT_EQ(nmr2[8], Value{8.0});
+  EXPECT_EQ(nmr2[9], Value{1500.0});
+  EXPECT_EQ(nmr2[10], Value{1501.0});
+  EXPECT_EQ(nmr2[13], Value{std::string("Log")});
+  const Row& cdes = curves[4];
+  EXPECT_EQ(cdes[11], Value{std::string("text")});
+  EXPECT_EQ(cdes[12], Value{std::int64_t{2}});
+  EXPECT_EQ(cdes[10], Value{1501.0});
+  const Row& date = curves[6];
+  EXPECT_EQ(date[11], Value{std::string("datetime")});
+  EXPECT_EQ(date[9], Value{1500.25});
+  EXPECT_EQ(date[13], Value{std::string("Core")});
+  EXPECT_EQ(DataSetCurveRows(doc, false)[2][6], Value{});
+
+  FileRows rows;
+  rows.file = Row(FileColumns().size());
+  rows.file[kPath] = std::string("/w3.las");
+  rows.file[kStatus] = std::string("loaded");
+  rows.well = Row(WellColumns().size());
+  rows.curves = curves;
+  rows.datasets = sets;
+  const std::string line = JsonLine(rows);
+  EXPECT_NE(line.find("\"datasets\": [{\"name\": \"Log\", \"rows\": 3, \"columns\": 5, "
+                      "\"line\": 20}, "),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("\"distinct_values\": null, \"dataset\": \"Log\"}"), std::string::npos);
+
+  TempFile db("");
+  {
+    CatalogDb catalog;
+    std::string error;
+    ASSERT_TRUE(catalog.Open(db.Path(), error)) << error;
+    bool loaded = false;
+    ASSERT_TRUE(catalog.Write(Encode(rows), loaded, error)) << error;
+    ASSERT_TRUE(catalog.Commit(error)) << error;
+  }
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.Path().c_str(), &handle), SQLITE_OK);
+  std::string found;
+  sqlite3_exec(
+      handle,
+      "SELECT d.name || ':' || d.rows || ':' || d.columns || ':' || count(c.idx) FROM datasets d "
+      "JOIN curves c ON c.file_id = d.file_id AND c.dataset = d.name GROUP BY d.line ORDER BY "
+      "d.line",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) += std::string(values[0]) + ";";
+        return 0;
+      },
+      &found, nullptr);
+  sqlite3_close(handle);
+  EXPECT_EQ(found, "Log:3:5:5;Core:2:3:3;");
 }
 
 }  // namespace
