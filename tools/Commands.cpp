@@ -207,7 +207,8 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
     });
   }
   if (saved != ExitCode::Ok) return saved;
-  if (!IsStandardOutput(outPath)) TellIrregularStep(outPath, written);
+  // A LAS 3.0 file has no single range for the design's reader to count.
+  if (!IsStandardOutput(outPath) && !(asLas && outcome.las3)) TellIrregularStep(outPath, written);
   // The output reads back as a whole well, though it holds part of one: say so.
   if (outcome.loss) {
     std::fprintf(stderr, "lasload: warning: %s holds what the load read, errors and all (%s)\n",
