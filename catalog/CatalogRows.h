@@ -31,10 +31,10 @@ struct FileRows {
 // read again.
 struct CatalogOptions {
   std::string profile = "lenient";  // a reading profile's name
-  std::string answer = "no";       // yes or no: how the reader's questions are answered
-  std::string format = "auto";     // las, binary or auto
-  bool data = false;               // load the data section too, and give per-curve figures
-  bool check = false;              // check LAS files' conformance (their findings)
+  std::string answer = "no";        // yes or no: how the reader's questions are answered
+  std::string format = "auto";      // las, binary or auto
+  bool data = false;                // load the data section too, and give per-curve figures
+  bool check = false;               // check LAS files' conformance (their findings)
 };
 
 // The column names of each table after its file id, in row order.
