@@ -31,15 +31,12 @@
 #include <string>
 #include <vector>
 
+#include "las3/Las3Document.h"
 #include "platform/MessageBox.h"
 #include "reader/ReadSettings.h"
 #include "wellmodel/HuxDekWell.h"
 
 class CFileException;
-
-namespace las3 {
-struct Document;
-}
 
 namespace lasload {
 
