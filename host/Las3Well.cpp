@@ -217,7 +217,7 @@ ReaderState FillLas3Well(const las3::Document& doc, const ReadSettings& settings
   if (!log) return state;
 
   for (const las3::Item& item : log->parameters) AddNumberOrText(well, settings, item);
-  AddCurves(*log, descending && ends, well);
+  AddCurves(*log, descending, well);
   well.SetNumSamples(log->rows);
   if (!headerOnly) state.numSamples = log->rows;
   state.samplesStored = log->rows;

@@ -12,10 +12,11 @@
 // one curve per element (NMR[1], NMR[2], ...), numbered by data column from 1 (the index) and
 // named apart as the design reader names a repeated mnemonic (GR, GR_1). Numbers are stored as
 // floats, a null one as the well's null value; a text or date-time column keeps its samples as
-// CurveText beside null values. The well is ascending: a log whose index runs down is turned
-// over, as the LAS reader does. The range is the first and last index value (the ~Well STRT and
-// STOP when the log has none), the step the ~Well STEP made positive, 0 without one.
-// A document without a log gives a well of its ~Well items and no curves.
+// CurveText beside null values. The well is ascending: a log whose index runs down (from its first
+// to its last value, or by the ~Well STEP when it lacks one) is turned over, as the LAS reader
+// does. The range is the first and last index value (the ~Well STRT and STOP when the log has
+// none), the step the ~Well STEP made positive, 0 without one. A document without a log gives a
+// well of its ~Well items and no curves.
 #pragma once
 
 #include <vector>

@@ -195,6 +195,12 @@ TEST(Las3Well, ADescendingIndexIsTurnedOverAsTheLasReaderDoes) {
   const HuxDekParam* strt = well.GetParam("STRT");
   ASSERT_NE(strt, nullptr);
   EXPECT_EQ(strt->GetValue(), 1000.0f);
+  // An index without a last value: the header's STEP gives the direction.
+  doc.datasets = {Log({Numbers("DEPT", "FT", {1001, kNaN}), Numbers("GR", "", {1, 2})}, 2)};
+  HuxDekWell unended;
+  EXPECT_TRUE(lasload::FillLas3Well(doc, {}, false, unended).flipped);
+  EXPECT_EQ(ValuesOf(*unended.GetCurve("GR")), (std::vector<float>{2, 1}));
+  EXPECT_EQ(unended.GetStart(), 1000.0f);
 }
 
 TEST(Las3Well, WithoutALogTheWellHasItsItemsAndNoCurves) {
