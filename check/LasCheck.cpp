@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "check/CheckText.h"
+#include "check/LasCheck3.h"
 #include "util/NumericText.h"
 #include "util/StringUtils.h"
 
@@ -32,6 +33,31 @@ bool IndexStepMatches(double from, double to, double step) {
 
 LasChecker::LasChecker(CheckRules rules) : m_rules(rules) {
   if (rules == CheckRules::Las12) m_version = "1.2";
+  m_rulesChosen = rules != CheckRules::FromFile;
+}
+
+LasChecker::~LasChecker() = default;
+LasChecker::LasChecker(LasChecker&&) noexcept = default;
+LasChecker& LasChecker::operator=(LasChecker&&) noexcept = default;
+
+// Once ~V's VERS is read (or ~V is over), the rules are known: VERS 3.x hands the lines so far,
+// and every byte after them, to the LAS 3.0 check.
+void LasChecker::ChooseRules() {
+  const Item* vers = Find(m_version_items, "VERS");
+  const bool versionOver = m_section != 'V' && m_inSection;
+  if (!vers && !versionOver && m_early.size() < 1000) return;
+  m_rulesChosen = true;
+  double version = 0;
+  std::string why;
+  if (vers && HeaderNumber(vers->value, version, why) && version >= 3 && version < 4) {
+    m_las3 = std::make_unique<Las3Checker>();
+    for (const std::string& line : m_early) {
+      m_las3->Feed(line.data(), line.size());
+      m_las3->Feed("\n", 1);
+    }
+  }
+  m_early.clear();
+  m_early.shrink_to_fit();
 }
 
 void LasChecker::Add(long long line, CheckSeverity severity, const char* rule,
@@ -51,6 +77,10 @@ const LasChecker::Item* LasChecker::Find(const std::vector<Item>& items, const c
 void LasChecker::Feed(const char* data, std::size_t size) {
   const char* end = data + size;
   while (data < end) {
+    if (m_las3) {
+      m_las3->Feed(data, static_cast<std::size_t>(end - data));
+      return;
+    }
     const char* lf = static_cast<const char*>(std::memchr(data, '\n', end - data));
     Take(data, static_cast<std::size_t>((lf ? lf : end) - data));
     if (!lf) return;
@@ -158,6 +188,16 @@ void LasChecker::EndLine() {
 }
 
 void LasChecker::Line(std::string& text) {
+  if (!m_rulesChosen) {
+    m_early.push_back(text);
+    CheckLine(text);
+    if (!m_rulesChosen) ChooseRules();
+    return;
+  }
+  CheckLine(text);
+}
+
+void LasChecker::CheckLine(std::string& text) {
   ++m_lineNo;
   if (!m_badCharacter.empty())
     Add(m_lineNo, CheckSeverity::Warning, "characters",
@@ -315,6 +355,7 @@ void LasChecker::IndexValue(double value) {
 
 CheckReport LasChecker::Finish() {
   if (m_lineLength > 0) EndLine();
+  if (m_las3) return m_las3->Finish();
   CheckHeader();
   bool hasData = false;
   for (const Section& s : m_sections) hasData = hasData || s.letter == 'A';

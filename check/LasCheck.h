@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,13 +46,19 @@ struct CheckReport {
 // well-log index can carry (nine significant digits).
 bool IndexStepMatches(double from, double to, double step);
 
+class Las3Checker;
+
 class LasChecker {
  public:
   static constexpr int kShownPerRule = 20;
   // Version 1.2's longest line, its CR LF counted.
   static constexpr std::size_t kMaxLine12 = 256;
 
+  // Under CheckRules::FromFile a file whose ~V says VERS 3.x goes to the LAS 3.0 check.
   explicit LasChecker(CheckRules rules = CheckRules::FromFile);
+  ~LasChecker();
+  LasChecker(LasChecker&&) noexcept;
+  LasChecker& operator=(LasChecker&&) noexcept;
   void Feed(const char* data, std::size_t size);
   // Ends the input (a last line without LF counts) and gives the report; call once.
   CheckReport Finish();
@@ -71,6 +78,7 @@ class LasChecker {
   void KeepTail(const char* data, std::size_t size);
   void EndLine();
   void Line(std::string& text);
+  void CheckLine(std::string& text);  // one line under the rules of 1.2 or 2.0
   void HeaderLine(const std::string& text, std::size_t begin);
   void DataTokens(std::string& text, std::size_t begin, std::size_t end);
   void DataLine(std::string& text, std::size_t begin);
@@ -137,6 +145,12 @@ class LasChecker {
   std::vector<CheckFinding> m_findings;
   std::map<std::string, long long> m_perRule;
   long long m_errors = 0, m_warnings = 0;
+
+  // The lines up to VERS, kept until it says which rules apply; a 3.0 file then goes to m_las3.
+  void ChooseRules();
+  std::vector<std::string> m_early;
+  bool m_rulesChosen = false;
+  std::unique_ptr<Las3Checker> m_las3;
 };
 
 // Checks the file at path. Returns false, with the system's reason in error, when it cannot be

@@ -22,7 +22,8 @@
 // A well of more than 100,000 values is read back under the first load's profile only. A text
 // section whose depth column runs down (more steps down than up) is not read back under a
 // profile that counts the samples from the data: their depths give the direction, so it comes
-// back turned over.
+// back turned over. A text section of a well with text curves is read back under lenient only,
+// the one profile that keeps the words of any curve.
 // Values compare bit for bit through the float block; through the text section a not-a-number
 // or an infinity comes back as -999.25 and -0 as 0, as the text writer documents.
 #include <cmath>
@@ -183,6 +184,14 @@ void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text) 
   }
 }
 
+// Whether a curve of the well holds text: the text writer writes it, which only a profile that
+// keeps text found in any curve reads back (the design's reader asks about every word).
+bool HoldsText(const HuxDekWell& well) {
+  for (int i = 0; i < well.GetNumCurves(); ++i)
+    if (well.GetCurveAt(i)->GetText()) return true;
+  return false;
+}
+
 // Whether the well's depth column, as the text section gives it back, has more steps down than
 // up: a reader that counts the samples from such a section turns them over.
 bool DepthsRunDown(const HuxDekWell& well) {
@@ -245,6 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const ReadSettings& settings : profiles) {
     if (!writePim && settings.countFromData && DepthsRunDown(first)) continue;
+    if (!writePim && !(settings.textValues && settings.forgivingValues) && HoldsText(first))
+      continue;
     HuxDekWell second;
     {
       fuzz::ScriptedAnswers answers(0);

@@ -10,6 +10,8 @@
 #include <new>
 #include <type_traits>
 
+#include "host/Las3Well.h"
+#include "las3/Las3Reader.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"
 #include "reader/HuxReaderLAS.h"
@@ -122,6 +124,35 @@ void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& 
     outcome.headerItems = HeaderItemsOf(reader);
 }
 
+// The LAS 3.0 reader: the whole document, its first log into the well, and each of its messages a
+// box of the load, shown as the design's readers show theirs so that every host tells them alike.
+void LoadLas3(const std::string& path, const LoadOptions& options, LoadOutcome& outcome) {
+  las3::ReadOptions read;
+  read.headerOnly = options.headerOnly;
+  read.threads = options.settings.threads;
+  std::shared_ptr<las3::Document> doc;
+  try {
+    doc = std::make_shared<las3::Document>(las3::ReadFile(path, read));
+  } catch (const CFileException& e) {
+    outcome.status = LoadStatus::FileError;
+    outcome.error = FileErrorOf(e);
+    return;
+  }
+  for (const las3::Message& message : doc->messages) {
+    const std::string text = message.line > 0
+                                 ? "Line " + std::to_string(message.line) + ": " + message.text
+                                 : message.text;
+    const bool error = message.severity == las3::Message::Severity::Error;
+    AfxMessageBox(text.c_str(), MB_OK | (error ? MB_ICONWARNING : MB_ICONINFORMATION), 0);
+  }
+  outcome.reader = FillLas3Well(*doc, options.settings, options.headerOnly, *outcome.well);
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec) outcome.reader.size = size;
+  if (options.headerItems) outcome.headerItems = Las3HeaderItems(*doc);
+  outcome.las3 = std::move(doc);
+}
+
 // A load that went to its end raised an error when the reader showed an error box, or asked a
 // question that was answered to go on: each "Continue?" takes its sample with the values it
 // could not read null or dropped. A notice only informs. (Data lines left unread show no box
@@ -227,7 +258,7 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
   outcome.settings = options.settings;
   outcome.well = std::make_unique<HuxDekWell>();
   if (std::optional<FileError> refused = RefuseNonFile(path)) {
-    outcome.format = options.format == InputFormat::Binary ? InputFormat::Binary : InputFormat::Las;
+    outcome.format = options.format == InputFormat::Auto ? InputFormat::Las : options.format;
     outcome.status = LoadStatus::FileError;
     outcome.error = std::move(refused);
     return outcome;
@@ -251,6 +282,8 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
   });
   if (outcome.format == InputFormat::Binary) {
     LoadWith<HuxReaderPim>(path, options, outcome);
+  } else if (outcome.format == InputFormat::Las3) {
+    LoadLas3(path, options, outcome);
   } else {
     LoadWith<HuxReaderLAS>(path, options, outcome);
   }
@@ -264,6 +297,7 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
 }
 
 InputFormat DetectFormat(const std::string& path) {
+  if (las3::IsLas3File(path)) return InputFormat::Las3;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                        &std::fclose);
   if (!file) return InputFormat::Las;
@@ -293,6 +327,8 @@ const char* FormatName(InputFormat format) {
       return "auto";
     case InputFormat::Las:
       return "las";
+    case InputFormat::Las3:
+      return "las3";
     case InputFormat::Binary:
       return "binary";
   }
@@ -300,14 +336,15 @@ const char* FormatName(InputFormat format) {
 }
 
 std::optional<InputFormat> ParseFormat(const std::string& word) {
-  for (const InputFormat format : {InputFormat::Las, InputFormat::Binary, InputFormat::Auto}) {
+  for (const InputFormat format :
+       {InputFormat::Las, InputFormat::Las3, InputFormat::Binary, InputFormat::Auto}) {
     if (word == FormatName(format)) return format;
   }
   return std::nullopt;
 }
 
 const std::vector<std::string>& FormatWords() {
-  static const std::vector<std::string> words{"las", "binary", "auto"};
+  static const std::vector<std::string> words{"las", "las3", "binary", "auto"};
   return words;
 }
 

@@ -6,15 +6,19 @@
 //   if (outcome.status == lasload::LoadStatus::FileError) ... outcome.error->message ...
 //   const HuxDekWell& well = *outcome.well;              // what was read, whatever the status
 //
-// LoadFile picks the reader (by the first "~A" or "~B" marker unless the options name one), runs
-// its Open and Load, and returns how the load ended instead of throwing: the status, the int the
-// reader threw, the file error, every message box the reader showed with its answer, what the
-// reader read from the header, and the well with everything that reached it. Boxes are answered
-// by the options, through a handler for the calling thread only (ThreadMessageBoxHandler), so
-// loads on several threads at once each answer and record their own; the process-wide handler is
-// neither used nor changed. A load that would need more memory than is available ends as a
-// FileError whose message gives both sizes; only a small allocation that fails (std::bad_alloc)
-// escapes.
+// LoadFile picks the reader (unless the options name one: a file whose ~Version gives VERS 3.x is
+// read as LAS 3.0, any other by its first "~A" or "~B" marker), runs its Open and Load, and returns
+// how the load ended instead of throwing: the status, the int the reader threw, the file error,
+// every message box the reader showed with its answer, what the reader read from the header, and
+// the well with everything that reached it. Boxes are answered by the options, through a handler
+// for the calling thread only (ThreadMessageBoxHandler), so loads on several threads at once each
+// answer and record their own; the process-wide handler is neither used nor changed. A load that
+// would need more memory than is available ends as a FileError whose message gives both sizes; only
+// a small allocation that fails (std::bad_alloc) escapes.
+//
+// A LAS 3.0 load keeps the whole document (every data set) in LoadOutcome::las3 and puts its first
+// log into the well (host/Las3Well.h); each message of the document is a box of the load, an
+// informing one for a notice and an error box for an error, its text "Line N: " and the message.
 //
 // The readers (reader/HuxReaderLAS.h, reader/HuxReaderPim.h) stay usable directly, with the
 // platform's message-box handler, for hosts that drive them step by step.
@@ -27,19 +31,16 @@
 #include <string>
 #include <vector>
 
+#include "las3/Las3Document.h"
 #include "platform/MessageBox.h"
 #include "reader/ReadSettings.h"
 #include "wellmodel/HuxDekWell.h"
 
 class CFileException;
 
-namespace las3 {
-struct Document;
-}
-
 namespace lasload {
 
-enum class InputFormat { Auto, Las, Binary };
+enum class InputFormat { Auto, Las, Binary, Las3 };
 
 enum class LoadStatus {
   Loaded,  // the header and every sample the header promises were read, and no error was raised
@@ -131,7 +132,7 @@ struct HeaderItem {
 
 struct LoadOutcome {
   std::string path;
-  InputFormat format = InputFormat::Las;  // the reader used: Las or Binary
+  InputFormat format = InputFormat::Las;  // the reader used: Las, Las3 or Binary
   ReadSettings settings;                  // the profile the file was read with
   LoadStatus status = LoadStatus::Loaded;
   std::optional<int> thrown;             // the LAS reader's status when it stopped (-10 or -11)
@@ -146,23 +147,24 @@ struct LoadOutcome {
   // ~V items and no sections.
   std::vector<HeaderItem> headerItems;
   std::unique_ptr<HuxDekWell> well;  // never null; after a stop, the samples read (see options)
-  // A LAS 3.0 load's document, every data set of the file; null for any other load.
+  // With Las3, the document read, every data set of it; null otherwise.
   std::shared_ptr<const las3::Document> las3;
 };
 
 LoadOutcome LoadFile(const std::string& path, const LoadOptions& options = {});
 
-// The kind of the first "~A" or "~B" marker in the file: LAS when there is neither, or when the
-// file cannot be read (the reader then says why in its own words).
+// Las3 for a file whose ~Version gives VERS 3.x; else the kind of the first "~A" or "~B" marker
+// in the file: LAS when there is neither, or when the file cannot be read (the reader then says
+// why in its own words).
 InputFormat DetectFormat(const std::string& path);
 
 // The words every host takes and shows (the command's options, the catalog, the Python package),
 // each list in the order a help text gives them; a Parse function takes exactly its list's words.
 //
-// "las", "binary" ("auto" for Auto).
+// "las", "las3", "binary" ("auto" for Auto).
 const char* FormatName(InputFormat format);
 std::optional<InputFormat> ParseFormat(const std::string& word);
-const std::vector<std::string>& FormatWords();  // "las", "binary", "auto"
+const std::vector<std::string>& FormatWords();  // "las", "las3", "binary", "auto"
 // "no", "yes".
 const char* AnswerPolicyName(AnswerPolicy policy);
 std::optional<AnswerPolicy> ParseAnswerPolicy(const std::string& word);

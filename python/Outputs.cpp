@@ -88,7 +88,7 @@ std::string Json(const Load& load, bool values) {
 // failed save leaves an existing target as it was and no temporary file behind.
 void Write(const LoadPtr& load, const py::object& path, const std::string& format) {
   const auto parsed = lasload::ParseFormat(format);
-  if (!parsed || *parsed == lasload::InputFormat::Auto)
+  if (!parsed || *parsed == lasload::InputFormat::Auto || *parsed == lasload::InputFormat::Las3)
     throw py::value_error("format must be \"" +
                           std::string(lasload::FormatName(lasload::InputFormat::Las)) + "\" or \"" +
                           lasload::FormatName(lasload::InputFormat::Binary) + "\", not \"" +

@@ -23,15 +23,40 @@ std::string Trimmed(const char* begin, const char* end) {
   return std::string(begin, end);
 }
 
-std::vector<std::string> Words(const std::string& text) {
+// The words of text as written, split at blanks (and at commas too, with commas).
+std::vector<std::string> WordsAsWritten(const std::string& text, bool commas = false) {
   std::vector<std::string> words;
+  const auto apart = [commas](char c) { return IsBlank(c) || (commas && c == ','); };
   for (std::size_t i = 0; i < text.size();) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && apart(text[i])) ++i;
     const std::size_t start = i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
-    if (i > start) words.push_back(AsciiUpper(text.substr(start, i - start)));
+    while (i < text.size() && !apart(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
   }
   return words;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words = WordsAsWritten(text);
+  for (std::string& word : words) word = AsciiUpper(word);
+  return words;
+}
+
+bool HasCurveSection(const char* header) {
+  for (const char* p = header; *p;) {
+    while (IsBlank(*p)) ++p;
+    if (p[0] == '~' && (p[1] == 'C' || p[1] == 'c')) return true;
+    const char* eol = std::strchr(p, '\n');
+    if (!eol) break;
+    p = eol + 1;
+  }
+  return false;
+}
+
+// A word a data line could hold as a value: it starts as a number does.
+bool LooksLikeNumber(const std::string& word) {
+  const char c = word[0] == '-' || word[0] == '+' ? (word.size() > 1 ? word[1] : 'x') : word[0];
+  return (c >= '0' && c <= '9') || c == '.';
 }
 
 // A ~C item line of the header: where it lies, its mnemonic as written and in upper case, and
@@ -143,14 +168,62 @@ TitleOrder OrderCurvesByTitle(const char* header, const std::string& title) {
   return order;
 }
 
+std::string CurvesFromTitle(const char* header, const std::string& title,
+                            const std::string& firstLine, std::string& notice) {
+  if (HasCurveSection(header)) return {};
+  // The marker's own letters ("~ASCII") are no column's name.
+  const std::size_t named = title.empty() || IsBlank(title[0]) ? 0 : title.find_first_of(" \t");
+  const std::vector<std::string> words =
+      WordsAsWritten(named == std::string::npos ? std::string() : title.substr(named));
+  if (words.empty() || words.size() != WordsAsWritten(firstLine, true).size()) return {};
+  std::string curves = "~C\n";
+  for (const std::string& word : words) {
+    if (LooksLikeNumber(word) || word.find_first_of(".:") != std::string::npos) return {};
+    curves += word + ". :\n";
+  }
+  notice = "The file has no ~C section; its " + std::to_string(words.size()) +
+           " curves were named by the ~A line.";
+  std::string text(header);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text + curves;
+}
+
+// The first line of the data section that is not empty or a comment, up to 64 KB into it.
+std::string FirstDataLine(CFile& file, std::uint64_t dataStart, std::uint64_t size) {
+  const std::uint64_t n = std::min<std::uint64_t>(size > dataStart ? size - dataStart : 0, 65536);
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  file.Seek(static_cast<std::int64_t>(dataStart), CFile::begin);
+  bytes.resize(n ? file.Read(&bytes[0], bytes.size()) : 0);
+  for (std::size_t p = 0; p < bytes.size();) {
+    std::size_t eol = bytes.find('\n', p);
+    if (eol == std::string::npos) eol = bytes.size();
+    const std::string line = Trimmed(bytes.data() + p, bytes.data() + eol);
+    if (!line.empty() && line[0] != '#') return line;
+    p = eol + 1;
+  }
+  return {};
+}
+
 std::string HuxReaderDek::TitleOrderedHeader(const char* text) {
   // Only a LAS data section has a title line, read after the marker: not when a NUL cut the
   // header short of it.
   const std::uint64_t headerEnd = std::strlen(m_pHeader.get());
-  if (!m_settings.titleColumns || m_strEndOfHeader != "~A" || headerEnd == m_ulHeaderText)
+  if (!(m_settings.titleColumns || m_settings.curvesFromTitle) || m_strEndOfHeader != "~A" ||
+      headerEnd == m_ulHeaderText)
     return {};
-  const TitleOrder order = OrderCurvesByTitle(
-      text, ReadTitleLine(m_file, headerEnd + m_strEndOfHeader.GetLength(), m_ulDataStart));
+  const std::string title =
+      ReadTitleLine(m_file, headerEnd + m_strEndOfHeader.GetLength(), m_ulDataStart);
+  if (m_settings.curvesFromTitle) {
+    std::string notice;
+    std::string made =
+        CurvesFromTitle(text, title, FirstDataLine(m_file, m_ulDataStart, m_ulSize), notice);
+    if (!made.empty()) {
+      AfxMessageBox(notice.c_str(), MB_OK | MB_ICONINFORMATION, 0);
+      return made;
+    }
+  }
+  if (!m_settings.titleColumns) return {};
+  const TitleOrder order = OrderCurvesByTitle(text, title);
   if (!order.notice.empty()) AfxMessageBox(order.notice.c_str(), MB_OK | MB_ICONINFORMATION, 0);
   return order.header;
 }

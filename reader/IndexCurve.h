@@ -32,3 +32,9 @@ struct TitleOrder {
 // named once. Item lines are cut at the first '.' and the first ':' after it; every other line
 // of the header keeps its place.
 TitleOrder OrderCurvesByTitle(const char* header, const std::string& title);
+
+// For a header without a ~C section: the header with one made of the title's words (each a
+// curve of no unit), when the title holds as many words as firstLine (the first data line)
+// holds values and none of them is a number; empty otherwise. notice is then what to tell.
+std::string CurvesFromTitle(const char* header, const std::string& title,
+                            const std::string& firstLine, std::string& notice);

@@ -8,7 +8,7 @@ auto Fields(const ReadSettings& s) {
   return std::make_tuple(s.longLines, s.irregularStep, s.lastColon, s.countFromData,
                          s.headerWithoutData, s.dataComments, s.blankLines, s.exponents,
                          s.byteOrderMarks, s.delimiterItem, s.forgivingValues, s.exactDigits,
-                         s.titleColumns, s.textValues);
+                         s.titleColumns, s.textValues, s.curvesFromTitle);
 }
 
 }  // namespace
@@ -34,6 +34,7 @@ ReadSettings ReadSettings::Lenient() {
   s.byteOrderMarks = true;
   s.delimiterItem = true;
   s.forgivingValues = true;
+  s.curvesFromTitle = true;
   return s;
 }
 

@@ -57,6 +57,9 @@ struct ReadSettings {
   // forgivingValues one whose values are mostly not numbers is one too. In data not delimited by
   // commas a value in double quotes is one value, blanks and all.
   bool textValues = false;
+  // A header without a ~C section takes its curves from the ~A title line when it names as many
+  // columns as the first data line holds values ("~A DEPTH DT RHOB").
+  bool curvesFromTitle = false;
 
   // Not reading rules (operator== and ProfileName leave them out, and a profile keeps the
   // defaults): how much of the machine the data section may use. A data section of more than

@@ -17,10 +17,10 @@ using namespace lasload;
 constexpr const char* kAskWord = "ask";
 
 struct CommonOptions {
-  std::string format = "auto";     // a word of FormatWords()
-  std::string answer;              // a word of AnswerWords() or kAskWord; empty for the default
+  std::string format = "auto";      // a word of FormatWords()
+  std::string answer;               // a word of AnswerWords() or kAskWord; empty for the default
   std::string profile = "lenient";  // a word of ProfileWords() (ReadSettings::FromName)
-  int threads = 0;                 // threads of a large data section's parse; 0: the cores
+  int threads = 0;                  // threads of a large data section's parse; 0: the cores
 };
 
 // The words --answer takes: the library's, then kAskWord.

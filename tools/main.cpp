@@ -27,7 +27,8 @@ using lasload_tool::ExitCode;
 // The options every subcommand takes; they are also accepted before the subcommand's name.
 void AddCommonOptions(CLI::App& app, CommonOptions& common) {
   app.add_option("--format", common.format,
-                 "Input format: las, binary, or auto (the kind of the first ~A or ~B marker)")
+                 "Input format: las, las3, binary, or auto (las3 for a file whose ~Version gives "
+                 "VERS 3.x, else the kind of the first ~A or ~B marker)")
       ->check(CLI::IsMember(lasload::FormatWords()));
   app.add_option("--answer", common.answer,
                  "How to answer the reader's questions: yes, no, or ask on the terminal "
@@ -161,11 +162,14 @@ void AddCsv(Subcommands& subcommands, const CommonOptions& common) {
                   "Write this data set of a LAS 3.0 file instead (array elements as NAME[k])");
 }
 
-// The formats convert writes: every format word but the one that detects.
+// The formats convert writes: every format word but the one that detects, and LAS 3.0, which is
+// read but not written.
 std::vector<std::string> OutputFormatWords() {
   std::vector<std::string> words;
   for (const std::string& word : lasload::FormatWords()) {
-    if (word != lasload::FormatName(lasload::InputFormat::Auto)) words.push_back(word);
+    if (word != lasload::FormatName(lasload::InputFormat::Auto) &&
+        word != lasload::FormatName(lasload::InputFormat::Las3))
+      words.push_back(word);
   }
   return words;
 }

@@ -118,7 +118,7 @@ TEST(LasCheck, EachRuleFoundAtItsLine) {
       {"no province", {D(13)}, "required-item", 4},
       {"no VERS", {D(2)}, "required-item", 1},
       {"an empty COMP", {R(9, "COMP. :")}, "required-value", 9, CheckSeverity::Warning},
-      {"VERS 3.0", {R(2, "VERS. 3.0 :")}, "version", 2},
+      {"VERS 4.0 (3.x goes to the 3.0 rules)", {R(2, "VERS. 4.0 :")}, "version", 2},
       {"WRAP MAYBE", {R(3, "WRAP. MAYBE :")}, "wrap", 3},
       {"NULL is text", {R(8, "NULL. none :")}, "item-number", 8},
       {"the index named MD", {R(18, "MD.M :")}, "index", 18},

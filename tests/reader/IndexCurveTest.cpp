@@ -67,3 +67,24 @@ TEST(IndexCurve, OtherTitlesAreNotFollowed) {
 }
 
 }  // namespace
+
+TEST(IndexCurve, AHeaderWithoutCurvesTakesThemFromTheTitle) {
+  std::string notice;
+  EXPECT_EQ(CurvesFromTitle("~W\nSTRT.M 1 :", "  DEPTH  dt\tRHOB", "1670 123.45 2550", notice),
+            "~W\nSTRT.M 1 :\n~C\nDEPTH. :\ndt. :\nRHOB. :\n");
+  EXPECT_EQ(notice, "The file has no ~C section; its 3 curves were named by the ~A line.");
+  EXPECT_EQ(CurvesFromTitle("", "SCII DEPT GR", "1,2", notice), "~C\nDEPT. :\nGR. :\n");
+  struct Case {
+    const char* header;
+    const char* title;
+    const char* firstLine;
+  };
+  // A ~C section of its own; words that do not count the values; a title of numbers or of
+  // items; no title at all.
+  for (const Case& c :
+       {Case{"~C\n", " DEPT GR", "1 2"}, Case{"", " DEPT GR", "1 2 3"}, Case{"", " 1000 10", "1 2"},
+        Case{"", " DEPT.M GR", "1 2"}, Case{"", "", "1 2"}, Case{"", "SCII", "1"}}) {
+    SCOPED_TRACE(std::string(c.header) + "|" + c.title + "|" + c.firstLine);
+    EXPECT_EQ(CurvesFromTitle(c.header, c.title, c.firstLine, notice), "");
+  }
+}

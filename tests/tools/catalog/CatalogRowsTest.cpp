@@ -76,7 +76,7 @@ TEST(CatalogRows, OptionWords) {
   const Case cases[] = {
       {"design", "no", "auto", ""},
       {"lenient", "yes", "binary", ""},
-      {"standard", "no", "LAS", "unknown format \"LAS\" (las, binary or auto)"},
+      {"standard", "no", "LAS", "unknown format \"LAS\" (las, las3, binary or auto)"},
       {"design", "ask", "las", "unknown answer \"ask\" (yes or no)"},
       {"", "no", "auto", "unknown profile \"\" (design, standard or lenient)"},
   };

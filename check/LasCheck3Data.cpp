@@ -1,0 +1,403 @@
+// The LAS 3.0 check's ~Well items, data lines and the rules over the whole file: the sections'
+// order, the associations, and STRT, STOP and STEP against the log data.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
+
+#include "check/CheckText.h"
+#include "check/LasCheck3.h"
+#include "util/NumericText.h"
+#include "util/StringUtils.h"
+
+namespace lasload {
+
+using namespace check_text;
+
+namespace {
+
+// The ~Well mnemonics LAS 3.0 defines: a user's own come after them.
+const char* const kWellDefined[] = {"STRT", "STOP", "STEP", "NULL", "COMP", "WELL", "FLD", "LOC",
+                                    "STAT", "PROV", "CTRY", "CNTY", "API",  "UWI",  "LIC", "SRVC",
+                                    "DATE", "X",    "Y",    "LATI", "LONG", "GDAT", "HZCS"};
+const char* const kWellRequired[] = {"STRT", "STOP", "STEP", "NULL", "COMP", "WELL",
+                                     "FLD",  "LOC",  "SRVC", "CTRY", "DATE"};
+
+bool IsWellDefined(const std::string& mnem) {
+  for (const char* m : kWellDefined) {
+    if (SameText(mnem, m)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Las3Checker::CheckWellSection() {
+  m_well = m_params;
+  const long long line = m_sections.back().line;
+  const char* const kFirst[] = {"STRT", "STOP", "STEP"};
+  for (std::size_t i = 0; i < std::size(kFirst) && i < m_well.size(); ++i) {
+    if (SameText(m_well[i].mnem, kFirst[i])) continue;
+    Add(m_well[i].line, CheckSeverity::Error, "item-order",
+        m_well[i].mnem + " is line " + std::to_string(i + 1) +
+            " of ~Well: STRT, STOP and STEP come first, in that order");
+    break;
+  }
+  bool user = false;
+  for (const Param& p : m_well) {
+    const bool defined = IsWellDefined(p.mnem);
+    if (defined && user) {
+      Add(p.line, CheckSeverity::Error, "item-order",
+          p.mnem + " after a line of the user's own: the defined lines come first");
+      break;
+    }
+    user = user || !defined;
+  }
+  for (const Param& p : m_well) {
+    if (IsWellDefined(p.mnem) && !p.associations.empty())
+      Add(p.line, CheckSeverity::Error, "association",
+          p.mnem + " has an association: the defined ~Well lines have none");
+  }
+  for (std::size_t i = 0; i < std::size(kWellRequired); ++i) {
+    const Param* item = FindWell(kWellRequired[i]);
+    double value = 0;
+    std::string why;
+    if (!item) {
+      Add(line, CheckSeverity::Error, "required-item",
+          std::string("~Well has no ") + kWellRequired[i] + " line");
+    } else if (i < 4 && !HeaderNumber(item->value, value, why)) {
+      Add(item->line, CheckSeverity::Error, "item-number",
+          std::string(kWellRequired[i]) + " " + why + ": it is a number");
+    }
+  }
+  CheckWellSets(line);
+}
+
+// The coordinates and the country's own lines.
+void Las3Checker::CheckWellSets(long long line) {
+  const auto all = [&](std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      if (!FindWell(name)) return false;
+    }
+    return true;
+  };
+  if (!all({"LATI", "LONG", "GDAT"}) && !all({"X", "Y", "GDAT", "HZCS"}))
+    Add(line, CheckSeverity::Error, "required-item",
+        "~Well has neither LATI, LONG and GDAT nor X, Y, GDAT and HZCS");
+  const Param* ctry = FindWell("CTRY");
+  if (!ctry || ctry->value.empty()) return;
+  if (ctry->value.size() != 2 || !std::isalpha(static_cast<unsigned char>(ctry->value[0])) ||
+      !std::isalpha(static_cast<unsigned char>(ctry->value[1]))) {
+    Add(ctry->line, CheckSeverity::Error, "item-value",
+        "CTRY " + Quote(ctry->value) + ": CTRY is a two-letter internet country code");
+    return;
+  }
+  const std::string country = AsciiUpper(ctry->value);
+  if (country != "CA" && country != "US") return;
+  static const char* const kCanada[] = {"PROV", "UWI", "LIC"};
+  static const char* const kStates[] = {"STAT", "CNTY", "API"};
+  for (const char* name : country == "CA" ? kCanada : kStates) {
+    if (!FindWell(name))
+      Add(line, CheckSeverity::Error, "required-item",
+          std::string("~Well has no ") + name + " line, which CTRY " + ctry->value + " asks for");
+  }
+}
+
+void Las3Checker::StartData(const std::string& association) {
+  const Section& section = m_sections.back();
+  std::string definition = association;
+  if (definition.empty() && section.title == "ASCII") definition = "CURVE";
+  m_dataTitle = "~" + section.title;
+  if (definition.empty()) {
+    Add(m_lineNo, CheckSeverity::Error, "association",
+        m_dataTitle + " names no definition: a data title is ~X_Data | X_Definition");
+  } else {
+    const auto found = m_definitions.find(definition);
+    m_columns = found == m_definitions.end() ? nullptr : &found->second;
+    m_dataUses.push_back(DataUse{m_lineNo, definition, m_columns != nullptr});
+    m_definitionsUsed.insert(definition);
+  }
+  m_logData = section.root == "LOG" && !m_logDataSeen;
+  m_logDataSeen = m_logDataSeen || section.root == "LOG";
+  m_numericIndex = m_columns && !m_columns->empty() &&
+                   m_columns->front().format.type != Las3Format::Type::String &&
+                   m_columns->front().format.type != Las3Format::Type::DateTime;
+  std::string why;
+  const Param* null = FindWell("NULL");
+  m_hasNull = null && HeaderNumber(null->value, m_null, why);
+  if (m_logData) {
+    const Param* step = FindWell("STEP");
+    m_hasStep = step && HeaderNumber(step->value, m_step, why);
+  }
+}
+
+// The items of a line delimited by DLM: runs of blanks for SPACE, each comma or tab otherwise;
+// an item in double quotes may hold the delimiter.
+std::vector<std::string> Las3Checker::SplitData(const std::string& text, long long line) {
+  std::vector<std::string> items;
+  const bool space = m_dlm == ' ';
+  std::size_t i = 0;
+  if (space) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i == text.size()) return items;
+  }
+  for (;;) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string item;
+    if (i < text.size() && text[i] == '"') {
+      const std::size_t close = text.find('"', i + 1);
+      if (close == std::string::npos) {
+        Add(line, CheckSeverity::Error, "quotes",
+            "a quote that is not closed: a quoted item ends at its own quote");
+        items.push_back(text.substr(i + 1));
+        return items;
+      }
+      item = text.substr(i + 1, close - i - 1);
+      i = close + 1;
+    }
+    const std::size_t end = space ? std::min(text.find_first_of(" \t", i), text.size())
+                                  : std::min(text.find(m_dlm, i), text.size());
+    item += text.substr(i, end - i);
+    items.push_back(Trim(item, 0, item.size()));
+    if (space) {
+      i = end;
+      while (i < text.size() && IsBlank(text[i])) ++i;
+      if (i == text.size()) return items;
+    } else {
+      if (end == text.size()) return items;
+      i = end + 1;
+    }
+  }
+}
+
+void Las3Checker::DataLine(const std::string& text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  if (begin == text.size() || text[begin] == '#') {
+    if (m_dataStarted && m_gapLine == 0) {
+      m_gapLine = m_lineNo;
+      m_gapBlank = begin == text.size();
+    }
+    return;
+  }
+  if (m_gapLine != 0) {
+    Add(m_gapLine, CheckSeverity::Error, m_gapBlank ? "blank-line" : "data-comment",
+        std::string(m_gapBlank ? "a blank line" : "a comment line") + " between data lines of " +
+            m_dataTitle + ": they come before the first data line or after the last");
+    m_gapLine = 0;
+  }
+  m_dataStarted = true;
+  const std::vector<std::string> values = SplitData(text, m_lineNo);
+  if (!m_columns) return;
+  if (values.size() != m_columns->size())
+    Add(m_lineNo, CheckSeverity::Error, "value-count",
+        std::to_string(values.size()) + " value" + (values.size() == 1 ? "" : "s") + " for " +
+            std::to_string(m_columns->size()) + " columns: each line has one value per definition");
+  DataValues(values);
+}
+
+// Each value against its column's format (the first finding of a line), and the index.
+void Las3Checker::DataValues(const std::vector<std::string>& values) {
+  bool formatSaid = false, decimalsSaid = false;
+  const std::size_t n = std::min(values.size(), m_columns->size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& value = values[i];
+    const Param& column = (*m_columns)[i];
+    if (i == 0 && m_numericIndex) {
+      if (value.empty())
+        Add(m_lineNo, CheckSeverity::Error, "index-null", "the index is empty: every line has one");
+      else
+        IndexValue(value);
+    }
+    double number = 0;
+    if (value.empty() ||
+        (m_hasNull && ParseDoubleWithExponent(number, value.c_str()) && number == m_null))
+      continue;
+    std::string why;
+    if (!formatSaid && !Las3ValueMatches(value, column.format, why)) {
+      formatSaid = true;
+      Add(m_lineNo, CheckSeverity::Error, "value-format", column.mnem + " " + why);
+      continue;
+    }
+    if (decimalsSaid || column.format.type != Las3Format::Type::Float) continue;
+    const std::size_t dot = value.find('.');
+    const std::size_t decimals = dot == std::string::npos ? 0 : value.size() - dot - 1;
+    const bool fits = column.format.decimals < 0
+                          ? decimals > 0
+                          : decimals == static_cast<std::size_t>(column.format.decimals);
+    if (fits) continue;
+    decimalsSaid = true;
+    Add(m_lineNo, CheckSeverity::Warning, "decimals",
+        column.mnem + " " + Quote(value) + ": a floating point value has " +
+            (column.format.decimals < 0 ? std::string("a decimal place")
+                                        : std::to_string(column.format.decimals) + " decimals"));
+  }
+}
+
+void Las3Checker::IndexValue(const std::string& text) {
+  double value = 0;
+  if (!ParseDoubleWithExponent(value, text.c_str())) return;  // the format rule says why
+  if (m_hasNull && value == m_null) {
+    Add(m_lineNo, CheckSeverity::Error, "index-null",
+        "the index is the NULL value " + Show(value) + ": every line has an index");
+    return;
+  }
+  if (!m_logData) return;
+  if (m_hasIndex) {
+    const double from = m_lastIndex;
+    const int direction = value > from ? 1 : value < from ? -1 : 0;
+    if (!m_directionBroken && (direction == 0 || (m_direction != 0 && direction != m_direction))) {
+      m_directionBroken = true;
+      Add(m_lineNo, CheckSeverity::Error, "index-order",
+          "the index goes from " + Show(from) + " to " + Show(value) +
+              ": it increases or decreases throughout");
+    }
+    if (m_direction == 0) m_direction = direction;
+    if (m_hasStep && m_step != 0 && !IndexStepMatches(from, value, m_step))
+      Add(m_lineNo, CheckSeverity::Error, "step",
+          "STEP " + Show(m_step) + " does not match the data at line " + std::to_string(m_lineNo) +
+              ": the index goes from " + Show(from) + " to " + Show(value));
+    if (!m_hasFirstStep) {
+      m_hasFirstStep = true;
+      m_firstStep = value - from;
+    } else if (!IndexStepMatches(from, value, m_firstStep)) {
+      m_irregular = true;
+    }
+  } else {
+    m_hasIndex = true;
+    m_firstIndex = value;
+    m_firstIndexLine = m_lineNo;
+  }
+  m_lastIndex = value;
+  m_lastIndexLine = m_lineNo;
+}
+
+CheckReport Las3Checker::Finish() {
+  if (!m_pending.empty()) EndLine();
+  EndSection();
+  CheckSectionOrder();
+  CheckAssociations();
+  if (m_hasIndex) CheckIndexRange();
+  CheckReport report;
+  report.version = "3.0";
+  std::stable_sort(m_findings.begin(), m_findings.end(),
+                   [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
+  report.findings = std::move(m_findings);
+  for (const auto& rule : m_perRule) {
+    if (rule.second <= LasChecker::kShownPerRule) continue;
+    CheckSeverity severity = CheckSeverity::Error;
+    for (const CheckFinding& f : report.findings) {
+      if (f.rule == rule.first) severity = f.severity;
+    }
+    report.findings.push_back(CheckFinding{0, severity, rule.first,
+                                           std::to_string(rule.second - LasChecker::kShownPerRule) +
+                                               " more findings of this rule not shown"});
+  }
+  report.errors = m_errors;
+  report.warnings = m_warnings;
+  return report;
+}
+
+// ~Version first, ~Well second; a set's parameters before its definition; log data last.
+void Las3Checker::CheckSectionOrder() {
+  const auto has = [&](Kind kind) {
+    return std::any_of(m_sections.begin(), m_sections.end(),
+                       [&](const Section& s) { return s.kind == kind; });
+  };
+  const char* const kNames[] = {"~Version", "~Well"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Kind kind = i == 0 ? Kind::Version : Kind::Well;
+    if (!has(kind)) {
+      Add(0, CheckSeverity::Error, "required-section",
+          std::string("no ") + kNames[i] + " section: a file has ~Version, ~Well and a data set");
+    } else if (m_sections.size() <= i || m_sections[i].kind != kind) {
+      const Section& wrong = m_sections[std::min(i, m_sections.size() - 1)];
+      Add(wrong.line, CheckSeverity::Error, "section-order",
+          "~" + wrong.title + " is section " + std::to_string(i + 1) + ": " + kNames[i] +
+              " is section " + std::to_string(i + 1));
+    }
+  }
+  if (!has(Kind::Parameter) && !has(Kind::Data))
+    Add(0, CheckSeverity::Error, "required-section",
+        "no data set: a file has ~Version, ~Well and a data set");
+  bool logParameters = false;
+  long long firstLog = 0;
+  for (const Section& s : m_sections) {
+    logParameters = logParameters || (s.kind == Kind::Parameter && s.root == "LOG");
+    if (s.kind == Kind::Data && s.root == "LOG" && firstLog == 0) firstLog = s.line;
+    if (firstLog != 0 && !(s.kind == Kind::Data && s.root == "LOG")) {
+      Add(s.line, CheckSeverity::Error, "section-order",
+          "~" + s.title + " after the log data at line " + std::to_string(firstLog) +
+              ": log data sections are the last");
+      firstLog = -1;  // said once
+    }
+    if (s.kind != Kind::Parameter) continue;
+    for (const Section& d : m_sections) {
+      if (d.line >= s.line || d.kind != Kind::Definition || d.root != s.root || d.index != s.index)
+        continue;
+      Add(s.line, CheckSeverity::Error, "section-order",
+          "~" + s.title + " after ~" + d.title + ": a set's parameters come before its definition");
+      break;
+    }
+  }
+  if (m_logDataSeen && !logParameters)
+    Add(0, CheckSeverity::Error, "required-section",
+        "log data but no ~Parameter or ~Log_Parameter section: log data has its parameters");
+}
+
+void Las3Checker::CheckAssociations() {
+  for (const DataUse& use : m_dataUses) {
+    if (use.found) continue;
+    if (m_definitions.count(use.definition))
+      Add(use.line, CheckSeverity::Error, "section-order",
+          "the data section comes before its definition ~" + use.definition +
+              ": a definition comes first");
+    else
+      Add(use.line, CheckSeverity::Error, "association",
+          "the data section names ~" + use.definition + ", which the file does not have");
+  }
+  for (const Section& s : m_sections) {
+    if (s.kind == Kind::Definition && !m_definitionsUsed.count(s.title))
+      Add(s.line, CheckSeverity::Error, "association",
+          "~" + s.title + " is the definition of no data section: each has its data section");
+  }
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (const AssociationUse& a : m_associations) pairs.emplace(a.from, a.to);
+  for (const AssociationUse& a : m_associations) {
+    if (!m_mnemonics.count(a.to))
+      Add(a.line, CheckSeverity::Error, "association",
+          a.from + " names " + a.to + ", which no parameter or definition line defines");
+    else if (a.from < a.to && pairs.count({a.to, a.from}))
+      Add(a.line, CheckSeverity::Error, "association",
+          a.from + " and " + a.to + " name each other: associations are never circular");
+  }
+}
+
+// STRT and STOP against the log data's first and last index values, STEP 0 against a regular
+// index, and their units against the index column's.
+void Las3Checker::CheckIndexRange() {
+  std::string why;
+  double value = 0;
+  const auto range = [&](const char* mnem, double data, long long dataLine, const char* which) {
+    const Param* item = FindWell(mnem);
+    if (!item || !HeaderNumber(item->value, value, why)) return;
+    // A STOP of NULL is a file still being written.
+    if (which[0] == 'l' && m_hasNull && value == m_null) return;
+    if (!Near(value, data, data))
+      Add(item->line, CheckSeverity::Error, "range",
+          std::string(mnem) + " " + item->value + " is not the " + which +
+              " index value of the log data, " + Show(data) + " at line " +
+              std::to_string(dataLine));
+  };
+  range("STRT", m_firstIndex, m_firstIndexLine, "first");
+  range("STOP", m_lastIndex, m_lastIndexLine, "last");
+  if (m_hasStep && m_step == 0 && m_hasFirstStep && !m_irregular && m_firstStep != 0) {
+    const Param* step = FindWell("STEP");
+    Add(step ? step->line : 0, CheckSeverity::Error, "step",
+        "STEP is 0, but the index steps by " + Show(m_firstStep) +
+            " throughout: STEP 0 is for an index whose steps differ");
+  }
+}
+
+}  // namespace lasload
