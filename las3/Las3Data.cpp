@@ -1,0 +1,313 @@
+#include "las3/Las3Data.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "las3/Las3Lines.h"
+#include "util/DateTime.h"
+#include "util/DecimalScan.h"
+
+namespace las3 {
+namespace detail {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Rows with too few or too many values told one by one, per data set; the rest counted.
+constexpr int kToldRows = 20;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool AllOf(std::string_view text, const char* allowed) {
+  for (char c : text)
+    if (std::strchr(allowed, c) == nullptr || c == '\0') return false;
+  return true;
+}
+
+// The number a whole field gives: a plain decimal of up to 19 digits is converted exactly here,
+// anything else (an exponent, more digits) by from_chars, which rounds correctly too.
+bool ParseNumber(const char* b, const char* e, double& value) {
+  const char* p = b;
+  const bool negative = p < e && *p == '-';
+  if (p < e && (*p == '-' || *p == '+')) ++p;
+  const char* const digits = p;
+  std::uint64_t acc = 0;
+  int count = 0;
+  int fraction = 0;
+  for (; p < e && numeric_detail::DigitOf(*p) <= 9; ++p, ++count)
+    acc = acc * 10 + numeric_detail::DigitOf(*p);
+  if (p < e && *p == '.') {
+    for (++p; p < e && numeric_detail::DigitOf(*p) <= 9; ++p, ++count, ++fraction)
+      acc = acc * 10 + numeric_detail::DigitOf(*p);
+  }
+  if (p == e && count > 0 && count <= 19 && acc <= (std::uint64_t{1} << 53) &&
+      fraction < numeric_detail::kExactPowers) {
+    const double d = static_cast<double>(acc) / numeric_detail::kPow10[fraction];
+    value = negative && acc != 0 ? -d : d;
+    return true;
+  }
+  if (digits == e || !(numeric_detail::DigitOf(*digits) <= 9 || *digits == '.')) return false;
+  double d = 0.0;
+  const auto result = std::from_chars(digits, e, d);
+  if (result.ec != std::errc() || result.ptr != e) return false;
+  value = negative ? -d : d;
+  return true;
+}
+
+enum class Mode : unsigned char { Number, Text, Guess };
+
+struct Slot {
+  Column* column;
+  Mode mode;
+};
+
+struct RowReader {
+  const RowContext& context;
+  DataSet& set;
+  std::vector<Slot> slots;
+  std::vector<std::size_t> nonNumbers;  // per column, for the columns whose values decide
+  std::vector<std::size_t> nonEmpty;
+  std::vector<std::size_t> columnOf;  // per slot
+  int shortRows = 0;
+  int longRows = 0;
+
+  bool IsNull(const char* b, const char* e) const {
+    double v;
+    return b == e || (ParseNumber(b, e, v) && v == context.null);
+  }
+
+  void Store(std::size_t k, const char* b, const char* e) {
+    const Slot& slot = slots[k];
+    if (slot.mode == Mode::Number) {
+      double v;
+      slot.column->numbers.push_back(ParseNumber(b, e, v) && v != context.null ? v : kNaN);
+      return;
+    }
+    if (slot.mode == Mode::Text) {
+      if (IsNull(b, e)) {
+        slot.column->text.AppendNone();
+      } else {
+        slot.column->text.Append(std::string_view(b, static_cast<std::size_t>(e - b)));
+      }
+      return;
+    }
+    double v;
+    const bool number = ParseNumber(b, e, v);
+    const std::size_t c = columnOf[k];
+    if (b == e || (number && v == context.null)) {
+      slot.column->numbers.push_back(kNaN);
+      slot.column->text.AppendNone();
+      return;
+    }
+    ++nonEmpty[c];
+    if (!number) ++nonNumbers[c];
+    slot.column->numbers.push_back(number ? v : kNaN);
+    slot.column->text.Append(std::string_view(b, static_cast<std::size_t>(e - b)));
+  }
+
+  void StoreMissing(std::size_t k) {
+    const Slot& slot = slots[k];
+    if (slot.mode != Mode::Text) slot.column->numbers.push_back(kNaN);
+    if (slot.mode != Mode::Number) slot.column->text.AppendNone();
+  }
+
+  void Tell(int line, std::size_t have) {
+    const bool shortRow = have < slots.size();
+    const int seen = shortRow ? ++shortRows : ++longRows;
+    if (seen > kToldRows) return;
+    const std::size_t want = slots.size();
+    std::string text = "row has " + std::to_string(have) + " values, its definition " +
+                       std::to_string(want) + ": ";
+    text += shortRow ? "the missing ones are null" : "the extra ones are dropped";
+    context.messages->push_back({Message::Severity::Error, line, std::move(text)});
+  }
+
+  void ReadLine(std::string_view line, int lineNumber);
+  void Finish();
+};
+
+void RowReader::ReadLine(std::string_view line, int lineNumber) {
+  const char delimiter = context.delimiter;
+  const char* p = line.data();
+  const char* const e = p + line.size();
+  std::size_t k = 0;
+  if (delimiter == ' ')
+    while (p < e && IsBlank(*p)) ++p;
+  while (true) {
+    while (p < e && (*p == ' ' || (delimiter != '\t' && IsBlank(*p)))) ++p;
+    const char* fb = p;
+    const char* fe;
+    if (p < e && *p == '"') {
+      fb = p + 1;
+      const void* q = std::memchr(fb, '"', static_cast<std::size_t>(e - fb));
+      fe = q ? static_cast<const char*>(q) : e;
+      p = q ? fe + 1 : e;
+      while (p < e && (delimiter == ' ' ? !IsBlank(*p) : *p != delimiter)) ++p;
+    } else {
+      if (delimiter == ' ') {
+        while (p < e && !IsBlank(*p)) ++p;
+      } else {
+        const void* q = std::memchr(p, delimiter, static_cast<std::size_t>(e - p));
+        p = q ? static_cast<const char*>(q) : e;
+      }
+      fe = p;
+      while (fe > fb && IsBlank(fe[-1])) --fe;
+    }
+    if (k < slots.size()) Store(k, fb, fe);
+    ++k;
+    if (delimiter == ' ') {
+      while (p < e && IsBlank(*p)) ++p;
+      if (p == e) break;
+    } else {
+      if (p >= e) break;
+      ++p;
+    }
+  }
+  if (k != slots.size()) Tell(lineNumber, k);
+  for (; k < slots.size(); ++k) StoreMissing(k);
+  ++set.rows;
+}
+
+void SetSeconds(Column& column) {
+  const std::string_view format = ElementFormat(column.format);
+  std::vector<double> perWord;
+  for (const std::string& word : column.text.GetWords()) {
+    double seconds = kNaN;
+    if (!ParseDateTime(word, format, seconds) && !ParseIsoDateTime(word, seconds)) seconds = kNaN;
+    perWord.push_back(seconds);
+  }
+  std::vector<double> seconds;
+  seconds.reserve(column.text.GetCodes().size());
+  for (std::uint32_t code : column.text.GetCodes())
+    seconds.push_back(code == CurveText::kNone ? kNaN : perWord[code]);
+  column.text.SetSeconds(std::move(seconds));
+}
+
+void RowReader::Finish() {
+  for (std::size_t c = 0; c < set.columns.size(); ++c) {
+    Column& column = set.columns[c];
+    bool known = true;
+    FormatKind(column.format, known);
+    if (!known) {
+      // Most values not numbers: a text column.
+      const bool text = nonNumbers[c] * 2 > nonEmpty[c];
+      column.kind = text ? CurveKind::Text : CurveKind::Number;
+      if (text) {
+        column.numbers.clear();
+        column.numbers.shrink_to_fit();
+      } else {
+        column.text = CurveText(CurveKind::Text, column.format);
+      }
+    }
+    if (column.kind == CurveKind::DateTime) SetSeconds(column);
+  }
+  const struct {
+    int count;
+    const char* what;
+  } extra[] = {{shortRows, "too few"}, {longRows, "too many"}};
+  for (const auto& told : extra) {
+    if (told.count <= kToldRows) continue;
+    context.messages->push_back({Message::Severity::Error, set.line,
+                                 std::to_string(told.count - kToldRows) + " more rows of " +
+                                     set.name + " with " + told.what + " values"});
+  }
+}
+
+}  // namespace
+
+std::string_view ElementFormat(std::string_view format) {
+  if (!format.empty() && (format[0] == 'A' || format[0] == 'a')) {
+    format.remove_prefix(1);
+    const std::size_t cut = format.find_first_of(";:");
+    if (cut != std::string_view::npos) format = format.substr(0, cut);
+  }
+  return TrimBlanks(format);
+}
+
+CurveKind FormatKind(std::string_view format, bool& known) {
+  const std::string_view f = ElementFormat(format);
+  known = true;
+  if (!f.empty()) {
+    const char first = f[0];
+    const std::string_view rest = f.substr(1);
+    if (std::strchr("FfEeIi", first) && AllOf(rest, "0123456789.Ee+-")) return CurveKind::Number;
+    if ((first == 'S' || first == 's') && AllOf(rest, "0123456789")) return CurveKind::Text;
+    if (IsDateTimeFormat(f)) return CurveKind::DateTime;
+  }
+  known = false;
+  return CurveKind::Number;
+}
+
+std::vector<Column> BuildColumns(const std::vector<Item>& definitions) {
+  std::vector<Column> columns;
+  std::string arrayBase;  // the array whose elements may follow
+  for (const Item& item : definitions) {
+    std::string_view base;
+    std::string_view index;
+    SplitIndex(item.mnemonic, base, index);
+    const bool element =
+        !index.empty() && !item.format.empty() && (item.format[0] == 'A' || item.format[0] == 'a');
+    if (element && !columns.empty() && !arrayBase.empty() && EqualsNoCase(base, arrayBase) &&
+        index == "[" + std::to_string(columns.back().dims + 1) + "]") {
+      ++columns.back().dims;
+      columns.back().definitions.push_back(item);
+      continue;
+    }
+    Column column;
+    column.mnemonic = element ? std::string(base) : item.mnemonic;
+    column.unit = item.unit;
+    column.description = item.description;
+    column.format = item.format;
+    column.association = item.association;
+    bool known = true;
+    column.kind = FormatKind(item.format, known);
+    column.text = CurveText(known ? column.kind : CurveKind::Text, item.format);
+    column.definitions.push_back(item);
+    columns.push_back(std::move(column));
+    arrayBase = element && index == "[1]" ? std::string(base) : std::string();
+  }
+  return columns;
+}
+
+std::vector<Column> PositionalColumns(std::string_view body, char delimiter) {
+  std::size_t widest = 0;
+  std::vector<std::string> parts;
+  LineCursor lines(body);
+  for (std::string_view line; lines.Next(line);) {
+    if (IsBlankOrComment(line)) continue;
+    SplitValues(line, delimiter, parts);
+    if (parts.size() > widest) widest = parts.size();
+  }
+  std::vector<Column> columns(widest);
+  for (std::size_t i = 0; i < widest; ++i) columns[i].mnemonic = "COL" + std::to_string(i + 1);
+  return columns;
+}
+
+void ReadRows(std::string_view body, int firstLine, DataSet& set, const RowContext& context) {
+  RowReader reader{context, set, {}, {}, {}, {}, 0, 0};
+  reader.nonNumbers.assign(set.columns.size(), 0);
+  reader.nonEmpty.assign(set.columns.size(), 0);
+  for (std::size_t c = 0; c < set.columns.size(); ++c) {
+    Column& column = set.columns[c];
+    bool known = true;
+    const CurveKind kind = FormatKind(column.format, known);
+    const Mode mode = !known ? Mode::Guess : kind == CurveKind::Number ? Mode::Number : Mode::Text;
+    for (int d = 0; d < column.dims; ++d) {
+      reader.slots.push_back({&column, mode});
+      reader.columnOf.push_back(c);
+    }
+  }
+  LineCursor lines(body, 0, firstLine - 1);
+  for (std::string_view line; lines.Next(line);) {
+    if (IsBlankOrComment(line)) continue;
+    reader.ReadLine(line, lines.Line());
+  }
+  reader.Finish();
+}
+
+}  // namespace detail
+}  // namespace las3

@@ -1,0 +1,342 @@
+#include "las3/Las3Reader.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "las3/Las3Data.h"
+#include "las3/Las3Lines.h"
+#include "platform/CException.h"
+#include "platform/CFile.h"
+#include "util/StringUtils.h"
+
+namespace las3 {
+
+namespace {
+
+using detail::EndsWithNoCase;
+using detail::EqualsNoCase;
+
+enum class Kind { Version, Well, Parameter, Definition, Data, Other };
+
+struct Section {
+  Kind kind = Kind::Other;
+  bool legacy = false;  // a 2.0-style ~Parameter, ~Curve or ~Ascii block
+  std::string titleLine;
+  int line = 0;
+  detail::Title title;
+  std::string_view body;  // the lines after the title, up to the next title
+  std::string name;       // a data set's or a parameter section's name, a definition's title
+  std::vector<Item> items;
+  bool used = false;
+};
+
+bool IsAnyOf(std::string_view word, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (EqualsNoCase(word, name)) return true;
+  return false;
+}
+
+// Drops a suffix ("_Data") from a name's base, keeping its [n] index.
+std::string WithoutSuffix(std::string_view word, std::string_view suffix) {
+  std::string_view base;
+  std::string_view index;
+  detail::SplitIndex(word, base, index);
+  if (EndsWithNoCase(base, suffix)) base.remove_suffix(suffix.size());
+  return std::string(base) + std::string(index);
+}
+
+void Classify(Section& s) {
+  const std::string& word = s.title.word;
+  std::string_view base;
+  std::string_view index;
+  detail::SplitIndex(word, base, index);
+  const bool legacyData = IsAnyOf(word, {"A", "ASCII"});
+  const bool noUnderscore = word.find('_') == std::string::npos;
+  const char first = word.empty() ? '\0' : AsciiUpper(word[0]);
+  if ((s.title.hasBar && !s.title.association.empty()) || EndsWithNoCase(base, "_Data") ||
+      legacyData) {
+    s.kind = Kind::Data;
+    s.legacy = legacyData;
+    s.name = WithoutSuffix(word, "_Data");
+  } else if (EndsWithNoCase(base, "_Definition")) {
+    s.kind = Kind::Definition;
+    s.name = word;
+  } else if (EndsWithNoCase(base, "_Parameter")) {
+    s.kind = Kind::Parameter;
+    s.name = WithoutSuffix(word, "_Parameter");
+  } else if (noUnderscore && first == 'V') {
+    s.kind = Kind::Version;
+  } else if (noUnderscore && first == 'W') {
+    s.kind = Kind::Well;
+  } else if (IsAnyOf(word, {"C", "CURVE", "CURVES"})) {
+    s.kind = Kind::Definition;
+    s.legacy = true;
+    s.name = word;
+  } else if (IsAnyOf(word, {"P", "PARAMETER", "PARAMETERS"})) {
+    s.kind = Kind::Parameter;
+    s.legacy = true;
+  }
+}
+
+std::vector<Section> SplitSections(std::string_view text) {
+  std::vector<Section> sections;
+  detail::LineCursor lines(text);
+  std::size_t bodyStart = 0;
+  auto close = [&](std::size_t end) {
+    if (!sections.empty()) sections.back().body = text.substr(bodyStart, end - bodyStart);
+  };
+  for (std::string_view line; true;) {
+    const std::size_t lineStart = lines.Offset();
+    if (!lines.Next(line)) break;
+    const std::string_view trimmed = detail::TrimBlanks(line);
+    if (trimmed.empty() || trimmed[0] != '~') continue;
+    close(lineStart);
+    Section s;
+    s.titleLine = std::string(line);
+    s.line = lines.Line();
+    s.title = detail::ParseTitle(line);
+    Classify(s);
+    sections.push_back(std::move(s));
+    bodyStart = lines.Offset();
+  }
+  close(text.size());
+  return sections;
+}
+
+std::vector<Item> ParseItems(const Section& s, char delimiter) {
+  std::vector<Item> items;
+  detail::LineCursor lines(s.body, 0, s.line);
+  for (std::string_view line; lines.Next(line);)
+    if (!detail::IsBlankOrComment(line))
+      items.push_back(detail::ParseItem(line, delimiter, lines.Line()));
+  return items;
+}
+
+void Tell(Document& doc, Message::Severity severity, int line, std::string text) {
+  doc.messages.push_back({severity, line, std::move(text)});
+}
+
+const Item* FindItem(const std::vector<Item>& items, std::string_view mnemonic) {
+  for (const Item& item : items)
+    if (EqualsNoCase(item.mnemonic, mnemonic)) return &item;
+  return nullptr;
+}
+
+// ~Version: VERS, WRAP and the delimiter, which every later value is split at.
+void ReadVersion(Document& doc, Section& s) {
+  doc.version = ParseItems(s, ' ');
+  if (const Item* vers = FindItem(doc.version, "VERS")) doc.vers = vers->value;
+  if (const Item* wrap = FindItem(doc.version, "WRAP"); wrap && EqualsNoCase(wrap->value, "YES"))
+    Tell(doc, Message::Severity::Notice, wrap->line,
+         "WRAP YES is not allowed in LAS 3.0: each line is read as one row");
+  if (const Item* dlm = FindItem(doc.version, "DLM")) {
+    if (EqualsNoCase(dlm->value, "COMMA")) {
+      doc.delimiter = ',';
+    } else if (EqualsNoCase(dlm->value, "TAB")) {
+      doc.delimiter = '\t';
+    } else if (!dlm->value.empty() && !EqualsNoCase(dlm->value, "SPACE")) {
+      Tell(doc, Message::Severity::Notice, dlm->line,
+           "DLM " + dlm->value + " is not SPACE, TAB or COMMA: SPACE is used");
+    }
+  }
+  for (Item& item : doc.version) detail::SplitValues(item.value, doc.delimiter, item.values);
+}
+
+void ReadWell(Document& doc, Section& s) {
+  std::vector<Item> items = ParseItems(s, doc.delimiter);
+  if (const Item* null = FindItem(items, "NULL"); null && !null->value.empty()) {
+    const std::string& v = null->value;
+    const char* b = v.data() + (v[0] == '+' ? 1 : 0);
+    double value = 0.0;
+    const auto result = std::from_chars(b, v.data() + v.size(), value);
+    if (result.ec == std::errc() && result.ptr == v.data() + v.size()) {
+      doc.null = value;
+    } else {
+      Tell(doc, Message::Severity::Notice, null->line,
+           "NULL " + v + " is not a number: -999.25 is used");
+    }
+  }
+  doc.well.insert(doc.well.end(), items.begin(), items.end());
+}
+
+// The definition a data section reads its rows with; null when there is none.
+const Section* FindDefinition(Document& doc, std::vector<Section>& sections, std::size_t at) {
+  const Section& data = sections[at];
+  auto named = [&](const std::string& name) -> const Section* {
+    for (const Section& s : sections)
+      if (s.kind == Kind::Definition && EqualsNoCase(s.name, name)) return &s;
+    return nullptr;
+  };
+  if (data.title.hasBar && !data.title.association.empty()) {
+    if (const Section* def = named(data.title.association)) return def;
+    Tell(doc, Message::Severity::Notice, data.line,
+         "data section " + data.name + " names definition " + data.title.association +
+             ", which does not exist: its columns are named by position");
+    return nullptr;
+  }
+  if (data.legacy) {
+    // A 2.0-style ~Ascii reads with the ~Curve before it (or, failing that, after it).
+    const Section* found = nullptr;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      const Section& s = sections[i];
+      if (s.kind != Kind::Definition || !s.legacy) continue;
+      if (i < at || !found) found = &s;
+      if (i > at) break;
+    }
+    if (found) return found;
+  } else {
+    std::string_view base;
+    std::string_view index;
+    detail::SplitIndex(data.name, base, index);
+    const Section* def = named(std::string(base) + "_Definition" + std::string(index));
+    if (!def && !index.empty()) def = named(std::string(base) + "_Definition");
+    if (def) {
+      Tell(doc, Message::Severity::Notice, data.line,
+           "data section " + data.name + " names no definition: read with " + def->name);
+      return def;
+    }
+  }
+  Tell(doc, Message::Severity::Notice, data.line,
+       "data section " + data.name + " has no definition: its columns are named by position");
+  return nullptr;
+}
+
+// The parameter section of a data set: the one of its name, else the one of its name without
+// the index; for a 2.0-style block the ~Parameter before it (the last one when it is the last).
+Section* FindParameters(std::vector<Section>& sections, std::size_t at) {
+  const Section& data = sections[at];
+  if (data.legacy) {
+    Section* found = nullptr;
+    for (std::size_t i = at; i-- > 0;) {
+      if (sections[i].kind == Kind::Data && sections[i].legacy) break;
+      if (sections[i].kind == Kind::Parameter && sections[i].legacy) found = &sections[i];
+    }
+    if (found) return found;
+    bool last = true;
+    for (std::size_t i = at + 1; i < sections.size(); ++i)
+      if (sections[i].kind == Kind::Data && sections[i].legacy) last = false;
+    for (std::size_t i = at + 1; last && i < sections.size(); ++i)
+      if (sections[i].kind == Kind::Parameter && sections[i].legacy) return &sections[i];
+    return nullptr;
+  }
+  std::string_view base;
+  std::string_view index;
+  detail::SplitIndex(data.name, base, index);
+  for (const std::string_view name : {std::string_view(data.name), base}) {
+    for (Section& s : sections)
+      if (s.kind == Kind::Parameter && !s.legacy && EqualsNoCase(s.name, name)) return &s;
+  }
+  return nullptr;
+}
+
+void ReadDataSet(Document& doc, std::vector<Section>& sections, std::size_t at, int legacyCount,
+                 const ReadOptions& options) {
+  Section& data = sections[at];
+  DataSet set;
+  set.name = data.legacy && legacyCount > 1 ? data.name + "[" + std::to_string(legacyCount) + "]"
+                                            : data.name;
+  set.title = data.titleLine;
+  set.line = data.line;
+  if (const Section* def = FindDefinition(doc, sections, at)) {
+    set.definitionName = def->name;
+    set.definitionLine = def->line;
+    set.columns = detail::BuildColumns(def->items);
+    if (def->line > data.line)
+      Tell(doc, Message::Severity::Notice, data.line,
+           "data section " + set.name + " comes before its definition " + def->name);
+  } else {
+    set.definitionName = data.title.association;
+    set.columns = detail::PositionalColumns(data.body, doc.delimiter);
+  }
+  if (Section* parameters = FindParameters(sections, at)) {
+    parameters->used = true;
+    set.parameterLine = parameters->line;
+    set.parameters = parameters->items;
+  }
+  if (!options.headerOnly)
+    detail::ReadRows(data.body, data.line + 1, set, {doc.delimiter, doc.null, &doc.messages});
+  if (doc.Find(set.name))
+    Tell(doc, Message::Severity::Notice, data.line, "a second data set named " + set.name);
+  doc.datasets.push_back(std::move(set));
+}
+
+void KeepAsText(Document& doc, const Section& s) {
+  doc.otherSections.push_back({s.titleLine, s.line, std::string(s.body)});
+}
+
+Document Read(std::string_view text, const ReadOptions& options) {
+  Document doc;
+  std::vector<Section> sections = SplitSections(text);
+  for (Section& s : sections)
+    if (s.kind == Kind::Version && doc.version.empty()) ReadVersion(doc, s);
+  for (Section& s : sections) {
+    if (s.kind == Kind::Well) ReadWell(doc, s);
+    if (s.kind == Kind::Parameter || s.kind == Kind::Definition)
+      s.items = ParseItems(s, doc.delimiter);
+  }
+  int legacyCount = 0;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const Section& s = sections[i];
+    if (s.kind == Kind::Data) ReadDataSet(doc, sections, i, s.legacy ? ++legacyCount : 0, options);
+    if (s.kind == Kind::Other) KeepAsText(doc, s);
+  }
+  for (const Section& s : sections) {
+    if (s.kind != Kind::Parameter || s.used) continue;
+    Tell(doc, Message::Severity::Notice, s.line,
+         "parameter section " + s.title.word + " belongs to no data set: kept as text");
+    KeepAsText(doc, s);
+  }
+  return doc;
+}
+
+}  // namespace
+
+bool IsLas3Text(std::string_view text) {
+  text = text.substr(0, 64 * 1024);
+  detail::LineCursor lines(text);
+  bool inVersion = false;
+  for (std::string_view line; lines.Next(line);) {
+    const std::string_view trimmed = detail::TrimBlanks(line);
+    if (!trimmed.empty() && trimmed[0] == '~') {
+      if (inVersion) return false;
+      Section s;
+      s.title = detail::ParseTitle(line);
+      Classify(s);
+      inVersion = s.kind == Kind::Version;
+      continue;
+    }
+    if (!inVersion || detail::IsBlankOrComment(line)) continue;
+    const Item item = detail::ParseItem(line, ' ', 0);
+    if (!EqualsNoCase(item.mnemonic, "VERS")) continue;
+    const std::string& v = item.value;
+    return !v.empty() && v[0] == '3' && (v.size() == 1 || v[1] == '.');
+  }
+  return false;
+}
+
+bool IsLas3File(const std::string& path) {
+  CFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead)) return false;
+  try {
+    std::string head(64 * 1024, '\0');
+    head.resize(file.Read(head.data(), head.size()));
+    return IsLas3Text(head);
+  } catch (const CFileException&) {
+    return false;
+  }
+}
+
+Document ReadText(std::string_view text, const ReadOptions& options) { return Read(text, options); }
+
+Document ReadFile(const std::string& path, const ReadOptions& options) {
+  CFile file(path.c_str(), CFile::modeRead);
+  const std::uint64_t length = file.GetLength();
+  std::string text(static_cast<std::size_t>(length), '\0');
+  text.resize(file.Read(text.data(), text.size()));
+  return Read(text, options);
+}
+
+}  // namespace las3
