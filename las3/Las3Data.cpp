@@ -126,50 +126,93 @@ struct RowReader {
     context.messages->push_back({Message::Severity::Error, line, std::move(text)});
   }
 
-  void ReadLine(std::string_view line, int lineNumber);
+  template <char delimiter>
+  const char* ReadRow(const char* p, const char* end, int lineNumber);
+  // ReadRow for the file's delimiter, known when the loop is compiled.
+  const char* ReadAnyRow(const char* p, const char* end, int lineNumber) {
+    switch (context.delimiter) {
+      case ',':
+        return ReadRow<','>(p, end, lineNumber);
+      case '\t':
+        return ReadRow<'\t'>(p, end, lineNumber);
+      default:
+        return ReadRow<' '>(p, end, lineNumber);
+    }
+  }
   void Finish();
 };
 
-void RowReader::ReadLine(std::string_view line, int lineNumber) {
-  const char delimiter = context.delimiter;
-  const char* p = line.data();
-  const char* const e = p + line.size();
-  std::size_t k = 0;
-  if (delimiter == ' ')
-    while (p < e && IsBlank(*p)) ++p;
-  while (true) {
-    while (p < e && (*p == ' ' || (delimiter != '\t' && IsBlank(*p)))) ++p;
-    const char* fb = p;
-    const char* fe;
-    if (p < e && *p == '"') {
-      fb = p + 1;
-      const void* q = std::memchr(fb, '"', static_cast<std::size_t>(e - fb));
-      fe = q ? static_cast<const char*>(q) : e;
-      p = q ? fe + 1 : e;
-      while (p < e && (delimiter == ' ' ? !IsBlank(*p) : *p != delimiter)) ++p;
-    } else {
-      if (delimiter == ' ') {
-        while (p < e && !IsBlank(*p)) ++p;
-      } else {
-        const void* q = std::memchr(p, delimiter, static_cast<std::size_t>(e - p));
-        p = q ? static_cast<const char*>(q) : e;
-      }
-      fe = p;
-      while (fe > fb && IsBlank(fe[-1])) --fe;
-    }
-    if (k < slots.size()) Store(k, fb, fe);
-    ++k;
-    if (delimiter == ' ') {
-      while (p < e && IsBlank(*p)) ++p;
-      if (p == e) break;
-    } else {
-      if (p >= e) break;
-      ++p;
-    }
+// The plain decimal at p (a sign, up to 19 digits with at most one point), converted exactly:
+// the byte after it, or null when there is none there or it needs the general conversion.
+inline const char* ScanPlain(const char* p, const char* e, double& value) {
+  const bool negative = p < e && *p == '-';
+  if (p < e && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t acc = 0;
+  int count = 0;
+  int fraction = 0;
+  for (unsigned digit; p < e && (digit = numeric_detail::DigitOf(*p)) <= 9; ++p, ++count)
+    acc = acc * 10 + digit;
+  if (p < e && *p == '.') {
+    for (unsigned digit; ++p < e && (digit = numeric_detail::DigitOf(*p)) <= 9; ++count, ++fraction)
+      acc = acc * 10 + digit;
   }
-  if (k != slots.size()) Tell(lineNumber, k);
-  for (; k < slots.size(); ++k) StoreMissing(k);
+  if (count == 0 || count > 19 || acc > (std::uint64_t{1} << 53) ||
+      fraction >= numeric_detail::kExactPowers)
+    return nullptr;
+  const double d = static_cast<double>(acc) / numeric_detail::kPow10[fraction];
+  value = negative && acc != 0 ? -d : d;
+  return p;
+}
+
+// One row from p, the start of a line that holds one, up to its line feed or end; returns the
+// start of the next line. Lines are not found first: fields end at the delimiter or the line
+// feed, and a number column's plain decimal is scanned where it stands.
+template <char delimiter>
+const char* RowReader::ReadRow(const char* p, const char* const end, int lineNumber) {
+  constexpr bool spaced = delimiter == ' ';
+  constexpr bool tabbed = delimiter == '\t';
+  const std::size_t n = slots.size();
+  const auto ends = [&](char c) { return c == '\n' || (spaced ? IsBlank(c) : c == delimiter); };
+  const auto pad = [&](char c) { return c == ' ' || c == '\r' || (c == '\t' && !tabbed); };
+  std::size_t k = 0;
+  while (true) {
+    while (p < end && pad(*p)) ++p;
+    double v;
+    const char* q = k < n && slots[k].mode == Mode::Number ? ScanPlain(p, end, v) : nullptr;
+    if (q) {
+      while (q < end && pad(*q) && !ends(*q)) ++q;
+      if (q < end && !ends(*q)) q = nullptr;
+    }
+    if (q) {
+      // A number column's plain decimal that fills its field is taken in one pass.
+      slots[k].column->numbers.push_back(v != context.null ? v : kNaN);
+      p = q;
+    } else {
+      const char* fb = p;
+      const char* fe;
+      if (p < end && *p == '"') {
+        fb = p + 1;
+        fe = fb;
+        while (fe < end && *fe != '"' && *fe != '\n') ++fe;
+        p = fe < end && *fe == '"' ? fe + 1 : fe;
+        while (p < end && !ends(*p)) ++p;
+      } else {
+        while (p < end && !ends(*p)) ++p;
+        fe = p;
+        while (fe > fb && IsBlank(fe[-1])) --fe;
+      }
+      if (k < n) Store(k, fb, fe);
+    }
+    ++k;
+    if (spaced)
+      while (p < end && IsBlank(*p)) ++p;
+    if (p >= end || *p == '\n') break;
+    if (!spaced) ++p;  // the delimiter
+  }
+  if (k != n) Tell(lineNumber, k);
+  for (; k < n; ++k) StoreMissing(k);
   ++set.rows;
+  return p < end ? p + 1 : end;
 }
 
 void SetSeconds(Column& column) {
@@ -287,7 +330,15 @@ std::vector<Column> PositionalColumns(std::string_view body, char delimiter) {
   return columns;
 }
 
-void ReadRows(std::string_view body, int firstLine, DataSet& set, const RowContext& context) {
+void ReadRows(std::string_view body, int firstLine, int lines, DataSet& set,
+              const RowContext& context) {
+  // At most a row a line: the numbers are stored once, without growing.
+  const auto lineCount = static_cast<std::size_t>(lines > 0 ? lines : 0);
+  for (Column& column : set.columns) {
+    bool known = true;
+    if (FormatKind(column.format, known) == CurveKind::Number || !known)
+      column.numbers.reserve(lineCount * static_cast<std::size_t>(column.dims));
+  }
   RowReader reader{context, set, {}, {}, {}, {}, 0, 0};
   reader.nonNumbers.assign(set.columns.size(), 0);
   reader.nonEmpty.assign(set.columns.size(), 0);
@@ -301,10 +352,18 @@ void ReadRows(std::string_view body, int firstLine, DataSet& set, const RowConte
       reader.columnOf.push_back(c);
     }
   }
-  LineCursor lines(body, 0, firstLine - 1);
-  for (std::string_view line; lines.Next(line);) {
-    if (IsBlankOrComment(line)) continue;
-    reader.ReadLine(line, lines.Line());
+  const char* p = body.data();
+  const char* const end = p + body.size();
+  for (int line = firstLine; p < end; ++line) {
+    const char* first = p;
+    while (first < end && IsBlank(*first)) ++first;
+    if (first == end) break;
+    if (*first == '\n' || *first == '#') {
+      const void* eol = std::memchr(first, '\n', static_cast<std::size_t>(end - first));
+      p = eol ? static_cast<const char*>(eol) + 1 : end;
+      continue;
+    }
+    p = reader.ReadAnyRow(p, end, line);
   }
   reader.Finish();
 }

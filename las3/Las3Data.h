@@ -33,8 +33,10 @@ struct RowContext {
 };
 
 // Reads the rows of a data section (body: the lines after its title, the first numbered
-// firstLine) into set.columns, one row per line that is neither blank nor a comment; sets rows.
-void ReadRows(std::string_view body, int firstLine, DataSet& set, const RowContext& context);
+// firstLine, lines of them at most) into set.columns, one row per line that is neither blank nor
+// a comment; sets rows.
+void ReadRows(std::string_view body, int firstLine, int lines, DataSet& set,
+              const RowContext& context);
 
 }  // namespace detail
 }  // namespace las3

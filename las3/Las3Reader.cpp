@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,7 @@ struct Section {
   std::string_view body;  // the lines after the title, up to the next title
   std::string name;       // a data set's or a parameter section's name, a definition's title
   std::vector<Item> items;
+  int bodyLines = 0;  // lines of the body, a part line at its end counted
   bool used = false;
 };
 
@@ -81,28 +84,59 @@ void Classify(Section& s) {
   }
 }
 
+// The start of the next title line at or after from (a '~' after nothing but blanks on its
+// line); npos when none. A '~' is rare in data, so the rows are not walked line by line.
+std::size_t NextTitle(std::string_view text, std::size_t from) {
+  for (std::size_t at = from; (at = text.find('~', at)) != std::string_view::npos; ++at) {
+    std::size_t start = at;
+    while (start > 0 && (text[start - 1] == ' ' || text[start - 1] == '\t')) --start;
+    if (start == 0 || text[start - 1] == '\n') return start < from ? from : start;
+  }
+  return std::string_view::npos;
+}
+
+// The line feeds in text, eight bytes at a time: a data section's bytes are counted once here.
+int CountLines(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::int64_t count = 0;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t x = word ^ (kOnes * '\n');
+    // The high bit of each byte that is not zero, exactly (no carry crosses a byte).
+    const std::uint64_t nonZero = (((x & kLow7) + kLow7) | x) & ~kLow7;
+    // One per line feed in each byte, summed into the top byte by the multiplication.
+    count += static_cast<std::int64_t>(((~nonZero & ~kLow7) >> 7) * kOnes >> 56);
+  }
+  for (; p < end; ++p) count += *p == '\n';
+  return static_cast<int>(count);
+}
+
 std::vector<Section> SplitSections(std::string_view text) {
   std::vector<Section> sections;
-  detail::LineCursor lines(text);
-  std::size_t bodyStart = 0;
-  auto close = [&](std::size_t end) {
-    if (!sections.empty()) sections.back().body = text.substr(bodyStart, end - bodyStart);
-  };
-  for (std::string_view line; true;) {
-    const std::size_t lineStart = lines.Offset();
-    if (!lines.Next(line)) break;
-    const std::string_view trimmed = detail::TrimBlanks(line);
-    if (trimmed.empty() || trimmed[0] != '~') continue;
-    close(lineStart);
+  std::size_t at = NextTitle(text, 0);
+  int line = at == std::string_view::npos ? 0 : 1 + CountLines(text.substr(0, at));
+  while (at != std::string_view::npos) {
+    const std::size_t eol = text.find('\n', at);
+    const std::size_t bodyStart = eol == std::string_view::npos ? text.size() : eol + 1;
+    std::string_view title = text.substr(at, bodyStart - at);
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.remove_suffix(1);
     Section s;
-    s.titleLine = std::string(line);
-    s.line = lines.Line();
-    s.title = detail::ParseTitle(line);
+    s.titleLine = std::string(title);
+    s.line = line;
+    s.title = detail::ParseTitle(title);
     Classify(s);
+    at = NextTitle(text, bodyStart);
+    const std::size_t bodyEnd = at == std::string_view::npos ? text.size() : at;
+    s.body = text.substr(bodyStart, bodyEnd - bodyStart);
+    const int bodyLines = CountLines(s.body);
+    s.bodyLines = bodyLines + 1;
+    line += 1 + bodyLines;
     sections.push_back(std::move(s));
-    bodyStart = lines.Offset();
   }
-  close(text.size());
   return sections;
 }
 
@@ -257,7 +291,8 @@ void ReadDataSet(Document& doc, std::vector<Section>& sections, std::size_t at, 
     set.parameters = parameters->items;
   }
   if (!options.headerOnly)
-    detail::ReadRows(data.body, data.line + 1, set, {doc.delimiter, doc.null, &doc.messages});
+    detail::ReadRows(data.body, data.line + 1, data.bodyLines, set,
+                     {doc.delimiter, doc.null, &doc.messages});
   if (doc.Find(set.name))
     Tell(doc, Message::Severity::Notice, data.line, "a second data set named " + set.name);
   doc.datasets.push_back(std::move(set));
@@ -333,10 +368,11 @@ Document ReadText(std::string_view text, const ReadOptions& options) { return Re
 
 Document ReadFile(const std::string& path, const ReadOptions& options) {
   CFile file(path.c_str(), CFile::modeRead);
-  const std::uint64_t length = file.GetLength();
-  std::string text(static_cast<std::size_t>(length), '\0');
-  text.resize(file.Read(text.data(), text.size()));
-  return Read(text, options);
+  const auto length = static_cast<std::size_t>(file.GetLength());
+  // Not a std::string: its bytes would be written twice, zeroed and then read.
+  std::unique_ptr<char[]> bytes(new char[length == 0 ? 1 : length]);
+  const std::size_t got = file.Read(bytes.get(), length);
+  return Read(std::string_view(bytes.get(), got), options);
 }
 
 }  // namespace las3
