@@ -148,18 +148,24 @@ inline const char* ScanPlain(const char* p, const char* e, double& value) {
   const bool negative = p < e && *p == '-';
   if (p < e && (*p == '-' || *p == '+')) ++p;
   std::uint64_t acc = 0;
-  int count = 0;
-  int fraction = 0;
-  for (unsigned digit; p < e && (digit = numeric_detail::DigitOf(*p)) <= 9; ++p, ++count)
+  const char* const start = p;
+  for (unsigned digit; p < e && (digit = numeric_detail::DigitOf(*p)) <= 9; ++p)
     acc = acc * 10 + digit;
+  std::ptrdiff_t count = p - start;
+  std::ptrdiff_t fraction = 0;
   if (p < e && *p == '.') {
-    for (unsigned digit; ++p < e && (digit = numeric_detail::DigitOf(*p)) <= 9; ++count, ++fraction)
+    const char* const point = p;
+    for (unsigned digit; ++p < e && (digit = numeric_detail::DigitOf(*p)) <= 9;)
       acc = acc * 10 + digit;
+    fraction = p - point - 1;
+    count += fraction;
   }
   if (count == 0 || count > 19 || acc > (std::uint64_t{1} << 53) ||
       fraction >= numeric_detail::kExactPowers)
     return nullptr;
-  const double d = static_cast<double>(acc) / numeric_detail::kPow10[fraction];
+  // Signed, the conversion is one instruction (acc is at most 2^53).
+  const double d =
+      static_cast<double>(static_cast<std::int64_t>(acc)) / numeric_detail::kPow10[fraction];
   value = negative && acc != 0 ? -d : d;
   return p;
 }
