@@ -1,10 +1,13 @@
 #include "las3/Las3Reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -196,16 +199,52 @@ void ReadWell(Document& doc, Section& s) {
   doc.well.insert(doc.well.end(), items.begin(), items.end());
 }
 
+// Where each data section's definition and parameters are, found once for the file: a file of
+// many sections must not be searched once per section.
+struct SectionIndex {
+  std::unordered_map<std::string, std::size_t> definitions;      // upper-case name: the first
+  std::unordered_map<std::string, std::size_t> parameters;       // of LAS 3.0 names, the same
+  std::vector<std::size_t> olderDefinitions;                     // 2.0-style ~Curve, in order
+  std::unordered_map<std::size_t, std::size_t> olderParameters;  // 2.0-style ~Ascii: its ~P
+  std::unordered_set<std::string> names;                         // the data sets so far
+
+  explicit SectionIndex(const std::vector<Section>& sections);
+  const Section* Definition(const std::vector<Section>& sections, const std::string& name) const {
+    const auto found = definitions.find(AsciiUpper(name));
+    return found == definitions.end() ? nullptr : &sections[found->second];
+  }
+};
+
+SectionIndex::SectionIndex(const std::vector<Section>& sections) {
+  // A 2.0-style ~Parameter goes with the first ~Ascii after it; those after the last ~Ascii
+  // with that one, when it has none.
+  std::size_t pending = sections.size();
+  std::size_t lastOlderData = sections.size();
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const Section& s = sections[i];
+    if (s.kind == Kind::Definition) {
+      definitions.emplace(AsciiUpper(s.name), i);
+      if (s.legacy) olderDefinitions.push_back(i);
+    } else if (s.kind == Kind::Parameter && !s.legacy) {
+      parameters.emplace(AsciiUpper(s.name), i);
+    } else if (s.kind == Kind::Parameter && pending == sections.size()) {
+      pending = i;
+    } else if (s.kind == Kind::Data && s.legacy) {
+      if (pending != sections.size()) olderParameters.emplace(i, pending);
+      pending = sections.size();
+      lastOlderData = i;
+    }
+  }
+  if (pending != sections.size() && lastOlderData != sections.size())
+    olderParameters.emplace(lastOlderData, pending);
+}
+
 // The definition a data section reads its rows with; null when there is none.
-const Section* FindDefinition(Document& doc, std::vector<Section>& sections, std::size_t at) {
+const Section* FindDefinition(Document& doc, const std::vector<Section>& sections,
+                              const SectionIndex& index, std::size_t at) {
   const Section& data = sections[at];
-  auto named = [&](const std::string& name) -> const Section* {
-    for (const Section& s : sections)
-      if (s.kind == Kind::Definition && EqualsNoCase(s.name, name)) return &s;
-    return nullptr;
-  };
   if (data.title.hasBar && !data.title.association.empty()) {
-    if (const Section* def = named(data.title.association)) return def;
+    if (const Section* def = index.Definition(sections, data.title.association)) return def;
     Tell(doc, Message::Severity::Notice, data.line,
          "data section " + data.name + " names definition " + data.title.association +
              ", which does not exist: its columns are named by position");
@@ -213,20 +252,18 @@ const Section* FindDefinition(Document& doc, std::vector<Section>& sections, std
   }
   if (data.legacy) {
     // A 2.0-style ~Ascii reads with the ~Curve before it (or, failing that, after it).
-    const Section* found = nullptr;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      const Section& s = sections[i];
-      if (s.kind != Kind::Definition || !s.legacy) continue;
-      if (i < at || !found) found = &s;
-      if (i > at) break;
-    }
-    if (found) return found;
+    const std::vector<std::size_t>& older = index.olderDefinitions;
+    const auto after = std::upper_bound(older.begin(), older.end(), at);
+    if (after != older.begin()) return &sections[*(after - 1)];
+    if (after != older.end()) return &sections[*after];
   } else {
     std::string_view base;
-    std::string_view index;
-    detail::SplitIndex(data.name, base, index);
-    const Section* def = named(std::string(base) + "_Definition" + std::string(index));
-    if (!def && !index.empty()) def = named(std::string(base) + "_Definition");
+    std::string_view suffix;
+    detail::SplitIndex(data.name, base, suffix);
+    const Section* def =
+        index.Definition(sections, std::string(base) + "_Definition" + std::string(suffix));
+    if (!def && !suffix.empty())
+      def = index.Definition(sections, std::string(base) + "_Definition");
     if (def) {
       Tell(doc, Message::Severity::Notice, data.line,
            "data section " + data.name + " names no definition: read with " + def->name);
@@ -239,42 +276,32 @@ const Section* FindDefinition(Document& doc, std::vector<Section>& sections, std
 }
 
 // The parameter section of a data set: the one of its name, else the one of its name without
-// the index; for a 2.0-style block the ~Parameter before it (the last one when it is the last).
-Section* FindParameters(std::vector<Section>& sections, std::size_t at) {
+// the index; for a 2.0-style block its ~Parameter (SectionIndex).
+Section* FindParameters(std::vector<Section>& sections, const SectionIndex& index, std::size_t at) {
   const Section& data = sections[at];
   if (data.legacy) {
-    Section* found = nullptr;
-    for (std::size_t i = at; i-- > 0;) {
-      if (sections[i].kind == Kind::Data && sections[i].legacy) break;
-      if (sections[i].kind == Kind::Parameter && sections[i].legacy) found = &sections[i];
-    }
-    if (found) return found;
-    bool last = true;
-    for (std::size_t i = at + 1; i < sections.size(); ++i)
-      if (sections[i].kind == Kind::Data && sections[i].legacy) last = false;
-    for (std::size_t i = at + 1; last && i < sections.size(); ++i)
-      if (sections[i].kind == Kind::Parameter && sections[i].legacy) return &sections[i];
-    return nullptr;
+    const auto found = index.olderParameters.find(at);
+    return found == index.olderParameters.end() ? nullptr : &sections[found->second];
   }
   std::string_view base;
-  std::string_view index;
-  detail::SplitIndex(data.name, base, index);
+  std::string_view suffix;
+  detail::SplitIndex(data.name, base, suffix);
   for (const std::string_view name : {std::string_view(data.name), base}) {
-    for (Section& s : sections)
-      if (s.kind == Kind::Parameter && !s.legacy && EqualsNoCase(s.name, name)) return &s;
+    const auto found = index.parameters.find(AsciiUpper(std::string(name)));
+    if (found != index.parameters.end()) return &sections[found->second];
   }
   return nullptr;
 }
 
-void ReadDataSet(Document& doc, std::vector<Section>& sections, std::size_t at, int legacyCount,
-                 const ReadOptions& options) {
+void ReadDataSet(Document& doc, std::vector<Section>& sections, SectionIndex& index, std::size_t at,
+                 int legacyCount, const ReadOptions& options) {
   Section& data = sections[at];
   DataSet set;
   set.name = data.legacy && legacyCount > 1 ? data.name + "[" + std::to_string(legacyCount) + "]"
                                             : data.name;
   set.title = data.titleLine;
   set.line = data.line;
-  if (const Section* def = FindDefinition(doc, sections, at)) {
+  if (const Section* def = FindDefinition(doc, sections, index, at)) {
     set.definitionName = def->name;
     set.definitionLine = def->line;
     set.columns = detail::BuildColumns(def->items);
@@ -285,7 +312,7 @@ void ReadDataSet(Document& doc, std::vector<Section>& sections, std::size_t at, 
     set.definitionName = data.title.association;
     set.columns = detail::PositionalColumns(data.body, doc.delimiter);
   }
-  if (Section* parameters = FindParameters(sections, at)) {
+  if (Section* parameters = FindParameters(sections, index, at)) {
     parameters->used = true;
     set.parameterLine = parameters->line;
     set.parameters = parameters->items;
@@ -293,7 +320,7 @@ void ReadDataSet(Document& doc, std::vector<Section>& sections, std::size_t at, 
   if (!options.headerOnly)
     detail::ReadRows(data.body, data.line + 1, data.bodyLines, set,
                      {doc.delimiter, doc.null, &doc.messages});
-  if (doc.Find(set.name))
+  if (!index.names.insert(AsciiUpper(set.name)).second)
     Tell(doc, Message::Severity::Notice, data.line, "a second data set named " + set.name);
   doc.datasets.push_back(std::move(set));
 }
@@ -312,10 +339,12 @@ Document Read(std::string_view text, const ReadOptions& options) {
     if (s.kind == Kind::Parameter || s.kind == Kind::Definition)
       s.items = ParseItems(s, doc.delimiter);
   }
+  SectionIndex index(sections);
   int legacyCount = 0;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const Section& s = sections[i];
-    if (s.kind == Kind::Data) ReadDataSet(doc, sections, i, s.legacy ? ++legacyCount : 0, options);
+    if (s.kind == Kind::Data)
+      ReadDataSet(doc, sections, index, i, s.legacy ? ++legacyCount : 0, options);
     if (s.kind == Kind::Other) KeepAsText(doc, s);
   }
   for (const Section& s : sections) {
