@@ -98,21 +98,18 @@ std::size_t NextTitle(std::string_view text, std::size_t from) {
   return std::string_view::npos;
 }
 
-// The line feeds in text, eight bytes at a time: a data section's bytes are counted once here.
+// The line feeds in text: a data section's bytes are counted once here, in blocks whose count
+// fits a byte, a loop the compiler turns into vector compares.
 int CountLines(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
   const char* p = text.data();
   const char* const end = p + text.size();
   std::int64_t count = 0;
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    const std::uint64_t x = word ^ (kOnes * '\n');
-    // The high bit of each byte that is not zero, exactly (no carry crosses a byte).
-    const std::uint64_t nonZero = (((x & kLow7) + kLow7) | x) & ~kLow7;
-    // One per line feed in each byte, summed into the top byte by the multiplication.
-    count += static_cast<std::int64_t>(((~nonZero & ~kLow7) >> 7) * kOnes >> 56);
+  constexpr std::ptrdiff_t kBlock = 255;
+  for (; end - p >= kBlock; p += kBlock) {
+    unsigned char block = 0;
+    for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+      block = static_cast<unsigned char>(block + (p[i] == '\n'));
+    count += block;
   }
   for (; p < end; ++p) count += *p == '\n';
   return static_cast<int>(count);
