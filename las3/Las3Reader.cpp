@@ -204,6 +204,9 @@ struct SectionIndex {
   std::vector<std::size_t> olderDefinitions;                     // 2.0-style ~Curve, in order
   std::unordered_map<std::size_t, std::size_t> olderParameters;  // 2.0-style ~Ascii: its ~P
   std::unordered_set<std::string> names;                         // the data sets so far
+  // The bytes of parameter sections that may still be copied into data sets: one section shared
+  // by every data set of a file of many must not make the document grow as their product.
+  std::size_t parameterBudget = 0;
 
   explicit SectionIndex(const std::vector<Section>& sections);
   const Section* Definition(const std::vector<Section>& sections, const std::string& name) const {
@@ -213,6 +216,8 @@ struct SectionIndex {
 };
 
 SectionIndex::SectionIndex(const std::vector<Section>& sections) {
+  parameterBudget = std::size_t{1} << 20;
+  for (const Section& s : sections) parameterBudget += 8 * (s.titleLine.size() + s.body.size());
   // A 2.0-style ~Parameter goes with the first ~Ascii after it; those after the last ~Ascii
   // with that one, when it has none.
   std::size_t pending = sections.size();
@@ -309,7 +314,15 @@ void ReadDataSet(Document& doc, std::vector<Section>& sections, SectionIndex& in
     set.definitionName = data.title.association;
     set.columns = detail::PositionalColumns(data.body, doc.delimiter);
   }
-  if (Section* parameters = FindParameters(sections, index, at)) {
+  Section* parameters = FindParameters(sections, index, at);
+  if (parameters && parameters->body.size() > index.parameterBudget) {
+    Tell(doc, Message::Severity::Notice, data.line,
+         "parameter section " + parameters->title.word + " is not copied into data set " +
+             set.name + ": it has been copied into too many");
+    parameters = nullptr;
+  }
+  if (parameters) {
+    index.parameterBudget -= parameters->body.size();
     parameters->used = true;
     set.parameterLine = parameters->line;
     set.parameters = parameters->items;

@@ -308,3 +308,22 @@ TEST(Las3Reader, FilesThatCannotBeOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Las3Reader, OneParameterSectionSharedByManyDataSetsIsBounded) {
+  std::string text = Head("COMMA") + "~Log_Parameter\n";
+  for (int i = 0; i < 500; ++i) text += " P" + std::to_string(i) + ".M 1.5 : a parameter\n";
+  text += "~Log_Definition\n A. : a\n";
+  const int sets = 300;
+  for (int i = 1; i <= sets; ++i)
+    text += "~Log_Data[" + std::to_string(i) + "] | Log_Definition\n1\n";
+  const las3::Document doc = las3::ReadText(text);
+  ASSERT_EQ(doc.datasets.size(), static_cast<std::size_t>(sets));
+  EXPECT_EQ(doc.datasets.front().parameters.size(), 500u);
+  EXPECT_TRUE(doc.datasets.back().parameters.empty());
+  EXPECT_NE(FindMessage(doc, "copied into too many"), nullptr);
+  for (const las3::DataSet& set : doc.datasets) EXPECT_EQ(set.rows, 1);
+}
+
+}  // namespace
