@@ -54,6 +54,13 @@ std::string WithoutSuffix(std::string_view word, std::string_view suffix) {
   return std::string(base) + std::string(index);
 }
 
+// What a section title makes of its section. A title with '|' and a definition after it, or one
+// ending in _Data (any case, an [n] index after it), is a data section named without the _Data;
+// _Definition and _Parameter titles are the sections of those names. The 2.0 titles (~V, ~W,
+// ~C/~Curve, ~P/~Parameter, ~A/~Ascii) keep their meaning: each ~Ascii is a log data set of its
+// own, read with the ~Curve before it and given the ~Parameter before it; the first is named as
+// its title writes it ("ASCII", "A"), the n-th from the second on with [n] after it ("A[2]"), so
+// that several runs in one file keep their names apart. Anything else is kept as text.
 void Classify(Section& s) {
   const std::string& word = s.title.word;
   std::string_view base;
