@@ -27,7 +27,9 @@ const std::string* Column::TextAt(int row, int element) const {
 
 bool DataSet::IsLog() const {
   const std::string upper = AsciiUpper(name);
-  return upper == "LOG" || upper == "ASCII" || upper == "A" || upper.rfind("LOG[", 0) == 0;
+  // The second and later 2.0-style blocks of a file are named "ASCII[2]", "A[3]", ...
+  return upper == "LOG" || upper == "ASCII" || upper == "A" || upper.rfind("LOG[", 0) == 0 ||
+         upper.rfind("ASCII[", 0) == 0 || upper.rfind("A[", 0) == 0;
 }
 
 int DataSet::NumFileColumns() const {

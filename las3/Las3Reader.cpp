@@ -1,68 +1,424 @@
-// A stand-in for the LAS 3.0 reader until it lands: it tells a 3.0 file by its VERS line and
-// reads an empty document (a file that cannot be opened throws, as the reader will).
 #include "las3/Las3Reader.h"
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include "las3/Las3Data.h"
+#include "las3/Las3Lines.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"
+#include "util/StringUtils.h"
 
 namespace las3 {
 
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
+using detail::EndsWithNoCase;
+using detail::EqualsNoCase;
+
+enum class Kind { Version, Well, Parameter, Definition, Data, Other };
+
+struct Section {
+  Kind kind = Kind::Other;
+  bool legacy = false;  // a 2.0-style ~Parameter, ~Curve or ~Ascii block
+  std::string titleLine;
+  int line = 0;
+  detail::Title title;
+  std::string_view body;  // the lines after the title, up to the next title
+  std::string name;       // a data set's or a parameter section's name, a definition's title
+  std::vector<Item> items;
+  int bodyLines = 0;  // lines of the body, a part line at its end counted
+  bool used = false;
+};
+
+bool IsAnyOf(std::string_view word, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (EqualsNoCase(word, name)) return true;
+  return false;
 }
 
-bool StartsUpper(std::string_view s, std::string_view upper) {
-  if (s.size() < upper.size()) return false;
-  for (std::size_t i = 0; i < upper.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(s[i])) != upper[i]) return false;
-  return true;
+// Drops a suffix ("_Data") from a name's base, keeping its [n] index.
+std::string WithoutSuffix(std::string_view word, std::string_view suffix) {
+  std::string_view base;
+  std::string_view index;
+  detail::SplitIndex(word, base, index);
+  if (EndsWithNoCase(base, suffix)) base.remove_suffix(suffix.size());
+  return std::string(base) + std::string(index);
+}
+
+// What a section title makes of its section. A title with '|' and a definition after it, or one
+// ending in _Data (any case, an [n] index after it), is a data section named without the _Data;
+// _Definition and _Parameter titles are the sections of those names. The 2.0 titles (~V, ~W,
+// ~C/~Curve, ~P/~Parameter, ~A/~Ascii) keep their meaning: each ~Ascii is a log data set of its
+// own, read with the ~Curve before it and given the ~Parameter before it; the first is named as
+// its title writes it ("ASCII", "A"), the n-th from the second on with [n] after it ("A[2]"), so
+// that several runs in one file keep their names apart. Anything else is kept as text.
+void Classify(Section& s) {
+  const std::string& word = s.title.word;
+  std::string_view base;
+  std::string_view index;
+  detail::SplitIndex(word, base, index);
+  const bool legacyData = IsAnyOf(word, {"A", "ASCII"});
+  const bool noUnderscore = word.find('_') == std::string::npos;
+  const char first = word.empty() ? '\0' : AsciiUpper(word[0]);
+  if ((s.title.hasBar && !s.title.association.empty()) || EndsWithNoCase(base, "_Data") ||
+      legacyData) {
+    s.kind = Kind::Data;
+    s.legacy = legacyData;
+    s.name = WithoutSuffix(word, "_Data");
+  } else if (EndsWithNoCase(base, "_Definition")) {
+    s.kind = Kind::Definition;
+    s.name = word;
+  } else if (EndsWithNoCase(base, "_Parameter")) {
+    s.kind = Kind::Parameter;
+    s.name = WithoutSuffix(word, "_Parameter");
+  } else if (noUnderscore && first == 'V') {
+    s.kind = Kind::Version;
+  } else if (noUnderscore && first == 'W') {
+    s.kind = Kind::Well;
+  } else if (IsAnyOf(word, {"C", "CURVE", "CURVES"})) {
+    s.kind = Kind::Definition;
+    s.legacy = true;
+    s.name = word;
+  } else if (IsAnyOf(word, {"P", "PARAMETER", "PARAMETERS"})) {
+    s.kind = Kind::Parameter;
+    s.legacy = true;
+  }
+}
+
+// The start of the next title line at or after from (a '~' after nothing but blanks on its
+// line); npos when none. A '~' is rare in data, so the rows are not walked line by line.
+std::size_t NextTitle(std::string_view text, std::size_t from) {
+  for (std::size_t at = from; (at = text.find('~', at)) != std::string_view::npos; ++at) {
+    std::size_t start = at;
+    while (start > 0 && (text[start - 1] == ' ' || text[start - 1] == '\t')) --start;
+    if (start == 0 || text[start - 1] == '\n') return start < from ? from : start;
+  }
+  return std::string_view::npos;
+}
+
+// The line feeds in text: a data section's bytes are counted once here, in blocks whose count
+// fits a byte, a loop the compiler turns into vector compares.
+int CountLines(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::int64_t count = 0;
+  constexpr std::ptrdiff_t kBlock = 255;
+  for (; end - p >= kBlock; p += kBlock) {
+    unsigned char block = 0;
+    for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+      block = static_cast<unsigned char>(block + (p[i] == '\n'));
+    count += block;
+  }
+  for (; p < end; ++p) count += *p == '\n';
+  return static_cast<int>(count);
+}
+
+std::vector<Section> SplitSections(std::string_view text) {
+  std::vector<Section> sections;
+  std::size_t at = NextTitle(text, 0);
+  int line = at == std::string_view::npos ? 0 : 1 + CountLines(text.substr(0, at));
+  while (at != std::string_view::npos) {
+    const std::size_t eol = text.find('\n', at);
+    const std::size_t bodyStart = eol == std::string_view::npos ? text.size() : eol + 1;
+    std::string_view title = text.substr(at, bodyStart - at);
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.remove_suffix(1);
+    Section s;
+    s.titleLine = std::string(title);
+    s.line = line;
+    s.title = detail::ParseTitle(title);
+    Classify(s);
+    at = NextTitle(text, bodyStart);
+    const std::size_t bodyEnd = at == std::string_view::npos ? text.size() : at;
+    s.body = text.substr(bodyStart, bodyEnd - bodyStart);
+    const int bodyLines = CountLines(s.body);
+    s.bodyLines = bodyLines + 1;
+    line += 1 + bodyLines;
+    sections.push_back(std::move(s));
+  }
+  return sections;
+}
+
+std::vector<Item> ParseItems(const Section& s, char delimiter) {
+  std::vector<Item> items;
+  detail::LineCursor lines(s.body, 0, s.line);
+  for (std::string_view line; lines.Next(line);)
+    if (!detail::IsBlankOrComment(line))
+      items.push_back(detail::ParseItem(line, delimiter, lines.Line()));
+  return items;
+}
+
+void Tell(Document& doc, Message::Severity severity, int line, std::string text) {
+  doc.messages.push_back({severity, line, std::move(text)});
+}
+
+const Item* FindItem(const std::vector<Item>& items, std::string_view mnemonic) {
+  for (const Item& item : items)
+    if (EqualsNoCase(item.mnemonic, mnemonic)) return &item;
+  return nullptr;
+}
+
+// ~Version: VERS, WRAP and the delimiter, which every later value is split at.
+void ReadVersion(Document& doc, Section& s) {
+  doc.version = ParseItems(s, ' ');
+  if (const Item* vers = FindItem(doc.version, "VERS")) doc.vers = vers->value;
+  if (const Item* wrap = FindItem(doc.version, "WRAP"); wrap && EqualsNoCase(wrap->value, "YES"))
+    Tell(doc, Message::Severity::Notice, wrap->line,
+         "WRAP YES is not allowed in LAS 3.0: each line is read as one row");
+  if (const Item* dlm = FindItem(doc.version, "DLM")) {
+    if (EqualsNoCase(dlm->value, "COMMA")) {
+      doc.delimiter = ',';
+    } else if (EqualsNoCase(dlm->value, "TAB")) {
+      doc.delimiter = '\t';
+    } else if (!dlm->value.empty() && !EqualsNoCase(dlm->value, "SPACE")) {
+      Tell(doc, Message::Severity::Notice, dlm->line,
+           "DLM " + dlm->value + " is not SPACE, TAB or COMMA: SPACE is used");
+    }
+  }
+  for (Item& item : doc.version) detail::SplitValues(item.value, doc.delimiter, item.values);
+}
+
+void ReadWell(Document& doc, Section& s) {
+  std::vector<Item> items = ParseItems(s, doc.delimiter);
+  if (const Item* null = FindItem(items, "NULL"); null && !null->value.empty()) {
+    const std::string& v = null->value;
+    const char* b = v.data() + (v[0] == '+' ? 1 : 0);
+    double value = 0.0;
+    const auto result = std::from_chars(b, v.data() + v.size(), value);
+    if (result.ec == std::errc() && result.ptr == v.data() + v.size()) {
+      doc.null = value;
+    } else {
+      Tell(doc, Message::Severity::Notice, null->line,
+           "NULL " + v + " is not a number: -999.25 is used");
+    }
+  }
+  doc.well.insert(doc.well.end(), items.begin(), items.end());
+}
+
+// Where each data section's definition and parameters are, found once for the file: a file of
+// many sections must not be searched once per section.
+struct SectionIndex {
+  std::unordered_map<std::string, std::size_t> definitions;      // upper-case name: the first
+  std::unordered_map<std::string, std::size_t> parameters;       // of LAS 3.0 names, the same
+  std::vector<std::size_t> olderDefinitions;                     // 2.0-style ~Curve, in order
+  std::unordered_map<std::size_t, std::size_t> olderParameters;  // 2.0-style ~Ascii: its ~P
+  std::unordered_set<std::string> names;                         // the data sets so far
+  // The bytes of parameter sections that may still be copied into data sets: one section shared
+  // by every data set of a file of many must not make the document grow as their product.
+  std::size_t parameterBudget = 0;
+
+  explicit SectionIndex(const std::vector<Section>& sections);
+  const Section* Definition(const std::vector<Section>& sections, const std::string& name) const {
+    const auto found = definitions.find(AsciiUpper(name));
+    return found == definitions.end() ? nullptr : &sections[found->second];
+  }
+};
+
+SectionIndex::SectionIndex(const std::vector<Section>& sections) {
+  parameterBudget = std::size_t{1} << 20;
+  for (const Section& s : sections) parameterBudget += 8 * (s.titleLine.size() + s.body.size());
+  // A 2.0-style ~Parameter goes with the first ~Ascii after it; those after the last ~Ascii
+  // with that one, when it has none.
+  std::size_t pending = sections.size();
+  std::size_t lastOlderData = sections.size();
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const Section& s = sections[i];
+    if (s.kind == Kind::Definition) {
+      definitions.emplace(AsciiUpper(s.name), i);
+      if (s.legacy) olderDefinitions.push_back(i);
+    } else if (s.kind == Kind::Parameter && !s.legacy) {
+      parameters.emplace(AsciiUpper(s.name), i);
+    } else if (s.kind == Kind::Parameter && pending == sections.size()) {
+      pending = i;
+    } else if (s.kind == Kind::Data && s.legacy) {
+      if (pending != sections.size()) olderParameters.emplace(i, pending);
+      pending = sections.size();
+      lastOlderData = i;
+    }
+  }
+  if (pending != sections.size() && lastOlderData != sections.size())
+    olderParameters.emplace(lastOlderData, pending);
+}
+
+// The definition a data section reads its rows with; null when there is none.
+const Section* FindDefinition(Document& doc, const std::vector<Section>& sections,
+                              const SectionIndex& index, std::size_t at) {
+  const Section& data = sections[at];
+  if (data.title.hasBar && !data.title.association.empty()) {
+    if (const Section* def = index.Definition(sections, data.title.association)) return def;
+    Tell(doc, Message::Severity::Notice, data.line,
+         "data section " + data.name + " names definition " + data.title.association +
+             ", which does not exist: its columns are named by position");
+    return nullptr;
+  }
+  if (data.legacy) {
+    // A 2.0-style ~Ascii reads with the ~Curve before it (or, failing that, after it).
+    const std::vector<std::size_t>& older = index.olderDefinitions;
+    const auto after = std::upper_bound(older.begin(), older.end(), at);
+    if (after != older.begin()) return &sections[*(after - 1)];
+    if (after != older.end()) return &sections[*after];
+  } else {
+    std::string_view base;
+    std::string_view suffix;
+    detail::SplitIndex(data.name, base, suffix);
+    const Section* def =
+        index.Definition(sections, std::string(base) + "_Definition" + std::string(suffix));
+    if (!def && !suffix.empty())
+      def = index.Definition(sections, std::string(base) + "_Definition");
+    if (def) {
+      Tell(doc, Message::Severity::Notice, data.line,
+           "data section " + data.name + " names no definition: read with " + def->name);
+      return def;
+    }
+  }
+  Tell(doc, Message::Severity::Notice, data.line,
+       "data section " + data.name + " has no definition: its columns are named by position");
+  return nullptr;
+}
+
+// The parameter section of a data set: the one of its name, else the one of its name without
+// the index; for a 2.0-style block its ~Parameter (SectionIndex).
+Section* FindParameters(std::vector<Section>& sections, const SectionIndex& index, std::size_t at) {
+  const Section& data = sections[at];
+  if (data.legacy) {
+    const auto found = index.olderParameters.find(at);
+    return found == index.olderParameters.end() ? nullptr : &sections[found->second];
+  }
+  std::string_view base;
+  std::string_view suffix;
+  detail::SplitIndex(data.name, base, suffix);
+  for (const std::string_view name : {std::string_view(data.name), base}) {
+    const auto found = index.parameters.find(AsciiUpper(std::string(name)));
+    if (found != index.parameters.end()) return &sections[found->second];
+  }
+  return nullptr;
+}
+
+void ReadDataSet(Document& doc, std::vector<Section>& sections, SectionIndex& index, std::size_t at,
+                 int legacyCount, const ReadOptions& options) {
+  Section& data = sections[at];
+  DataSet set;
+  set.name = data.legacy && legacyCount > 1 ? data.name + "[" + std::to_string(legacyCount) + "]"
+                                            : data.name;
+  set.title = data.titleLine;
+  set.line = data.line;
+  if (const Section* def = FindDefinition(doc, sections, index, at)) {
+    set.definitionName = def->name;
+    set.definitionLine = def->line;
+    set.columns = detail::BuildColumns(def->items);
+    if (def->line > data.line)
+      Tell(doc, Message::Severity::Notice, data.line,
+           "data section " + set.name + " comes before its definition " + def->name);
+  } else {
+    set.definitionName = data.title.association;
+    set.columns = detail::PositionalColumns(data.body, doc.delimiter);
+  }
+  Section* parameters = FindParameters(sections, index, at);
+  if (parameters && parameters->body.size() > index.parameterBudget) {
+    Tell(doc, Message::Severity::Notice, data.line,
+         "parameter section " + parameters->title.word + " is not copied into data set " +
+             set.name + ": it has been copied into too many");
+    parameters = nullptr;
+  }
+  if (parameters) {
+    index.parameterBudget -= parameters->body.size();
+    parameters->used = true;
+    set.parameterLine = parameters->line;
+    set.parameters = parameters->items;
+  }
+  if (!options.headerOnly)
+    detail::ReadRows(data.body, data.line + 1, data.bodyLines, set,
+                     {doc.delimiter, doc.null, &doc.messages});
+  if (!index.names.insert(AsciiUpper(set.name)).second)
+    Tell(doc, Message::Severity::Notice, data.line, "a second data set named " + set.name);
+  doc.datasets.push_back(std::move(set));
+}
+
+void KeepAsText(Document& doc, const Section& s) {
+  doc.otherSections.push_back({s.titleLine, s.line, std::string(s.body)});
+}
+
+Document Read(std::string_view text, const ReadOptions& options) {
+  Document doc;
+  std::vector<Section> sections = SplitSections(text);
+  for (Section& s : sections)
+    if (s.kind == Kind::Version && doc.version.empty()) ReadVersion(doc, s);
+  for (Section& s : sections) {
+    if (s.kind == Kind::Well) ReadWell(doc, s);
+    if (s.kind == Kind::Parameter || s.kind == Kind::Definition)
+      s.items = ParseItems(s, doc.delimiter);
+  }
+  SectionIndex index(sections);
+  int legacyCount = 0;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const Section& s = sections[i];
+    if (s.kind == Kind::Data)
+      ReadDataSet(doc, sections, index, i, s.legacy ? ++legacyCount : 0, options);
+    if (s.kind == Kind::Other) KeepAsText(doc, s);
+  }
+  for (const Section& s : sections) {
+    if (s.kind != Kind::Parameter || s.used) continue;
+    Tell(doc, Message::Severity::Notice, s.line,
+         "parameter section " + s.title.word + " belongs to no data set: kept as text");
+    KeepAsText(doc, s);
+  }
+  return doc;
 }
 
 }  // namespace
 
 bool IsLas3Text(std::string_view text) {
+  text = text.substr(0, 64 * 1024);
+  detail::LineCursor lines(text);
   bool inVersion = false;
-  while (!text.empty()) {
-    const std::size_t eol = std::min(text.find('\n'), text.size());
-    const std::string_view line = Trimmed(text.substr(0, eol));
-    text.remove_prefix(std::min(eol + 1, text.size()));
-    if (!line.empty() && line[0] == '~') {
-      inVersion = StartsUpper(line, "~V");
-    } else if (inVersion && StartsUpper(line, "VERS")) {
-      const std::size_t dot = line.find('.');
-      if (dot == std::string_view::npos || !Trimmed(line.substr(4, dot - 4)).empty()) continue;
-      std::string_view value = line.substr(dot + 1);
-      value = Trimmed(value.substr(0, value.find(':')));
-      return value == "3" || value.rfind("3.", 0) == 0;
+  for (std::string_view line; lines.Next(line);) {
+    const std::string_view trimmed = detail::TrimBlanks(line);
+    if (!trimmed.empty() && trimmed[0] == '~') {
+      if (inVersion) return false;
+      Section s;
+      s.title = detail::ParseTitle(line);
+      Classify(s);
+      inVersion = s.kind == Kind::Version;
+      continue;
     }
+    if (!inVersion || detail::IsBlankOrComment(line)) continue;
+    const Item item = detail::ParseItem(line, ' ', 0);
+    if (!EqualsNoCase(item.mnemonic, "VERS")) continue;
+    const std::string& v = item.value;
+    return !v.empty() && v[0] == '3' && (v.size() == 1 || v[1] == '.');
   }
   return false;
 }
 
 bool IsLas3File(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::string head(65536, '\0');
-  file.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(file.gcount()));
-  return IsLas3Text(head);
+  CFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead)) return false;
+  try {
+    std::string head(64 * 1024, '\0');
+    head.resize(file.Read(head.data(), head.size()));
+    return IsLas3Text(head);
+  } catch (const CFileException&) {
+    return false;
+  }
 }
 
-Document ReadText(std::string_view, const ReadOptions&) { return Document(); }
+Document ReadText(std::string_view text, const ReadOptions& options) { return Read(text, options); }
 
 Document ReadFile(const std::string& path, const ReadOptions& options) {
-  CFile file;
-  CFileException error;
-  if (!file.Open(path.c_str(), CFile::modeRead, &error)) throw error;
-  return ReadText(std::string_view(), options);
+  CFile file(path.c_str(), CFile::modeRead);
+  const auto length = static_cast<std::size_t>(file.GetLength());
+  // Not a std::string: its bytes would be written twice, zeroed and then read.
+  std::unique_ptr<char[]> bytes(new char[length == 0 ? 1 : length]);
+  const std::size_t got = file.Read(bytes.get(), length);
+  return Read(std::string_view(bytes.get(), got), options);
 }
 
 }  // namespace las3
