@@ -161,7 +161,7 @@ TEST(Las3Load, ASmallFileLoadsItsFirstLogIntoTheWellAndTellsItsFaults) {
   // clean status.
   bool told = false, errors = false;
   for (const lasload::BoxRecord& box : outcome.boxes) {
-    told = told || box.text.rfind("Line 16: ", 0) == 0;
+    told = told || box.text.rfind("Line 17: ", 0) == 0;
     errors = errors || box.kind == lasload::BoxKind::Error;
   }
   EXPECT_TRUE(told);
