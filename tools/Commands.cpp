@@ -185,12 +185,14 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
     return ExitCode::Usage;
   }
   const lasload::LoadOutcome outcome = LoadForCommand(common, inPath, true);
-  if (!HasSamples(outcome)) return NotWritten(outPath, outcome);
-  // A stopped load's well ends its range at the samples read: it saves as a file that reads back.
-  HuxDekWell& well = *outcome.well;
   // Standard output is text unless binary is asked for: it is often a terminal.
   const bool asLas =
       conform || (to.empty() ? IsStandardOutput(outPath) || EndsWithLas(outPath) : to == "las");
+  // A LAS 3.0 file written as LAS 3.0 is its data sets, which need no log.
+  const bool asLas3 = asLas && !conform && outcome.las3;
+  if (!asLas3 && !HasSamples(outcome)) return NotWritten(outPath, outcome);
+  // A stopped load's well ends its range at the samples read: it saves as a file that reads back.
+  HuxDekWell& well = *outcome.well;
   int written = 0;
   ExitCode saved = ExitCode::Ok;
   if (conform) {
@@ -199,7 +201,7 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
   } else {
     saved = WriteOutput(outPath, [&](OutputTarget& out) {
       // A LAS 3.0 load is written as LAS 3.0, every data set of it; as binary, its well.
-      if (asLas && outcome.las3)
+      if (asLas3)
         written = lasload::SaveFile(out.Path(), *outcome.las3);
       else
         written = lasload::SaveFile(out.Path(), well,
@@ -208,7 +210,17 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
   }
   if (saved != ExitCode::Ok) return saved;
   // A LAS 3.0 file has no single range for the design's reader to count.
-  if (!IsStandardOutput(outPath) && !(asLas && outcome.las3)) TellIrregularStep(outPath, written);
+  if (!IsStandardOutput(outPath) && !asLas3) TellIrregularStep(outPath, written);
+  // The well is the first log alone: what else the file holds is not in what was written.
+  if (outcome.las3 && !asLas3) {
+    std::string others;
+    const las3::DataSet* log = outcome.las3->FirstLog();
+    for (const las3::DataSet& set : outcome.las3->datasets)
+      if (&set != log) others += (others.empty() ? "" : ", ") + set.name;
+    if (!others.empty())
+      std::fprintf(stderr, "lasload: warning: %s holds the first log only, not the data sets %s\n",
+                   OutputName(outPath).c_str(), others.c_str());
+  }
   // The output reads back as a whole well, though it holds part of one: say so.
   if (outcome.loss) {
     std::fprintf(stderr, "lasload: warning: %s holds what the load read, errors and all (%s)\n",

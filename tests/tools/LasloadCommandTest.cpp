@@ -1131,3 +1131,34 @@ TEST(LasloadOptions, ThreadsBelowOneAreRefusedPlainly) {
   }
   EXPECT_EQ(Lasload({"json", las.Path(), "--threads", "1"}).exit, 0);
 }
+
+// A LAS 3.0 file is converted to LAS 3.0, every data set of it, log or none; written as the
+// design's well (binary, --conform) it holds the first log alone, and the command says what was
+// left out.
+TEST(LasloadConvert, ALas3FileKeepsItsDataSetsOrSaysWhichWereLeftOut) {
+  const std::string head =
+      "~Version\n VERS. 3.0 :\n WRAP. NO :\n DLM. COMMA :\n~Well\n NULL. -999.25 :\n"
+      "~Core_Definition\n CORT.M : top {F}\n CDES. : description {S}\n"
+      "~Core_Data | Core_Definition\n 100.0, \"sand, fine\"\n 101.5, shale\n";
+  TempFile coreOnly(head);
+  TempFile out("", ".las");
+  ASSERT_EQ(Lasload({"convert", coreOnly.Path(), out.Path()}).exit, 0);
+  const json doc = Lasload({"json", out.Path()}).Json();
+  ASSERT_EQ(doc["datasets"].size(), 1u);
+  EXPECT_EQ(doc["datasets"][0]["name"], "Core");
+  EXPECT_EQ(doc["datasets"][0]["columns"][1]["values"], json::parse(R"(["sand, fine","shale"])"));
+
+  TempFile withLog(head +
+                   "~Log_Definition\n DEPT.M : depth {F}\n"
+                   "~Log_Data | Log_Definition\n 100.0\n 100.5\n");
+  TempFile bin("", ".bin");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"convert", withLog.Path(), bin.Path()},
+        std::vector<std::string>{"convert", "--conform", withLog.Path(), out.Path()}}) {
+    SCOPED_TRACE(args[1]);
+    const Outcome r = Lasload(args);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("holds the first log only, not the data sets Core"), std::string::npos)
+        << r.err;
+  }
+}
