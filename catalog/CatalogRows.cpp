@@ -333,14 +333,14 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
   if (outcome.shortfall) messages.push_back(*outcome.shortfall);
   if (outcome.error) messages.push_back(outcome.error->message);
 
-  // The check reads the file's bytes on its own, whatever the load made of them; binary-data
-  // files are not LAS text, so they have no findings.
+  // The check reads the file's bytes on its own, whatever the load made of them (LAS 3.0 files
+  // by their own rules); binary-data files are not LAS text, so they have no findings.
   FileRows rows;
   lasload::CheckReport report;
   std::string checkError;
   const bool checked =
       options.check && outcome.status != lasload::LoadStatus::FileError &&
-      outcome.format == lasload::InputFormat::Las &&
+      outcome.format != lasload::InputFormat::Binary &&
       lasload::CheckLasFile(path, lasload::CheckRules::FromFile, report, checkError);
   if (checked) {
     int seq = 0;

@@ -282,7 +282,7 @@ class Well:
         self.loss: Optional[str] = s.get("loss")
         #: Every message box the reader showed, with its answer.
         self.messages: List[Message] = [Message(*m) for m in s["messages"]]
-        #: The reader used: "las" or "binary" (of FORMATS).
+        #: The reader used: "las", "las3" or "binary" (of FORMATS).
         self.format: str = s["format"]
         #: The reading profile, one of PROFILES.
         self.profile: str = s["profile"]
@@ -396,7 +396,8 @@ def read(
              format told in a notice), "standard" (what the 2014 update of LAS 2.0 allows) or
              "design" (the format as designed, exactly): how much of what real files get wrong
              is taken.
-    format   "auto" (by the first ~A or ~B marker), "las" or "binary".
+    format   "auto" (LAS 3.0 when ~Version gives VERS 3.x, else by the first ~A or ~B
+             marker), "las", "las3" or "binary".
     nan      True: the null values (the file's NULL and -999.25) become NaN, in place, once the
              load is done; False: the values stay as in the file.
     threads  the threads that parse a large data section: None (the machine's cores) or an int of
