@@ -1,0 +1,1 @@
+#include "lastext/LasText.h"
