@@ -72,6 +72,10 @@ struct RowReader {
   std::vector<std::size_t> nonNumbers;  // per column, for the columns whose values decide
   std::vector<std::size_t> nonEmpty;
   std::vector<std::size_t> columnOf;  // per slot
+  // Per column, values of a number column that are not numbers, and the line of the first.
+  std::vector<std::size_t> unreadable;
+  std::vector<int> firstUnreadable;
+  int rowLine = 0;  // of the row being read
   int shortRows = 0;
   int longRows = 0;
 
@@ -84,7 +88,9 @@ struct RowReader {
     const Slot& slot = slots[k];
     if (slot.mode == Mode::Number) {
       double v;
-      slot.column->numbers.push_back(ParseNumber(b, e, v) && v != context.null ? v : kNaN);
+      const bool number = ParseNumber(b, e, v);
+      if (!number && b != e) CountUnreadable(columnOf[k]);
+      slot.column->numbers.push_back(number && v != context.null ? v : kNaN);
       return;
     }
     if (slot.mode == Mode::Text) {
@@ -104,9 +110,16 @@ struct RowReader {
       return;
     }
     ++nonEmpty[c];
-    if (!number) ++nonNumbers[c];
+    if (!number) {
+      ++nonNumbers[c];
+      CountUnreadable(c);
+    }
     slot.column->numbers.push_back(number ? v : kNaN);
     slot.column->text.Append(std::string_view(b, static_cast<std::size_t>(e - b)));
+  }
+
+  void CountUnreadable(std::size_t c) {
+    if (unreadable[c]++ == 0) firstUnreadable[c] = rowLine;
   }
 
   void StoreMissing(std::size_t k) {
@@ -178,6 +191,7 @@ const char* RowReader::ReadRow(const char* p, const char* const end, int lineNum
   constexpr bool spaced = delimiter == ' ';
   constexpr bool tabbed = delimiter == '\t';
   const std::size_t n = slots.size();
+  rowLine = lineNumber;
   const auto ends = [&](char c) { return c == '\n' || (spaced ? IsBlank(c) : c == delimiter); };
   const auto pad = [&](char c) { return c == ' ' || c == '\r' || (c == '\t' && !tabbed); };
   std::size_t k = 0;
@@ -253,6 +267,15 @@ void RowReader::Finish() {
       }
     }
     if (column.kind == CurveKind::DateTime) SetSeconds(column);
+    // A number column's words are lost to its nulls: told, never silently.
+    if (column.kind == CurveKind::Number && unreadable[c] > 0) {
+      context.messages->push_back({Message::Severity::Error, firstUnreadable[c],
+                                   std::to_string(unreadable[c]) +
+                                       (unreadable[c] == 1 ? " value of " : " values of ") +
+                                       column.mnemonic + " in " + set.name +
+                                       (unreadable[c] == 1 ? " is not a number; it is null"
+                                                           : " are not numbers; they are null")});
+    }
   }
   const struct {
     int count;
@@ -345,9 +368,11 @@ void ReadRows(std::string_view body, int firstLine, int lines, DataSet& set,
     if (FormatKind(column.format, known) == CurveKind::Number || !known)
       column.numbers.reserve(lineCount * static_cast<std::size_t>(column.dims));
   }
-  RowReader reader{context, set, {}, {}, {}, {}, 0, 0};
+  RowReader reader{context, set, {}, {}, {}, {}, {}, {}, 0, 0, 0};
   reader.nonNumbers.assign(set.columns.size(), 0);
   reader.nonEmpty.assign(set.columns.size(), 0);
+  reader.unreadable.assign(set.columns.size(), 0);
+  reader.firstUnreadable.assign(set.columns.size(), 0);
   for (std::size_t c = 0; c < set.columns.size(); ++c) {
     Column& column = set.columns[c];
     bool known = true;

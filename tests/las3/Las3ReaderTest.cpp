@@ -2,6 +2,7 @@
 // columns, the delimiters, and what a file gets wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -144,7 +145,11 @@ TEST(Las3Reader, ColumnKindsFromFormatsAndValues) {
   EXPECT_EQ(*set.columns[5].TextAt(1), "2");
   EXPECT_TRUE(std::isnan(set.columns[6].NumberAt(1)));  // a word among numbers
   EXPECT_DOUBLE_EQ(set.columns[6].NumberAt(2), 3);
-  EXPECT_TRUE(doc.messages.empty());
+  // The word lost to a null is told, at its row.
+  ASSERT_EQ(doc.messages.size(), 1u);
+  EXPECT_EQ(doc.messages[0].text, "1 value of NUMS in Core is not a number; it is null");
+  const std::string before = text.substr(0, text.find("-999.25, -999.25, 2e-1"));
+  EXPECT_EQ(doc.messages[0].line, 1 + std::count(before.begin(), before.end(), '\n'));
 }
 
 TEST(Las3Reader, TabDelimitedDateTimesAndArrays) {
@@ -208,6 +213,9 @@ TEST(Las3Reader, BadInputIsReadAndTold) {
        1, 1, "a second data set named Log", 11, Severity::Notice},
       {"wrap yes", Head("SPACE") + "~Log_Definition\n A. : a\n~Log_Data | Log_Definition\n1\n", 1,
        1, "", 0, Severity::Notice},
+      {"a word in a number column",
+       Head("COMMA") + "~Log_Definition\n A. : a {F}\n~Log_Data | Log_Definition\n1\nx\n2\n", 3, 1,
+       "1 value of A in Log is not a number; it is null", 11, Severity::Error},
   };
   cases[6].text.replace(cases[6].text.find("WRAP. NO"), 8, "WRAP. YES");
   cases[6].message = "WRAP YES is not allowed";
