@@ -46,14 +46,14 @@ def test_odd_bytes_kept_and_text_decoded():
     assert text.to_bytes() == data.replace(b": WELL\r", b": NAME\r")
 
 
-# (file, key, new value, the item's field to read back: a section and mnemonic of the Well).
+# (file, key, new value, the field read back from the edited file's Well and LasText).
 ONE_LINE_EDITS = [
-    ("unwrapped.las", "W.WELL", "NEW WELL 1", lambda w: w.info["WELL"].value),
-    ("unwrapped.las", "C.GR.unit", "API", lambda w: w.curves["GR"].unit),
-    ("wrapped.las", "P.BHT", "42.5", lambda w: w.params["BHT"].value),
-    ("wrapped.las", "V.WRAP.desc", "WRAPPED", lambda w: w.info["WRAP"].description),
+    ("unwrapped.las", "W.WELL", "NEW WELL 1", lambda w, t: w.info["WELL"].value),
+    ("unwrapped.las", "C.GR.unit", "API", lambda w, t: w.curves["GR"].unit),
+    ("wrapped.las", "P.BHT", "42.5", lambda w, t: str(w.params["BHT"].value)),
+    ("wrapped.las", "V.WRAP.desc", "WRAPPED", lambda w, t: t.get("V", "WRAP", "desc")),
     # A 1.2 ~W item gives its value after the colon.
-    ("version12.las", "W.COMP", "OTHER PETROLEUM", lambda w: w.info["COMP"].value),
+    ("version12.las", "W.COMP", "OTHER PETROLEUM", lambda w, t: w.info["COMP"].value),
 ]
 
 
@@ -64,7 +64,7 @@ def test_one_edit_changes_one_line_and_loads_back(tmp_path, name, key, value, re
     assert lasload.edit(path, set={key: value}, out=out) == lasload.Edited(1, 1)
     before, after = path.read_bytes(), out.read_bytes()
     assert len(changed_lines(before, after)) == 1
-    assert read_back(lasload.read(out, answer="yes")) == (float(value) if key.startswith("P.") else value)
+    assert read_back(lasload.read(out, answer="yes"), lasload.LasText(out)) == value
     same_data(path, out)
 
 
@@ -147,6 +147,6 @@ def test_text_edits_and_diff():
     assert text.to_bytes().count(b"-9999") == 0 and text.lines_changed == 3
     diff = text.diff("old.las", "new.las")
     assert diff.startswith("--- old.las\n+++ new.las\n@@ ")
-    assert "\n-ILD .OHMM" in diff and "\n+RESD.OHMM" in diff
+    assert "\n-ILD .OHMM" in diff and "\n+RESD .OHMM" in diff
     with pytest.raises(TypeError):
         text.save()  # made from bytes, it has no file of its own
