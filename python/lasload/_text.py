@@ -16,6 +16,7 @@ given as str are written as UTF-8; bytes are written as they are (a Latin-1 file
 
 from __future__ import annotations
 
+import numbers as _numbers
 import os as _os
 from typing import Any, Iterable, List, Mapping, NamedTuple, Optional, Sequence, Tuple, Union
 
@@ -60,9 +61,12 @@ def _key(key: Text) -> Tuple[Text, Text, str]:
 
 
 def _null_text(value: Any) -> Text:
-    if isinstance(value, bool) or not isinstance(value, (str, bytes, int, float)):
+    """A null given as a number as Python writes it (-999.25); a str or bytes as it is."""
+    if isinstance(value, (str, bytes)):
+        return value
+    if isinstance(value, bool) or not isinstance(value, _numbers.Real):
         raise TypeError(f"a null must be str, bytes or a number, not {type(value).__name__}")
-    return value if isinstance(value, (str, bytes)) else repr(value)
+    return str(value)
 
 
 class LasText:
