@@ -60,12 +60,12 @@ def _key(key: Text) -> Tuple[Text, Text, str]:
     return parts[0], parts[1], field.decode() if isinstance(field, bytes) else field
 
 
-def _null_text(value: Any) -> Text:
-    """A null given as a number as Python writes it (-999.25); a str or bytes as it is."""
+def _written(value: Any) -> Text:
+    """A value given as a number as Python writes it (-999.25); a str or bytes as it is."""
     if isinstance(value, (str, bytes)):
         return value
     if isinstance(value, bool) or not isinstance(value, _numbers.Real):
-        raise TypeError(f"a null must be str, bytes or a number, not {type(value).__name__}")
+        raise TypeError(f"a value must be str, bytes or a number, not {type(value).__name__}")
     return str(value)
 
 
@@ -123,19 +123,20 @@ class LasText:
         section has no such item."""
         return self._text.get(section, mnemonic, field)
 
-    def set(self, key: Text, value: Text) -> None:
-        """Sets a field: ``set("W.UWI", "100123405607W500")``, ``set("C.GR.unit", "GAPI")``.
-        The line keeps its columns where the new text fits in the old field's width."""
+    def set(self, key: Text, value: Any) -> None:
+        """Sets a field: ``set("W.UWI", "100123405607W500")``, ``set("C.GR.unit", "GAPI")``,
+        ``set("P.BHT", 41.5)`` (a number as str() writes it). The line keeps its columns where
+        the new text fits in the old field's width."""
         section, mnemonic, field = _key(key)
-        self._text.set(section, mnemonic, field, value)
+        self._text.set(section, mnemonic, field, _written(value))
 
-    def add(self, key: Text, value: Text = "", unit: Text = "", description: Text = "") -> None:
+    def add(self, key: Text, value: Any = "", unit: Text = "", description: Text = "") -> None:
         """Adds an item after the section's last item line: ``add("W.LIC", "12345",
         description="LICENCE")``."""
         section, mnemonic, field = _key(key)
         if field != "value":
             raise ValueError(f"an added item's key is SECTION.MNEM, not {key!r}")
-        self._text.add(section, mnemonic, unit, value, description)
+        self._text.add(section, mnemonic, unit, _written(value), description)
 
     def delete(self, key: Text) -> None:
         """Deletes the item's line: ``delete("P.BHT")``."""
@@ -158,7 +159,7 @@ class LasText:
     def set_null(self, value: Any, data: bool = False) -> None:
         """Sets the NULL item's value; with data, also every data value equal to the old null
         (as a number: -999.25 and -999.250 alike) becomes the new text, each in place."""
-        self._text.set_null(_null_text(value), bool(data))
+        self._text.set_null(_written(value), bool(data))
 
     def diff(self, old: str = "a", new: str = "b") -> str:
         """The change as a unified diff ("--- old", "+++ new", 3 lines of context); "" when
@@ -204,7 +205,7 @@ def _add(text: LasText, item: _Added) -> None:
 
 def edit(
     path: PathLike,
-    set: Optional[Mapping[Text, Text]] = None,
+    set: Optional[Mapping[Text, Any]] = None,
     delete: Iterable[Text] = (),
     rename: Optional[Mapping[Text, Text]] = None,
     add: Iterable[_Added] = (),

@@ -50,7 +50,7 @@ def test_odd_bytes_kept_and_text_decoded():
 ONE_LINE_EDITS = [
     ("unwrapped.las", "W.WELL", "NEW WELL 1", lambda w, t: w.info["WELL"].value),
     ("unwrapped.las", "C.GR.unit", "API", lambda w, t: w.curves["GR"].unit),
-    ("wrapped.las", "P.BHT", "42.5", lambda w, t: str(w.params["BHT"].value)),
+    ("wrapped.las", "P.BHT", 42.5, lambda w, t: w.params["BHT"].value),  # a number as str() has it
     ("wrapped.las", "V.WRAP.desc", "WRAPPED", lambda w, t: t.get("V", "WRAP", "desc")),
     # A 1.2 ~W item gives its value after the colon.
     ("version12.las", "W.COMP", "OTHER PETROLEUM", lambda w, t: w.info["COMP"].value),
