@@ -156,6 +156,7 @@ PYBIND11_MODULE(_lasload, m) {
 
   lp::LoadClass load = lp::AddLoad(m);
   lp::AddOutputs(m, load);
+  lp::AddLasText(m);
 #ifdef LASLOAD_HAVE_CATALOG
   lp::AddCatalog(m);
 #endif

@@ -8,6 +8,7 @@
     well.info["WELL"].value   # a header item
     df = well.to_pandas()     # indexed by the first curve (pandas needed)
     well.datasets["Core"]     # a LAS 3.0 file's data set of that name (every one, in file order)
+    lasload.edit("well.las", set={"W.UWI": "100123405607W500"})  # that line alone rewritten
 
 Loads release the GIL from start to end, so a ThreadPoolExecutor that reads many files keeps
 as many cores busy as it has threads.
@@ -23,12 +24,14 @@ from typing import Any, Callable, Dict, Iterator, List, Mapping, NamedTuple, Opt
 import numpy as _np
 
 from . import _lasload
+from ._text import Edited, LasText, TextItem, edit
 
 __version__: str = _lasload.__version__
 
 __all__ = [
     "read",
     "write",
+    "edit", "LasText", "TextItem", "Edited",
     "Well",
     "Curve",
     "Item",
