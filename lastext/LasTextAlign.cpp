@@ -9,6 +9,9 @@ namespace {
 
 bool IsPad(char c) { return c == ' ' || c == '\t'; }
 
+// The most blanks after a field that still ends in a right-aligned column.
+constexpr std::size_t kRightAlignedGap = 3;
+
 // n blanks: the line's own from at on, as many as there are, then spaces.
 std::string PadFrom(const std::string& text, std::size_t at, std::size_t n) {
   std::size_t own = 0;
@@ -32,8 +35,10 @@ std::string ReplaceSpan(const std::string& text, const Span& span, const std::st
     const bool blank = !value.empty() && pb == 0 && b > 0 && text[b - 1] == ':';
     return text.substr(0, b) + (blank ? " " : "") + value + text.substr(e);
   }
-  if (pa < pb && pb >= 2) {
-    // Right-aligned: the right edge stays, the padding before gives way down to one blank.
+  if (pa < pb && pb >= 2 && pa <= kRightAlignedGap) {
+    // Right-aligned (it ends near what follows, more blanks before it): the right edge stays,
+    // the padding before gives way down to one blank. A field with room after it is a
+    // left-aligned column ("WELL.   EXAMPLE 1-23       :WELL"), whatever the padding before.
     const std::size_t from = b - pb;
     const std::size_t room = pb + width;
     const std::size_t pad = value.size() + 1 <= room ? room - value.size() : 1;

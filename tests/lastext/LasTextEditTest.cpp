@@ -181,3 +181,10 @@ TEST(LasTextEdit, DeleteTakesTheItemsLineOnly) {
 }
 
 }  // namespace
+
+// A value with room after it is a left-aligned column, however far it stands from the dot.
+TEST(LasTextEdit, AValueWithRoomAfterItKeepsItsLeftEdge) {
+  LasText text = LasText::Parse("~W\nWELL.           EXAMPLE 1-23         :WELL\n");
+  ASSERT_EQ(text.Set("W", "WELL", Field::Value, "ABC"), "");
+  EXPECT_EQ(text.GetLines()[1].text, "WELL.           ABC                  :WELL");
+}
