@@ -123,9 +123,15 @@ int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why) {
                                  [](const lastext::Line& a, const lastext::Line& b) {
                                    return a.text == b.text && a.end == b.end;
                                  });
-    if (!same)
+    if (same) continue;
+    // An item is counted once, whatever the operations on it; a renamed curve under its new name.
+    if (op.kind == EditKind::Rename) {
+      items.erase("C." + AsciiLower(op.mnemonic));
+      items.insert("C." + AsciiLower(op.value));
+    } else {
       items.insert(op.kind == EditKind::Null ? "W.null"
                                              : op.section + "." + AsciiLower(op.mnemonic));
+    }
   }
   return static_cast<int>(items.size());
 }
