@@ -100,30 +100,40 @@ void WriteText(lasload::ReplaceFile& temporary, const std::string& text) {
 // Loads the file and the edited text written beside it: an empty string when both load alike,
 // else how they differ.
 std::string CheckLoad(const lasload::ReplaceFile& temporary, const std::string& path,
-                      const lasload::LoadOptions& load) {
+                      lasload::LoadOptions load) {
+  // Both read by the reader the file calls for, found once.
+  if (load.format == lasload::InputFormat::Auto) load.format = lasload::DetectFormat(path);
   const std::string before = Shape(lasload::LoadFile(path, load));
   const std::string after = Shape(lasload::LoadFile(temporary.TempPath(), load));
   if (before == after) return "";
   return "the edited text loads as " + after + ", the file as " + before;
 }
 
+// The line an operation edits, as it stands before it; -1 for one that adds a line.
+int LineOf(const lastext::LasText& text, const EditOperation& op) {
+  const lastext::TextItem* item = op.kind == EditKind::Null     ? text.Find("W", "NULL")
+                                  : op.kind == EditKind::Rename ? text.Find("C", op.mnemonic)
+                                  : op.kind == EditKind::Add    ? nullptr
+                                                             : text.Find(op.section, op.mnemonic);
+  return item ? item->line : -1;
+}
+
 // Applies the operations in order; the count of items they changed, or -1 with why.
 int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why) {
   std::set<std::string> items;
   for (const EditOperation& op : job.operations) {
-    const std::vector<lastext::Line> before = text.GetLines();
+    // Each operation rewrites its item's line, adds a line or removes one: enough to tell
+    // whether it changed anything, without a copy of every line.
+    const int line = LineOf(text, op);
+    const std::size_t count = text.GetLines().size();
+    const std::string before = line >= 0 ? text.GetLines()[line].text : std::string();
     why = ApplyOperation(text, op);
     if (!why.empty()) {
       why = op.text + ": " + why;
       return -1;
     }
-    const std::vector<lastext::Line>& after = text.GetLines();
-    const bool same = before.size() == after.size() &&
-                      std::equal(before.begin(), before.end(), after.begin(),
-                                 [](const lastext::Line& a, const lastext::Line& b) {
-                                   return a.text == b.text && a.end == b.end;
-                                 });
-    if (same) continue;
+    if (count == text.GetLines().size() && (line < 0 || text.GetLines()[line].text == before))
+      continue;
     // An item is counted once, whatever the operations on it; a renamed curve under its new name.
     if (op.kind == EditKind::Rename) {
       items.erase("C." + AsciiLower(op.mnemonic));
