@@ -261,17 +261,20 @@ void AddEditOptions(CLI::App& app, EditArgs& args) {
                "Print a unified diff of what would change; write nothing");
   struct Operation {
     const char* name;
+    const char* form;
     const char* help;
   };
   static const Operation operations[] = {
-      {"--set", "SECTION.MNEM[.FIELD]=VALUE: a field (value, unit, desc, mnem) of an item"},
-      {"--add", "SECTION.MNEM[.UNIT]=VALUE[:DESC]: a new item after the section's last"},
-      {"--delete", "SECTION.MNEM: remove an item's line"},
-      {"--rename", "C.OLD=NEW: a curve's mnemonic (its data column stays)"},
-      {"--null", "VALUE: the NULL item's value"}};
+      {"--set", "SECTION.MNEM[.FIELD]=VALUE",
+       "A field of an item: value (the default), unit, desc or mnem (format, assoc for LAS 3.0)"},
+      {"--add", "SECTION.MNEM[.UNIT]=VALUE[:DESC]", "A new item after the section's last item"},
+      {"--delete", "SECTION.MNEM", "Remove an item's line"},
+      {"--rename", "C.OLD=NEW", "A curve's mnemonic (its data column stays)"},
+      {"--null", "VALUE", "The NULL item's value"}};
   auto options = std::make_shared<std::vector<CLI::Option*>>();
   for (const Operation& o : operations) {
     options->push_back(app.add_option(o.name, CLI::callback_t(), o.help)
+                           ->type_name(o.form)
                            ->type_size(1)
                            ->expected(1)
                            ->allow_extra_args(false)
@@ -281,7 +284,8 @@ void AddEditOptions(CLI::App& app, EditArgs& args) {
                "With --null: the data values equal to the old null become the new one");
   app.add_option("--from-csv", args.fromCsv,
                  "A map of files to operations: the header path,operation, then one operation a "
-                 "line (needs --in-place or --dry-run)");
+                 "line (needs --in-place or --dry-run)")
+      ->type_name("MAP.csv");
   app.add_option("--jobs", args.jobs, "Files edited at once (default and most: the cores)")
       ->check(AtLeastOne());
   // The operations in the order given: each occurrence of an option is the next of its results.
