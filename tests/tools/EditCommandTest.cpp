@@ -323,3 +323,25 @@ TEST_F(EditFolder, UsageErrorsWriteNothing) {
     EXPECT_EQ(Read(b), Las());
   }
 }
+
+// A LAS 3.0 parameter with a format and an association: one line changes, the file still loads as
+// LAS 3.0 with the new value, its format and association kept.
+TEST(Edit, Las3ParameterKeepsItsFormatAndAssociation) {
+  const std::string las3 =
+      "~Version\nVERS. 3.0 : CWLS\nWRAP. NO :\nDLM . COMMA :\n~Well\nSTRT.M 1000 :\n"
+      "STOP.M 1001 :\nSTEP.M 0.5 :\nNULL. -999.25 :\n~Log_Parameter\n"
+      "BS  .MM  200.0 : BIT SIZE {F} | 1\n~Log_Definition\nDEPT.M : DEPTH {F}\nGR.API : GAMMA {F}\n"
+      "~Log_Data | Log_Definition\n1000,10\n1000.5,-999.25\n1001,30\n";
+  TempFile file(las3);
+  const Outcome r = Lasload({"edit", file.Path(), "--set", "Log_Parameter.BS=215.9"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::vector<std::string> in = Lines(las3), out = Lines(r.out);
+  ASSERT_EQ(in.size(), out.size());
+  for (std::size_t i = 0; i < in.size(); ++i) EXPECT_EQ(in[i] != out[i], i == 10) << out[i];
+  const json doc = LoadJson(r.out);
+  EXPECT_EQ(doc["format"], "las3");
+  EXPECT_EQ(doc["datasets"][0]["parameters"][0],
+            json::parse(R"({"mnem":"BS","unit":"MM","value":"215.9","desc":"BIT SIZE",
+                            "format":"F","association":"1"})"));
+  EXPECT_EQ(Data(doc), Data(LoadJson(las3)));
+}
