@@ -11,6 +11,7 @@
 
 #include "host/LoadFile.h"
 #include "lasload/Version.h"
+#include "tools/CommandEdit.h"
 #include "tools/CommandLoad.h"
 #include "tools/Commands.h"
 #include "tools/Interrupt.h"
@@ -245,6 +246,14 @@ void AddCheck(Subcommands& subcommands) {
       ->check(CLI::IsMember({"1.2", "2.0"}));
 }
 
+void AddEdit(Subcommands& subcommands, const CommonOptions& common) {
+  auto args = std::make_shared<lasload_tool::EditArgs>();
+  CLI::App* edit = subcommands.Add(
+      "edit", "Change header items of LAS files, every line not edited kept byte for byte",
+      [&common, args] { return lasload_tool::RunEdit(common, *args); });
+  lasload_tool::AddEditOptions(*edit, *args);
+}
+
 #ifdef LASLOAD_HAVE_CATALOG
 void AddCatalog(Subcommands& subcommands, const CommonOptions& common) {
   auto args = std::make_shared<lasload_tool::CatalogArgs>();
@@ -318,6 +327,7 @@ ExitCode Run(int argc, char** argv) {
   AddConvert(subcommands, common);
   AddPlot(subcommands, common);
   AddCheck(subcommands);
+  AddEdit(subcommands, common);
 #ifdef LASLOAD_HAVE_CATALOG
   AddCatalog(subcommands, common);
 #endif

@@ -1,0 +1,347 @@
+// lasload edit run end to end: each operation changes exactly the lines it must and the file
+// loads back with the new value and the same data; refusals, --in-place, --dry-run, the map and
+// the order of operations.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempFile.h"
+#include "tests/tools/RunLasload.h"
+
+using lasload_test::Lasload;
+using lasload_test::Outcome;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lines (0-based): 8 COMP, 9 WELL, 10 UWI, 13 GR, 16 BHT, 18-20 data.
+const std::string kLas =
+    "~V\nVERS.   2.0 : CWLS\nWRAP.   NO  : ONE LINE PER STEP\n~W\n"
+    "STRT.M     1000 : START\nSTOP.M     1001 : STOP\nSTEP.M      0.5 : STEP\n"
+    "NULL.   -999.25 : NULL VALUE\nCOMP.   ACME    : OPERATOR\nWELL.   TEST 1  : WELL\n"
+    "UWI .   100000000000W500 : UNIQUE WELL ID\n~C\n"
+    "DEPT.M          : DEPTH\nGR  .API        : GAMMA RAY\nILD .OHMM       : RESISTIVITY\n"
+    "~P\nBHT .DEGC  35.5 : BOTTOM HOLE TEMPERATURE\n~A\n"
+    "1000    10.5    1.25\n1000.5  20.5    -999.25\n1001    -999.25 3.5\n";
+
+const std::string kWrapped =
+    "~V\nVERS. 2.0 :\nWRAP. YES :\n~W\nSTRT.M 1000 :\nSTOP.M 1000.5 :\nSTEP.M 0.5 :\n"
+    "NULL. -999.25 :\n~C\nDEPT.M :\nGR.API :\nILD.OHMM :\n~A\n1000\n10.5 -999.25\n1000.5\n"
+    "-999.25 3.5\n";
+
+std::string Las() { return kLas; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const json& Item(const json& list, const std::string& mnem) {
+  for (const json& item : list) {
+    if (item["mnem"] == mnem) return item;
+  }
+  static const json none;
+  return none;
+}
+
+json LoadJson(const std::string& text) {
+  TempFile file(text);
+  const Outcome r = Lasload({"json", file.Path()});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  return r.exit == 0 ? r.Json() : json();
+}
+
+std::vector<std::vector<float>> Data(const json& doc) {
+  std::vector<std::vector<float>> data;
+  for (const json& curve : doc["well"]["curves"]) data.push_back(curve["values"]);
+  return data;
+}
+
+// A folder of the test's own, removed at its end.
+class EditFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lasload-edit.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const fs::path path = m_dir / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::size_t Entries() const {
+    std::size_t n = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir)) n += entry.is_regular_file();
+    return n;
+  }
+  fs::path m_dir;
+};
+
+}  // namespace
+
+// Each operation: the edited text (on standard output) differs from the file in exactly the
+// lines expected, and loads with the new value and, but for the null, the same data.
+TEST(Edit, EachOperationChangesItsLinesAndLoadsBack) {
+  struct Case {
+    std::vector<std::string> ops;
+    std::vector<int> changed;  // lines replaced; or, with `added`/`removed`, the line's index
+    int added, removed;
+    std::function<void(const json&)> check;
+  };
+  const std::vector<Case> cases = {
+      {{"--set", "W.UWI=100123405607W500"},
+       {10},
+       0,
+       0,
+       [](const json& w) { EXPECT_EQ(Item(w["info"], "UWI")["value"], "100123405607W500"); }},
+      {{"--set", "C.GR.unit=GAPI"},
+       {13},
+       0,
+       0,
+       [](const json& w) { EXPECT_EQ(w["curves"][1]["unit"], "GAPI"); }},
+      {{"--set", "W.COMP.desc=COMPANY"},
+       {8},
+       0,
+       0,
+       [](const json& w) {
+         EXPECT_EQ(Item(w["info"], "COMP")["desc"], "COMPANY");
+         EXPECT_EQ(Item(w["info"], "COMP")["value"], "ACME");
+       }},
+      {{"--set", "P.BHT=41.25"},
+       {16},
+       0,
+       0,
+       [](const json& w) { EXPECT_EQ(Item(w["params"], "BHT")["value"], 41.25); }},
+      {{"--add", "P.MDEN.G/CC=2.71:MATRIX DENSITY"},
+       {17},
+       1,
+       0,
+       [](const json& w) {
+         EXPECT_EQ(Item(w["params"], "MDEN")["value"], 2.71);
+         EXPECT_EQ(Item(w["params"], "MDEN")["desc"], "MATRIX DENSITY");
+       }},
+      {{"--delete", "P.BHT"},
+       {16},
+       0,
+       1,
+       [](const json& w) { EXPECT_TRUE(Item(w["params"], "BHT").is_null()); }},
+      {{"--rename", "C.GR=GRC"},
+       {13},
+       0,
+       0,
+       [](const json& w) { EXPECT_EQ(w["curves"][1]["mnem"], "GRC"); }},
+      {{"--null", "-9999"}, {7}, 0, 0, [](const json& w) { EXPECT_EQ(w["null"], -9999); }},
+  };
+  const json before = LoadJson(Las());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ops[0] + " " + c.ops[1]);
+    TempFile file(Las());
+    std::vector<std::string> args = {"edit", file.Path()};
+    args.insert(args.end(), c.ops.begin(), c.ops.end());
+    const Outcome r = Lasload(args);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(file.Read(), Las());
+    std::vector<std::string> in = Lines(Las()), out = Lines(r.out);
+    if (c.added) out.erase(out.begin() + c.changed[0]);
+    if (c.removed) in.erase(in.begin() + c.changed[0]);
+    ASSERT_EQ(in.size(), out.size()) << r.out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const bool expected = !c.added && !c.removed &&
+                            std::find(c.changed.begin(), c.changed.end(), i) != c.changed.end();
+      EXPECT_EQ(in[i] != out[i], expected) << "line " << i << ": " << out[i];
+    }
+    const json after = LoadJson(r.out);
+    c.check(after["well"]);
+    if (c.ops[0] != "--null") {
+      EXPECT_EQ(Data(after), Data(before));
+    }
+    EXPECT_NE(r.err.find(file.Path() + ": 1 item changed, 1 line changed"), std::string::npos)
+        << r.err;
+  }
+}
+
+// --null with --null-data: the old nulls become the new one in the data, wrapped or not, and the
+// file loads back with the same values (old nulls as the new null).
+TEST(Edit, NullDataOnWrappedAndUnwrappedFiles) {
+  for (const std::string& text : {Las(), kWrapped}) {
+    TempFile file(text);
+    const Outcome r = Lasload({"edit", file.Path(), "--null", "-9999.0", "--null-data"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out.find("-999.25"), std::string::npos) << r.out;
+    const std::vector<std::string> in = Lines(text), out = Lines(r.out);
+    ASSERT_EQ(in.size(), out.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if (in[i].find("-999.25") == std::string::npos) {
+        EXPECT_EQ(in[i], out[i]);
+      }
+    }
+    const json before = LoadJson(text), after = LoadJson(r.out);
+    EXPECT_EQ(after["well"]["null"], -9999);
+    std::vector<std::vector<float>> expected = Data(before);
+    for (auto& curve : expected) std::replace(curve.begin(), curve.end(), -999.25f, -9999.0f);
+    EXPECT_EQ(Data(after), expected);
+  }
+}
+
+// The operations apply in the order given: a set after a rename finds the new name; before it,
+// the item is not there yet and the edit is refused.
+TEST(Edit, OperationsApplyInTheOrderGiven) {
+  TempFile file(Las());
+  Outcome r = Lasload({"edit", file.Path(), "--set", "W.WELL=A", "--rename", "C.GR=GRC",
+                       "--set=C.GRC.unit=GAPI", "--set", "W.WELL=B"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const json well = LoadJson(r.out)["well"];
+  EXPECT_EQ(Item(well["info"], "WELL")["value"], "B");
+  EXPECT_EQ(well["curves"][1]["mnem"], "GRC");
+  EXPECT_EQ(well["curves"][1]["unit"], "GAPI");
+  EXPECT_NE(r.err.find(": 2 items changed, 2 lines changed"), std::string::npos) << r.err;
+
+  r = Lasload({"edit", file.Path(), "--set", "C.GRC.unit=GAPI", "--rename", "C.GR=GRC"});
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("--set C.GRC.unit=GAPI: "), std::string::npos) << r.err;
+}
+
+// A refused edit (LasText's reason, an item not there, a text that no longer loads as the file
+// did) is said with its reason, and nothing is written: the file as it was, no temporary left.
+TEST_F(EditFolder, RefusalWritesNothing) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--set", "W.NOPE=1"},
+      {"--delete", "P.NOPE"},
+      {"--rename", "C.NOPE=X"},
+      {"--rename", "C.GR=G R"},
+      {"--set", "W.UWI=12:34"},
+      {"--set", "W.WELL=ok", "--delete", "C.ILD"},  // a curve fewer: the load differs
+  };
+  const std::string path = Write("a.las", Las());
+  for (const auto& ops : refused) {
+    SCOPED_TRACE(ops[0] + " " + ops[1]);
+    std::vector<std::string> args = {"edit", path, "--in-place"};
+    args.insert(args.end(), ops.begin(), ops.end());
+    const Outcome r = Lasload(args);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.err.find("lasload: edit: " + path + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; nothing written"), std::string::npos) << r.err;
+    EXPECT_EQ(Read(path), Las());
+    EXPECT_EQ(Entries(), 1u);
+  }
+}
+
+TEST_F(EditFolder, InPlaceKeepsTheModeAndOutWritesAnotherFile) {
+  const std::string path = Write("a.las", Las());
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  Outcome r = Lasload({"edit", path, "--in-place", "--set", "W.UWI=100123405607W500"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, path + ": 1 item changed, 1 line changed\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Item(LoadJson(Read(path))["well"]["info"], "UWI")["value"], "100123405607W500");
+
+  const std::string out = (m_dir / "b.las").string();
+  r = Lasload({"edit", path, "-o", out, "--set", "W.UWI=1"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(Item(LoadJson(Read(out))["well"]["info"], "UWI")["value"], "1");
+  EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(EditFolder, DryRunPrintsTheDiffAndWritesNothing) {
+  const std::string path = Write("a.las", Las());
+  const Outcome r = Lasload({"edit", path, "--dry-run", "--set", "W.COMP=OTHER CO"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("--- " + path + "\n+++ " + path + "\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n-COMP.   ACME    : OPERATOR\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n+COMP.   OTHER CO"), std::string::npos) << r.out;
+  EXPECT_EQ(Read(path), Las());
+  EXPECT_EQ(Entries(), 1u);
+}
+
+// A map over a few files, one of whose lines is refused: the others are edited, that file is
+// left as it was, and the status says so. Paths are the current folder's; quotes as in CSV.
+TEST_F(EditFolder, FromCsvEditsEachFileItsOwnWay) {
+  const std::string a = Write("wells/a.las", Las()), b = Write("wells/b,c.las", Las()),
+                    c = Write("wells/c.las", Las());
+  const std::string map =
+      Write("map.csv", "path,operation\r\n" + a + ",--set W.UWI=123\r\n" + a +
+                           ",--set W.COMP=ACME, INC\r\n\"" + b + "\",\"--rename C.GR=GRX\"\r\n" +
+                           c + ",--set W.NOPE=1\r\n");
+  const Outcome r = Lasload({"edit", "--from-csv", map, "--in-place", "--jobs", "2"});
+  EXPECT_EQ(r.exit, 2) << r.err;
+  EXPECT_EQ(r.out,
+            a + ": 2 items changed, 2 lines changed\n" + b + ": 1 item changed, 1 line changed\n");
+  EXPECT_NE(r.err.find(c + ": --set W.NOPE=1: "), std::string::npos) << r.err;
+  const json wa = LoadJson(Read(a))["well"];
+  EXPECT_EQ(Item(wa["info"], "UWI")["value"], "123");
+  EXPECT_EQ(Item(wa["info"], "COMP")["value"], "ACME, INC");
+  EXPECT_EQ(LoadJson(Read(b))["well"]["curves"][1]["mnem"], "GRX");
+  EXPECT_EQ(Read(c), Las());
+}
+
+TEST_F(EditFolder, UsageErrorsWriteNothing) {
+  const std::string a = Write("a.las", Las()), b = Write("b.las", Las());
+  const std::string noHeader = Write("m1.csv", a + ",--set W.UWI=1\n");
+  const std::string badOp = Write("m2.csv", "path,operation\n" + a + ",--sett W.UWI=1\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"edit", a},
+      {"edit", a, b, "--set", "W.UWI=1"},
+      {"edit", a, "--in-place", "-o", b, "--set", "W.UWI=1"},
+      {"edit", a, "--set", "UWI=1"},
+      {"edit", a, "--set", "W.UWI.colour=1"},
+      {"edit", a, "--rename", "W.UWI=X"},
+      {"edit", a, "--null-data", "--set", "W.UWI=1"},
+      {"edit", "--from-csv", noHeader, "--in-place"},
+      {"edit", "--from-csv", badOp, "--in-place"},
+      {"edit", "--from-csv", badOp},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const Outcome r = Lasload(args);
+    EXPECT_EQ(r.exit, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Read(a), Las());
+    EXPECT_EQ(Read(b), Las());
+  }
+}
+
+// A LAS 3.0 parameter with a format and an association: one line changes, the file still loads as
+// LAS 3.0 with the new value, its format and association kept.
+TEST(Edit, Las3ParameterKeepsItsFormatAndAssociation) {
+  const std::string las3 =
+      "~Version\nVERS. 3.0 : CWLS\nWRAP. NO :\nDLM . COMMA :\n~Well\nSTRT.M 1000 :\n"
+      "STOP.M 1001 :\nSTEP.M 0.5 :\nNULL. -999.25 :\n~Log_Parameter\n"
+      "BS  .MM  200.0 : BIT SIZE {F} | 1\n~Log_Definition\nDEPT.M : DEPTH {F}\nGR.API : GAMMA {F}\n"
+      "~Log_Data | Log_Definition\n1000,10\n1000.5,-999.25\n1001,30\n";
+  TempFile file(las3);
+  const Outcome r = Lasload({"edit", file.Path(), "--set", "Log_Parameter.BS=215.9"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::vector<std::string> in = Lines(las3), out = Lines(r.out);
+  ASSERT_EQ(in.size(), out.size());
+  for (std::size_t i = 0; i < in.size(); ++i) EXPECT_EQ(in[i] != out[i], i == 10) << out[i];
+  const json doc = LoadJson(r.out);
+  EXPECT_EQ(doc["format"], "las3");
+  EXPECT_EQ(doc["datasets"][0]["parameters"][0],
+            json::parse(R"({"mnem":"BS","unit":"MM","value":"215.9","desc":"BIT SIZE",
+                            "format":"F","association":"1"})"));
+  EXPECT_EQ(Data(doc), Data(LoadJson(las3)));
+}

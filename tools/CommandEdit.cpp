@@ -1,0 +1,324 @@
+#include "tools/CommandEdit.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "export/ReplaceFile.h"
+#include "platform/CException.h"
+#include "tools/Interrupt.h"
+#include "util/StringUtils.h"
+
+namespace lasload_tool {
+
+namespace {
+
+// Where a file's edited text goes.
+enum class Destination { InPlace, File, Stdout, Diff };
+
+struct Plan {
+  std::vector<EditJob> jobs;
+  Destination destination = Destination::Stdout;
+  std::string out;  // with File
+  lasload::LoadOptions load;
+};
+
+// What editing one file gave: its exit status, and what to say on each stream, said in the
+// files' order.
+struct Result {
+  ExitCode code = ExitCode::Ok;
+  std::string out, err;
+};
+
+ExitCode Misuse(const std::string& what) {
+  std::fprintf(stderr, "lasload: edit: %s\nRun with --help for more information.\n", what.c_str());
+  return ExitCode::Usage;
+}
+
+std::string Reason(const CFileException& e) {
+  char message[512];
+  CFileException(e.m_cause, e.m_lOsError).GetErrorMessage(message, sizeof message);
+  return message;
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "is a directory";
+    return false;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) bytes.append(buffer, n);
+  if (std::ferror(in.get())) {
+    why = std::strerror(errno ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+// How a load went, as far as an edit of the header may not change it.
+std::string Shape(const lasload::LoadOutcome& outcome) {
+  return std::string(lasload::StatusName(outcome.status)) + ", " +
+         std::to_string(outcome.well->GetNumSamples()) + " samples, " +
+         std::to_string(outcome.well->GetNumCurves()) + " curves";
+}
+
+// The file the edited text goes to before it is checked: the target's temporary file, or a
+// scratch file (never committed) for standard output and a diff.
+std::unique_ptr<lasload::ReplaceFile> TemporaryFor(const Plan& plan, const std::string& path) {
+  if (plan.destination == Destination::InPlace) return std::make_unique<lasload::ReplaceFile>(path);
+  if (plan.destination == Destination::File)
+    return std::make_unique<lasload::ReplaceFile>(plan.out);
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  return std::make_unique<lasload::ReplaceFile>(
+      ((ec ? std::filesystem::path(".") : dir) / "lasload-edit").string());
+}
+
+void WriteText(lasload::ReplaceFile& temporary, const std::string& text) {
+  std::FILE* stream = temporary.Stream();
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0)
+    throw CFileException(CFileException::hardIO, errno ? errno : EIO);
+}
+
+// Loads the file and the edited text written beside it: an empty string when both load alike,
+// else how they differ.
+std::string CheckLoad(const lasload::ReplaceFile& temporary, const std::string& path,
+                      lasload::LoadOptions load) {
+  // Both read by the reader the file calls for, found once.
+  if (load.format == lasload::InputFormat::Auto) load.format = lasload::DetectFormat(path);
+  const std::string before = Shape(lasload::LoadFile(path, load));
+  const std::string after = Shape(lasload::LoadFile(temporary.TempPath(), load));
+  if (before == after) return "";
+  return "the edited text loads as " + after + ", the file as " + before;
+}
+
+// The line an operation edits, as it stands before it; -1 for one that adds a line.
+int LineOf(const lastext::LasText& text, const EditOperation& op) {
+  const lastext::TextItem* item = op.kind == EditKind::Null     ? text.Find("W", "NULL")
+                                  : op.kind == EditKind::Rename ? text.Find("C", op.mnemonic)
+                                  : op.kind == EditKind::Add    ? nullptr
+                                                             : text.Find(op.section, op.mnemonic);
+  return item ? item->line : -1;
+}
+
+// Applies the operations in order; the count of items they changed, or -1 with why.
+int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why) {
+  std::set<std::string> items;
+  for (const EditOperation& op : job.operations) {
+    // Each operation rewrites its item's line, adds a line or removes one: enough to tell
+    // whether it changed anything, without a copy of every line.
+    const int line = LineOf(text, op);
+    const std::size_t count = text.GetLines().size();
+    const std::string before = line >= 0 ? text.GetLines()[line].text : std::string();
+    why = ApplyOperation(text, op);
+    if (!why.empty()) {
+      why = op.text + ": " + why;
+      return -1;
+    }
+    if (count == text.GetLines().size() && (line < 0 || text.GetLines()[line].text == before))
+      continue;
+    // An item is counted once, whatever the operations on it; a renamed curve under its new name.
+    if (op.kind == EditKind::Rename) {
+      items.erase("C." + AsciiLower(op.mnemonic));
+      items.insert("C." + AsciiLower(op.value));
+    } else {
+      items.insert(op.kind == EditKind::Null ? "W.null"
+                                             : op.section + "." + AsciiLower(op.mnemonic));
+    }
+  }
+  return static_cast<int>(items.size());
+}
+
+std::string Summary(const std::string& path, int items, int lines) {
+  return path + ": " + std::to_string(items) + (items == 1 ? " item" : " items") + " changed, " +
+         std::to_string(lines) + (lines == 1 ? " line" : " lines") + " changed\n";
+}
+
+// Edits one file as the plan says; nothing is written unless every operation applied and the
+// edited text loads as the file did.
+Result EditFile(const EditJob& job, const Plan& plan) {
+  Result result;
+  const auto fail = [&](ExitCode code, const std::string& why) {
+    result.code = code;
+    result.err += "lasload: edit: " + job.path + ": " + why + "; nothing written\n";
+    return result;
+  };
+  std::string bytes, why;
+  if (!ReadBytes(job.path, bytes, why)) return fail(ExitCode::File, why);
+  lastext::LasText text = lastext::LasText::Parse(std::move(bytes));
+  const int items = ApplyAll(text, job, why);
+  if (items < 0) return fail(ExitCode::Usage, why);
+  const bool toStdout = plan.destination == Destination::Stdout;
+  const bool changed = text.Changed();
+  // An edit that changes nothing leaves a file in place as it is.
+  if (changed || plan.destination == Destination::File || toStdout) {
+    try {
+      const std::unique_ptr<lasload::ReplaceFile> temporary = TemporaryFor(plan, job.path);
+      const std::string edited = text.Text();
+      if (changed || !toStdout) WriteText(*temporary, edited);
+      if (changed) why = CheckLoad(*temporary, job.path, plan.load);
+      if (!why.empty()) return fail(ExitCode::Usage, why);
+      if (plan.destination == Destination::Diff) {
+        result.out = text.UnifiedDiff(job.path, job.path);
+      } else if (toStdout) {
+        result.out = edited;
+      } else {
+        temporary->Commit();
+      }
+    } catch (const CFileException& e) {
+      return fail(ExitCode::File,
+                  "cannot write " + (plan.destination == Destination::File ? plan.out : job.path) +
+                      ": " + Reason(e));
+    }
+  }
+  const std::string summary = Summary(job.path, items, text.ChangedLineCount());
+  (plan.destination == Destination::InPlace || plan.destination == Destination::File
+       ? result.out
+       : result.err) += summary;
+  return result;
+}
+
+// The worse of two statuses: a fault, then a file error, then a refused edit.
+ExitCode Worse(ExitCode a, ExitCode b) {
+  const auto rank = [](ExitCode c) {
+    return c == ExitCode::Failure ? 3 : c == ExitCode::File ? 2 : c == ExitCode::Ok ? 0 : 1;
+  };
+  return rank(b) > rank(a) ? b : a;
+}
+
+// Edits the files on `jobs` threads (the calling one among them) and says each file's result in
+// the files' order, as soon as those before it are said.
+ExitCode RunJobs(const Plan& plan, int jobs) {
+  const std::size_t count = plan.jobs.size();
+  std::vector<Result> results(count);
+  std::vector<char> done(count, 0);
+  std::mutex mutex;
+  std::size_t said = 0;
+  ExitCode status = ExitCode::Ok;
+  std::atomic<std::size_t> next{0};
+  const auto say = [&](std::size_t i, Result result) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    results[i] = std::move(result);
+    done[i] = 1;
+    for (; said < count && done[said]; ++said) {
+      Result& r = results[said];
+      std::fwrite(r.out.data(), 1, r.out.size(), stdout);
+      std::fwrite(r.err.data(), 1, r.err.size(), stderr);
+      status = Worse(status, r.code);
+      r = Result();
+    }
+  };
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < count;) {
+      Result result;
+      try {
+        result = EditFile(plan.jobs[i], plan);
+      } catch (const std::exception& e) {
+        result.code = ExitCode::Failure;
+        result.err = "lasload: edit: " + plan.jobs[i].path + ": unexpected failure: " + e.what() +
+                     "; nothing written\n";
+      }
+      say(i, std::move(result));
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (int j = 1; j < jobs; ++j) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // The threads that started, and this one, do the work.
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "lasload: cannot write standard output: %s\n",
+                 std::strerror(errno ? errno : EIO));
+    return Worse(status, ExitCode::File);
+  }
+  return status;
+}
+
+// The load that checks an edited text: the command's format and profile, no question asked
+// (a question answered no stops both loads alike), one thread a file.
+lasload::LoadOptions LoadOptionsOf(const CommonOptions& common) {
+  lasload::LoadOptions options;
+  options.format = ParseFormat(common.format).value_or(lasload::InputFormat::Auto);
+  options.answers = common.answer == "yes" ? AnswerPolicy::Yes : AnswerPolicy::No;
+  if (!ReadSettings::FromName(common.profile, options.settings)) options.settings = {};
+  options.settings.threads = std::max(1, common.threads);
+  return options;
+}
+
+// The plan of the run, or the usage error that stops it (said here).
+bool MakePlan(const EditArgs& args, Plan& plan) {
+  const auto misuse = [](const std::string& what) { return Misuse(what), false; };
+  if (args.inPlace && !args.out.empty()) return misuse("-o and --in-place exclude each other");
+  std::string why;
+  if (!args.fromCsv.empty()) {
+    if (!args.files.empty() || !args.operations.empty())
+      return misuse(
+          "--from-csv gives the files and their operations: no FILE or operation beside it");
+    if (!ReadEditMap(args.fromCsv, plan.jobs, why)) return misuse(why);
+  } else {
+    if (args.files.empty()) return misuse("edit wants FILE... or --from-csv MAP");
+    if (args.operations.empty())
+      return misuse("edit wants an operation: --set, --add, --delete, --rename or --null");
+    std::vector<EditOperation> ops(args.operations.size());
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (!ParseOperation(args.operations[i].first, args.operations[i].second, ops[i], why))
+        return misuse(why);
+    }
+    for (const std::string& file : args.files) plan.jobs.push_back(EditJob{file, ops});
+  }
+  bool nulls = false;
+  for (EditJob& job : plan.jobs) {
+    for (EditOperation& op : job.operations) {
+      nulls = nulls || op.kind == EditKind::Null;
+      op.nullData = op.nullData || (args.nullData && op.kind == EditKind::Null);
+    }
+  }
+  if (args.nullData && !nulls) return misuse("--null-data goes with --null");
+  const bool several = plan.jobs.size() > 1 || !args.fromCsv.empty();
+  if (several && !args.inPlace && !args.dryRun)
+    return misuse("several files want --in-place or --dry-run");
+  if (several && !args.out.empty()) return misuse("-o takes one FILE");
+  plan.out = args.out;
+  plan.destination = args.dryRun                             ? Destination::Diff
+                     : args.inPlace                          ? Destination::InPlace
+                     : (args.out.empty() || args.out == "-") ? Destination::Stdout
+                                                             : Destination::File;
+  return true;
+}
+
+}  // namespace
+
+ExitCode RunEdit(const CommonOptions& common, const EditArgs& args) {
+  Plan plan;
+  if (!MakePlan(args, plan)) return ExitCode::Usage;
+  plan.load = LoadOptionsOf(common);
+  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int jobs = std::min<std::size_t>(args.jobs > 0 ? std::min(args.jobs, cores) : cores,
+                                         std::max<std::size_t>(plan.jobs.size(), 1));
+  SetInterruptedOutput(plan.jobs.size() == 1 ? (plan.out.empty() ? plan.jobs[0].path : plan.out)
+                                             : "the file being edited",
+                       false);
+  return RunJobs(plan, jobs);
+}
+
+}  // namespace lasload_tool
