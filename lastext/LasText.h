@@ -101,6 +101,9 @@ class LasText {
   std::vector<Line> m_lines;
   std::vector<Line> m_read;  // the lines as read, for Changed and the diff
   std::vector<TextItem> m_items;
+  std::vector<int> m_origin;  // per line, the index of the line read it stands for; -1 if added
+  bool m_las3 = false;
+  bool m_version1 = false;
   void Reparse();  // the items again from the lines
 };
 
