@@ -8,7 +8,9 @@
 #include "check/ConformWriter.h"
 #include "check/RepairLines.h"
 #include "lastext/LasText.h"
+#include "util/NumericText.h"
 #include "util/StringUtils.h"
+#include "wellmodel/HuxDekWell.h"
 
 namespace lasload {
 
@@ -45,6 +47,37 @@ RepairResult Whole(std::string conform, CheckReport report, std::string why) {
   return result;
 }
 
+// The first index of the file's data lines and the last; false when there are not two.
+bool DataIndexEnds(const lastext::LasText& doc, double& first, double& last) {
+  const auto& lines = doc.GetLines();
+  bool any = false;
+  for (std::size_t i = static_cast<std::size_t>(std::max(0, doc.DataStartLine()));
+       doc.DataStartLine() >= 0 && i < lines.size(); ++i) {
+    const std::string& text = lines[i].text;
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos) continue;
+    double value;
+    if (!ParseDouble(value, text.substr(begin, text.find_first_of(" \t", begin) - begin).c_str()))
+      continue;
+    if (!any) first = value;
+    any = true;
+    last = value;
+  }
+  return any && first != last;
+}
+
+// Whether the load turned the file's rows over (a negative STEP over data that run up): the
+// well's order is then not the file's, and only the whole file written from the well keeps it.
+bool LoadTurnedRows(const lastext::LasText& doc, const HuxDekWell& well) {
+  const HuxDekCurve* index = well.GetDepthCurve();
+  if (!index && well.GetNumCurves() > 0) index = well.GetCurveAt(0);
+  double first = 0, last = 0;
+  if (!index || index->GetNumSamples() < 2 || !DataIndexEnds(doc, first, last)) return false;
+  const float* values = index->GetDataPointer();
+  const float wellFirst = values[0], wellLast = values[index->GetNumSamples() - 1];
+  return wellFirst == static_cast<float>(last) && wellLast == static_cast<float>(first);
+}
+
 // Each pass repairs what the check of the text so far finds; a repair can bring out a finding
 // the first check could not see (an item added to a section that was missing, findings past
 // the shown twenty of a rule).
@@ -76,6 +109,11 @@ RepairResult RepairLas(const std::string& bytes, const HuxDekWell& well) {
   if (!whole.empty()) return Whole(std::move(conform), std::move(conformReport), Join(whole));
 
   lastext::LasText doc = lastext::LasText::Parse(bytes);
+  if (LoadTurnedRows(doc, well)) {
+    for (const CheckFinding& f : report.findings)
+      if (f.rule == "range" || f.rule == "step") whole.insert(f.rule);
+    if (!whole.empty()) return Whole(std::move(conform), std::move(conformReport), Join(whole));
+  }
   const lastext::LasText conf = lastext::LasText::Parse(conform);
   for (int pass = 0; pass < kMaxPasses && !report.Conforms(); ++pass) {
     LineRepair repair(doc, conf);

@@ -131,7 +131,7 @@ void LineRepair::Finding(const CheckFinding& f, int line) {
   if (f.rule == "blank-line" || f.rule == "data-comment") {
     if (line >= 0 && line < lines) m_remove.insert(line);
   } else if (f.rule == "range") {
-    if (item) Range(f, line);
+    if (item) Range(line);
   } else if (f.rule == "step") {
     Step();
   } else if (f.rule == "depth-unit") {
@@ -171,25 +171,9 @@ void LineRepair::SetFromConform(const std::string& section, const std::string& m
   if (from) Set(section, mnem, field, m_conf.Get(*from, field));
 }
 
-// STRT or STOP takes the data's own first or last index, where the finding says it is.
-void LineRepair::Range(const CheckFinding& f, int line) {
-  const std::string mnem = m_doc.Get(*ItemAt(m_doc, line), Field::Mnemonic);
-  const std::size_t at = f.message.rfind(" at line ");
-  const long dataLine =
-      at == std::string::npos ? 0 : std::strtol(f.message.c_str() + at + 9, nullptr, 10);
-  const auto& lines = m_doc.GetLines();
-  if (dataLine < 1 || dataLine > static_cast<long>(lines.size())) {
-    SetFromConform("W", mnem, Field::Value);
-    return;
-  }
-  const std::string& text = lines[static_cast<std::size_t>(dataLine - 1)].text;
-  const auto tokens = Tokens(text);
-  const std::string index =
-      tokens.empty() ? "" : text.substr(tokens[0].first, tokens[0].second - tokens[0].first);
-  if (IsPlain(index))
-    Set("W", mnem, Field::Value, index);
-  else
-    SetFromConform("W", mnem, Field::Value);
+// STRT or STOP as the conforming file has it: from the same rows, a null index keeping its row.
+void LineRepair::Range(int line) {
+  SetFromConform("W", m_doc.Get(*ItemAt(m_doc, line), Field::Mnemonic), Field::Value);
 }
 
 // STEP as the conforming file has it (0 for steps that differ), its sign the file's own: the
@@ -370,7 +354,16 @@ void LineRepair::RewriteData() {
       m_doc.InsertLine(at, text);
   }
   m_changed = true;
-  for (const char* mnem : {"STRT", "STOP", "STEP", "NULL"}) SetFromConform("W", mnem, Field::Value);
+  // A range item whose number is the written one's keeps its text.
+  for (const char* mnem : {"STRT", "STOP", "STEP", "NULL"}) {
+    const TextItem* item = m_doc.Find("W", mnem);
+    const TextItem* written = m_conf.Find("W", mnem);
+    double had = 0, has = 0;
+    if (item && written && ParseDouble(had, m_doc.Get(*item, Field::Value).c_str()) &&
+        ParseDouble(has, m_conf.Get(*written, Field::Value).c_str()) && had == has)
+      continue;
+    SetFromConform("W", mnem, Field::Value);
+  }
   SetFromConform("V", "WRAP", Field::Value);
 }
 

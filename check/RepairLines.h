@@ -25,7 +25,7 @@ class LineRepair {
   void SetFromConform(const std::string& section, const std::string& mnem, lastext::Field field);
   void Set(const std::string& section, const std::string& mnem, lastext::Field field,
            const std::string& value);
-  void Range(const CheckFinding& f, int line);
+  void Range(int line);
   void Step();
   void DepthUnit(int line);
   void Index(int line);

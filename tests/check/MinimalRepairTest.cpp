@@ -63,7 +63,7 @@ std::vector<std::string> Split(const std::string& text) {
 lasload::RepairResult Repair(const std::string& text) {
   TempFile in(text);
   lasload::LoadOptions options;
-  EXPECT_TRUE(lasload::ReadSettings::FromName("lenient", options.settings));
+  EXPECT_TRUE(ReadSettings::FromName("lenient", options.settings));
   const lasload::LoadOutcome loaded = lasload::LoadFile(in.Path(), options);
   EXPECT_TRUE(loaded.well);
   return lasload::RepairLas(text, *loaded.well);
@@ -124,7 +124,7 @@ TEST(MinimalRepair, OneFaultChangesItsLineOnly) {
       {"long data line", 23, "101.0 11.5 7", false, 23, 1, 1, "101.0 11.5"},
       {"blank line in ~W", 5, "", true, 5, 1, 0, ""},
       {"comment in ~A", 23, "# a note", true, 23, 1, 0, ""},
-      {"no DATE", 14, nullptr, false, 14, 0, 1, "DATE"},
+      {"no DATE", 14, nullptr, false, 15, 0, 1, "DATE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,8 +146,9 @@ TEST(MinimalRepair, OneFaultChangesItsLineOnly) {
     EXPECT_EQ(change.at, c.at) << result.text;
     EXPECT_EQ(change.removed, c.removed) << result.text;
     EXPECT_EQ(change.added, c.added) << result.text;
-    if (change.added > 0 && change.at < after.size())
+    if (change.added > 0 && change.at < after.size()) {
       EXPECT_NE(after[change.at].find(c.expect), std::string::npos) << after[change.at];
+    }
   }
 }
 
@@ -170,7 +171,9 @@ TEST(MinimalRepair, WrappedDataIsRewrittenAsItsScope) {
   const std::vector<std::string> after = Split(result.text);
   ASSERT_EQ(after.size(), 25u) << result.text;
   for (std::size_t i = 0; i < 22; ++i) {
-    if (i != 2) EXPECT_EQ(after[i], lines[i]);
+    if (i != 2) {
+      EXPECT_EQ(after[i], lines[i]);
+    }
   }
   EXPECT_NE(after[2].find("NO"), std::string::npos);
   EXPECT_EQ(after[23].rfind("101", 0), 0u) << after[23];

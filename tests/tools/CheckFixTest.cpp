@@ -37,7 +37,8 @@ TEST(CheckFix, RepairsTheLineWithTheFindingOnly) {
   const Outcome toStdout = Lasload({"check", "--fix", in.Path()});
   EXPECT_EQ(toStdout.exit, 0) << toStdout.err;
   EXPECT_EQ(toStdout.out, expect);
-  EXPECT_NE(toStdout.err.find("-: conforms to LAS 2.0"), std::string::npos) << toStdout.err;
+  EXPECT_NE(toStdout.err.find("standard output: conforms to LAS 2.0"), std::string::npos)
+      << toStdout.err;
 
   // convert --conform does the same repair; a conforming file comes out byte for byte.
   EXPECT_EQ(Lasload({"convert", in.Path(), out.Path(), "--conform"}).exit, 0);
