@@ -66,8 +66,8 @@ bool DataIndexEnds(const lastext::LasText& doc, double& first, double& last) {
   return any && first != last;
 }
 
-// Whether the load turned the file's rows over (a negative STEP over data that run up): the
-// well's order is then not the file's, and only the whole file written from the well keeps it.
+// Whether the load turned the file's rows over (as a negative STEP makes it): the conforming
+// file's range then runs the other way from the file's rows.
 bool LoadTurnedRows(const lastext::LasText& doc, const HuxDekWell& well) {
   const HuxDekCurve* index = well.GetDepthCurve();
   if (!index && well.GetNumCurves() > 0) index = well.GetCurveAt(0);
@@ -109,14 +109,10 @@ RepairResult RepairLas(const std::string& bytes, const HuxDekWell& well) {
   if (!whole.empty()) return Whole(std::move(conform), std::move(conformReport), Join(whole));
 
   lastext::LasText doc = lastext::LasText::Parse(bytes);
-  if (LoadTurnedRows(doc, well)) {
-    for (const CheckFinding& f : report.findings)
-      if (f.rule == "range" || f.rule == "step") whole.insert(f.rule);
-    if (!whole.empty()) return Whole(std::move(conform), std::move(conformReport), Join(whole));
-  }
+  const bool turned = LoadTurnedRows(doc, well);
   const lastext::LasText conf = lastext::LasText::Parse(conform);
   for (int pass = 0; pass < kMaxPasses && !report.Conforms(); ++pass) {
-    LineRepair repair(doc, conf);
+    LineRepair repair(doc, conf, turned);
     const bool changed = repair.Apply(report);
     if (!repair.Whole().empty()) {
       return Whole(std::move(conform), std::move(conformReport), repair.Whole());

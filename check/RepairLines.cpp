@@ -171,39 +171,52 @@ void LineRepair::SetFromConform(const std::string& section, const std::string& m
   if (from) Set(section, mnem, field, m_conf.Get(*from, field));
 }
 
-// STRT or STOP as the conforming file has it: from the same rows, a null index keeping its row.
+// STRT or STOP as the conforming file has it (a null index keeps its row), its other end when
+// the load turned the rows over.
 void LineRepair::Range(int line) {
-  SetFromConform("W", m_doc.Get(*ItemAt(m_doc, line), Field::Mnemonic), Field::Value);
+  const std::string mnem = AsciiUpper(m_doc.Get(*ItemAt(m_doc, line), Field::Mnemonic));
+  const std::string other = mnem == "STRT" ? "STOP" : mnem == "STOP" ? "STRT" : mnem;
+  const TextItem* from = m_conf.Find("W", m_turned ? other : mnem);
+  if (from) Set("W", mnem, Field::Value, m_conf.Get(*from, Field::Value));
 }
 
-// STEP as the conforming file has it (0 for steps that differ), its sign the file's own: the
-// file's rows stay in their order.
+// The index's direction in the file's rows: the sign of the last index less the first.
+int LineRepair::DataDirection() const {
+  double first = 0, last = 0, v = 0;
+  bool any = false;
+  const auto& lines = m_doc.GetLines();
+  for (int i = m_doc.DataStartLine(); i >= 0 && i < static_cast<int>(lines.size()); ++i) {
+    const std::string& text = lines[static_cast<std::size_t>(i)].text;
+    const auto tokens = Tokens(text);
+    if (tokens.empty() ||
+        !ParseDouble(v, text.substr(tokens[0].first, tokens[0].second - tokens[0].first).c_str()))
+      continue;
+    if (!any) first = v;
+    any = true;
+    last = v;
+  }
+  return last > first ? 1 : last < first ? -1 : 0;
+}
+
+// STEP as the conforming file has it (0 for steps that differ), its sign the file's rows': they
+// stay in their order.
 void LineRepair::Step() {
   if (m_stepDone) return;
   m_stepDone = true;
   const TextItem* from = m_conf.Find("W", "STEP");
-  if (!from) return;
+  const TextItem* had = m_doc.Find("W", "STEP");
+  if (!from || !had) return;
   std::string step = m_conf.Get(*from, Field::Value);
-  double value = 0;
-  if (!ParseDouble(value, step.c_str()) || value == 0) {
-    Set("W", "STEP", Field::Value, step);
+  double value = 0, old = 0;
+  if (ParseDouble(value, step.c_str()) && value != 0 && DataDirection() * value < 0)
+    step = step[0] == '-' ? step.substr(1) : "-" + step;
+  // A reader turns the rows of a negative STEP over: a STEP of the other sign would read them
+  // back in another order than the file's load.
+  if (ParseDouble(old, m_doc.Get(*had, Field::Value).c_str()) &&
+      (old < 0) != (!step.empty() && step[0] == '-')) {
+    m_whole.insert("step");
     return;
   }
-  double first = 0, last = 0;
-  bool haveFirst = false;
-  const auto& lines = m_doc.GetLines();
-  for (int i = std::max(0, m_doc.DataStartLine()); i < static_cast<int>(lines.size()); ++i) {
-    double v;
-    const auto tokens = Tokens(lines[static_cast<std::size_t>(i)].text);
-    if (m_doc.DataStartLine() < 0 || tokens.empty()) continue;
-    const std::string& text = lines[static_cast<std::size_t>(i)].text;
-    if (!ParseDouble(v, text.substr(tokens[0].first, tokens[0].second - tokens[0].first).c_str()))
-      continue;
-    if (!haveFirst) first = v;
-    haveFirst = true;
-    last = v;
-  }
-  if (haveFirst && (last - first) * value < 0) step = step[0] == '-' ? step.substr(1) : "-" + step;
   Set("W", "STEP", Field::Value, step);
 }
 

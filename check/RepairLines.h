@@ -13,8 +13,9 @@ namespace lasload {
 
 class LineRepair {
  public:
-  LineRepair(lastext::LasText& doc, const lastext::LasText& conform)
-      : m_doc(doc), m_conf(conform) {}
+  // turned: the load turned the file's rows over, so that the well runs the other way.
+  LineRepair(lastext::LasText& doc, const lastext::LasText& conform, bool turned)
+      : m_doc(doc), m_conf(conform), m_turned(turned) {}
   // Repairs what it can of the report's errors; true when a line changed.
   bool Apply(const CheckReport& report);
   // The rules that need the whole file written from the well; empty when none do.
@@ -27,6 +28,7 @@ class LineRepair {
            const std::string& value);
   void Range(int line);
   void Step();
+  int DataDirection() const;
   void DepthUnit(int line);
   void Index(int line);
   void Delimiters(int line);
@@ -39,6 +41,7 @@ class LineRepair {
 
   lastext::LasText& m_doc;
   const lastext::LasText& m_conf;
+  bool m_turned;
   bool m_changed = false;
   std::set<int> m_remove;  // lines to delete, after the edits in place
   struct Missing {
