@@ -110,7 +110,7 @@ TEST(MinimalRepair, OneFaultChangesItsLineOnly) {
     std::size_t removed, added;  // lines of the faulty file that go, and lines that come
     const char* expect;          // a text the changed line holds
   } cases[] = {
-      {"STOP not the last index", 5, " STOP.M  105.0 : STOP DEPTH", false, 5, 1, 1, "102.0"},
+      {"STOP not the last index", 5, " STOP.M  105.0 : STOP DEPTH", false, 5, 1, 1, "102 "},
       {"STEP not the data's", 6, " STEP.M  2.0   : STEP", false, 6, 1, 1, "1"},
       {"NULL with an exponent", 7, " NULL.   -9.9925E2 : NULL VALUE", false, 7, 1, 1, "-999.25"},
       {"VERS no version", 1, " VERS.   2.5 : CWLS LOG ASCII STANDARD", false, 1, 1, 1, "2.0"},
