@@ -47,25 +47,6 @@ RepairResult Whole(std::string conform, CheckReport report, std::string why) {
   return result;
 }
 
-// The first index of the file's data lines and the last; false when there are not two.
-bool DataIndexEnds(const lastext::LasText& doc, double& first, double& last) {
-  const auto& lines = doc.GetLines();
-  bool any = false;
-  for (std::size_t i = static_cast<std::size_t>(std::max(0, doc.DataStartLine()));
-       doc.DataStartLine() >= 0 && i < lines.size(); ++i) {
-    const std::string& text = lines[i].text;
-    const std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) continue;
-    double value;
-    if (!ParseDouble(value, text.substr(begin, text.find_first_of(" \t", begin) - begin).c_str()))
-      continue;
-    if (!any) first = value;
-    any = true;
-    last = value;
-  }
-  return any && first != last;
-}
-
 // Whether the load turned the file's rows over (as a negative STEP makes it): the conforming
 // file's range then runs the other way from the file's rows.
 bool LoadTurnedRows(const lastext::LasText& doc, const HuxDekWell& well) {

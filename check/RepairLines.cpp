@@ -96,6 +96,31 @@ bool IsPlain(const std::string& token) {
 
 }  // namespace
 
+bool DataIndexEnds(const LasText& doc, double& first, double& last) {
+  const std::size_t curves = ItemsOf(doc, "C").size();
+  const TextItem* wrap = doc.Find("V", "WRAP");
+  const bool wrapped = wrap && AsciiUpper(doc.Get(*wrap, Field::Value)) == "YES";
+  const auto& lines = doc.GetLines();
+  std::size_t values = 0;  // of a wrapped file, the values so far: each sample's first is its index
+  bool any = false;
+  for (int i = doc.DataStartLine(); i >= 0 && i < static_cast<int>(lines.size()); ++i) {
+    const std::string& text = lines[static_cast<std::size_t>(i)].text;
+    const auto tokens = Tokens(text);
+    if (tokens.empty() || text[tokens[0].first] == '#') continue;
+    const std::size_t at = wrapped && curves > 0 ? (curves - values % curves) % curves : 0;
+    values += tokens.size();
+    if (at >= tokens.size()) continue;
+    double v;
+    if (!ParseDouble(v,
+                     text.substr(tokens[at].first, tokens[at].second - tokens[at].first).c_str()))
+      continue;
+    if (!any) first = v;
+    any = true;
+    last = v;
+  }
+  return any && first != last;
+}
+
 std::string LineRepair::Whole() const {
   std::string out;
   for (const std::string& rule : m_whole) out += (out.empty() ? "" : ", ") + rule;
@@ -182,19 +207,8 @@ void LineRepair::Range(int line) {
 
 // The index's direction in the file's rows: the sign of the last index less the first.
 int LineRepair::DataDirection() const {
-  double first = 0, last = 0, v = 0;
-  bool any = false;
-  const auto& lines = m_doc.GetLines();
-  for (int i = m_doc.DataStartLine(); i >= 0 && i < static_cast<int>(lines.size()); ++i) {
-    const std::string& text = lines[static_cast<std::size_t>(i)].text;
-    const auto tokens = Tokens(text);
-    if (tokens.empty() ||
-        !ParseDouble(v, text.substr(tokens[0].first, tokens[0].second - tokens[0].first).c_str()))
-      continue;
-    if (!any) first = v;
-    any = true;
-    last = v;
-  }
+  double first = 0, last = 0;
+  if (!DataIndexEnds(m_doc, first, last)) return 0;
   return last > first ? 1 : last < first ? -1 : 0;
 }
 

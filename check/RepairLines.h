@@ -11,6 +11,10 @@
 
 namespace lasload {
 
+// The first index of the file's data and the last (of wrapped data, each sample's first value);
+// false when there are not two that differ.
+bool DataIndexEnds(const lastext::LasText& doc, double& first, double& last);
+
 class LineRepair {
  public:
   // turned: the load turned the file's rows over, so that the well runs the other way.
