@@ -145,7 +145,11 @@ bool LineRepair::Apply(const CheckReport& report) {
     const std::string unit = from ? m_conf.Get(*from, Field::Unit) : "";
     const std::string value = from ? m_conf.Get(*from, Field::Value) : "";
     const std::string desc = from ? m_conf.Get(*from, Field::Description) : "";
-    if (m_doc.Add(item.section, item.mnem, unit, value, desc).empty()) m_changed = true;
+    // A 1.x ~W line gives its value after the colon: an empty one leaves no room for the
+    // description.
+    if (m_doc.Add(item.section, item.mnem, unit, value, desc).empty() ||
+        m_doc.Add(item.section, item.mnem, unit, value, "").empty())
+      m_changed = true;
   }
   return m_changed;
 }
