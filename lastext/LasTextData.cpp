@@ -12,7 +12,7 @@ namespace {
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 // The line with each token equal to number replaced by value: right-aligned in the token's
-// width, taking the blanks before it when wider (one kept after a token before it).
+// width, taking the blanks before it when wider (one kept, where the line had one).
 std::string ReplaceTokens(const std::string& text, double number, const std::string& value) {
   std::string out;
   std::size_t copied = 0;
@@ -34,8 +34,7 @@ std::string ReplaceTokens(const std::string& text, double number, const std::str
     if (value.size() > width) {
       std::size_t blanks = 0;
       while (from - blanks > copied && (text[from - blanks - 1] == ' ')) ++blanks;
-      const bool before = from - blanks > 0;
-      const std::size_t usable = before && blanks > 0 ? blanks - 1 : blanks;
+      const std::size_t usable = blanks > 0 ? blanks - 1 : 0;
       const std::size_t take = std::min(usable, value.size() - width);
       from -= take;
     }
