@@ -2,14 +2,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <system_error>
 
 #include "check/ConformWriter.h"
 #include "check/LasCheck.h"
+#include "check/MinimalRepair.h"
 #include "export/JsonWriter.h"
 #include "export/TextOut.h"
 #include "platform/CException.h"
+#include "tools/CommandLoad.h"
 #include "tools/Commands.h"
 #include "tools/WriteOutput.h"
 #include "wellmodel/HuxDekWell.h"
@@ -117,22 +121,63 @@ ExitCode RunCheck(const std::vector<std::string>& paths, bool asJson,
   return anyError ? ExitCode::NotConforming : ExitCode::Ok;
 }
 
-ExitCode SaveConforming(const std::string& outPath, const HuxDekWell& well) {
-  lasload::CheckReport report;
-  const ExitCode saved = WriteOutput(outPath, [&](OutputTarget& out) {
+namespace {
+
+// The file's bytes whole; false when it cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return false;
+  bytes = text.str();
+  return true;
+}
+
+// The repair of inPath's bytes (MinimalRepair.h), or the well written whole when there are none.
+lasload::RepairResult Repaired(const std::string& inPath, const HuxDekWell& well) {
+  std::string bytes, why;
+  if (!inPath.empty() && IsRegularFile(inPath, why) && ReadBytes(inPath, bytes))
+    return lasload::RepairLas(bytes, well);
+  lasload::RepairResult result;
+  result.report = lasload::WriteConformingLas(
+      well, [&](const char* data, std::size_t size) { result.text.append(data, size); });
+  result.whole = true;
+  return result;
+}
+
+ExitCode WriteText(const std::string& outPath, const std::string& text) {
+  return WriteOutput(outPath, [&](OutputTarget& out) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(out.Path().c_str(), "wb"),
                                                          &std::fclose);
     if (!file) throw CFileException(CFileException::genericException, errno ? errno : EIO);
-    report = lasload::WriteConformingLas(well, [&](const char* data, std::size_t size) {
-      if (std::fwrite(data, 1, size, file.get()) != size)
-        throw CFileException(CFileException::hardIO, errno ? errno : EIO);
-    });
+    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size())
+      throw CFileException(CFileException::hardIO, errno ? errno : EIO);
     if (std::fclose(file.release()) != 0)
       throw CFileException(CFileException::hardIO, errno ? errno : EIO);
   });
+}
+
+void TellWhole(const std::string& name, const std::string& inPath,
+               const lasload::RepairResult& result) {
+  if (!result.whole || result.why.empty()) return;
+  std::fprintf(stderr,
+               "lasload: notice: %s is written whole from the well: the findings of %s (%s) are "
+               "not repaired line by line\n",
+               name.c_str(), inPath.c_str(), result.why.c_str());
+}
+
+}  // namespace
+
+ExitCode SaveConforming(const std::string& outPath, const HuxDekWell& well,
+                        const std::string& inPath) {
+  const lasload::RepairResult result = Repaired(inPath, well);
+  const ExitCode saved = WriteText(outPath, result.text);
   if (saved != ExitCode::Ok) return saved;
-  // What the well could not give stays in the file: say what it is.
   const std::string name = OutputName(outPath);
+  TellWhole(name, inPath, result);
+  // What the well could not give stays in the file: say what it is.
+  const lasload::CheckReport& report = result.report;
   if (!report.findings.empty()) {
     WriteFindings(stderr, name, report, "lasload: ");
     std::fprintf(stderr, "lasload: %s: %s and %s the well cannot repair\n", name.c_str(),
@@ -140,6 +185,32 @@ ExitCode SaveConforming(const std::string& outPath, const HuxDekWell& well) {
                  Plural(report.warnings, "warning").c_str());
   }
   return ExitCode::Ok;
+}
+
+ExitCode RunCheckFix(const CommonOptions& common, const std::string& path,
+                     const std::string& outPath) {
+  std::string why;
+  if (!IsRegularFile(path, why)) {
+    std::fprintf(stderr, "lasload: cannot check %s: %s\n", path.c_str(), why.c_str());
+    return ExitCode::File;
+  }
+  const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
+  if (outcome.status == lasload::LoadStatus::FileError || !outcome.well) return ExitCode::File;
+  const std::string target = outPath.empty() ? "-" : outPath;
+  const lasload::RepairResult result = Repaired(path, *outcome.well);
+  const ExitCode saved = WriteText(target, result.text);
+  if (saved != ExitCode::Ok) return saved;
+  const std::string name = OutputName(target);
+  TellWhole(name, path, result);
+  // The report of what was written goes where the file does not.
+  std::FILE* out = IsStandardOutput(target) ? stderr : stdout;
+  WriteFindings(out, name, result.report, "");
+  std::fprintf(out, "%s: %s LAS %s: %s, %s\n", name.c_str(),
+               result.report.Conforms() ? "conforms to" : "does not conform to",
+               result.report.version.c_str(), Plural(result.report.errors, "error").c_str(),
+               Plural(result.report.warnings, "warning").c_str());
+  if (std::fflush(out) != 0) return ExitCode::File;
+  return result.report.Conforms() ? ExitCode::Ok : ExitCode::NotConforming;
 }
 
 }  // namespace lasload_tool

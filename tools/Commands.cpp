@@ -196,7 +196,7 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
   int written = 0;
   ExitCode saved = ExitCode::Ok;
   if (conform) {
-    saved = SaveConforming(outPath, well);
+    saved = SaveConforming(outPath, well, inPath);
     written = std::max(0, well.GetNumSamples());
   } else {
     saved = WriteOutput(outPath, [&](OutputTarget& out) {

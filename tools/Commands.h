@@ -37,8 +37,14 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
 // The conformance report of each file; versionRules "1.2" or "2.0" overrides what VERS says.
 ExitCode RunCheck(const std::vector<std::string>& paths, bool asJson,
                   const std::string& versionRules);
-// Writes the well as check/ConformWriter.h does and says on standard error what stays
-// unrepaired.
-ExitCode SaveConforming(const std::string& outPath, const HuxDekWell& well);
+// Writes inPath repaired line by line (check/MinimalRepair.h), the well giving the values, or the
+// well whole as check/ConformWriter.h does (inPath empty or unreadable), and says on standard
+// error what stays unrepaired.
+ExitCode SaveConforming(const std::string& outPath, const HuxDekWell& well,
+                        const std::string& inPath = std::string());
+// check --fix: the same repair of one file, written to outPath (empty or "-": standard output),
+// then the check of what was written (on standard error when the file went to standard output).
+ExitCode RunCheckFix(const CommonOptions& common, const std::string& path,
+                     const std::string& outPath);
 
 }  // namespace lasload_tool

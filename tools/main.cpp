@@ -228,22 +228,42 @@ void AddPlot(Subcommands& subcommands, const CommonOptions& common) {
                    "The depth window FROM:TO (either may be left out)");
 }
 
-void AddCheck(Subcommands& subcommands) {
+void AddCheck(Subcommands& subcommands, const CommonOptions& common) {
   struct Args {
     std::vector<std::string> files;
     bool asJson = false;
     std::string versionRules;
+    bool fix = false;
+    std::string out;
   };
   auto args = std::make_shared<Args>();
   CLI::App* check = subcommands.Add(
       "check", "A conformance report of LAS files: one finding per line, FILE:LINE: ...",
-      [args] { return lasload_tool::RunCheck(args->files, args->asJson, args->versionRules); });
+      [&common, args] {
+        if (!args->fix) {
+          if (!args->out.empty()) {
+            std::fprintf(stderr, "lasload: check -o writes the file --fix repairs: give --fix\n");
+            return lasload_tool::ExitCode::Usage;
+          }
+          return lasload_tool::RunCheck(args->files, args->asJson, args->versionRules);
+        }
+        if (args->files.size() != 1 || args->asJson || !args->versionRules.empty()) {
+          std::fprintf(
+              stderr, "lasload: check --fix repairs one FILE, without --json or --version-rules\n");
+          return lasload_tool::ExitCode::Usage;
+        }
+        return lasload_tool::RunCheckFix(common, args->files[0], args->out);
+      });
   check->add_option("FILE", args->files, "The files to check")->required();
   check->add_flag("--json", args->asJson, "One JSON document per file");
   check
       ->add_option("--version-rules", args->versionRules,
                    "The rules of this version, whatever VERS says (default: VERS's)")
       ->check(CLI::IsMember({"1.2", "2.0"}));
+  check->add_flag("--fix", args->fix,
+                  "Write FILE repaired: only the lines with findings change (or are added)");
+  check->add_option("-o,--output", args->out,
+                    "With --fix: the file to write (default -: standard output)");
 }
 
 void AddEdit(Subcommands& subcommands, const CommonOptions& common) {
@@ -326,7 +346,7 @@ ExitCode Run(int argc, char** argv) {
   AddCsv(subcommands, common);
   AddConvert(subcommands, common);
   AddPlot(subcommands, common);
-  AddCheck(subcommands);
+  AddCheck(subcommands, common);
   AddEdit(subcommands, common);
 #ifdef LASLOAD_HAVE_CATALOG
   AddCatalog(subcommands, common);

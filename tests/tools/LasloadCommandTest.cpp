@@ -912,8 +912,9 @@ TEST(LasloadCheck, ConvertConformWritesWhatCheckPasses) {
   for (const json& f : docs[0]["findings"]) EXPECT_EQ(f["rule"], "required-value");
   const std::string written = out.Read();
   EXPECT_NE(written.find("STOP.M 1001 :"), std::string::npos) << written;
-  EXPECT_NE(written.find("DEPT.M  :"), std::string::npos) << written;
-  EXPECT_NE(written.find("\r\n1000 15 1\r\n1000.5 20 -999.25\r\n1001 30 3\r\n"), std::string::npos)
+  // The lines with findings are repaired in place; the others keep their bytes.
+  EXPECT_NE(written.find("\nDEPT.M : DEPTH\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\n1000 15 1\n1000.5 20 -999.25\n1001 30 3\n"), std::string::npos)
       << written;
 
   // An irregular index gets STEP 0; plain convert is untouched by the option.
@@ -1063,7 +1064,7 @@ TEST(LasloadCheck, ConvertConformReadsBackEverySampleInOrder) {
     std::string range;
     std::vector<std::string> indexes;
     const char* profile;
-    const char* step;  // the STEP line written
+    const char* step;  // the STEP item written (the file's line, when repaired in place)
   };
   const std::vector<Case> cases = {
       {"a regular step in four decimals",
@@ -1083,7 +1084,7 @@ TEST(LasloadCheck, ConvertConformReadsBackEverySampleInOrder) {
        "STRT.M 1670.5 :\nSTOP.M 1670.5 :\nSTEP.M 0.5 :\n",
        {"1670.5"},
        "design",
-       "STEP.M 0.1 :"},
+       "STEP.M 0.5 :"},
       {"null indexes first and inside",
        "STRT.M 1000 :\nSTOP.M 1002 :\nSTEP.M 0.5 :\n",
        {"", "1000.5", "", "1001.5", "1002"},
@@ -1107,8 +1108,7 @@ TEST(LasloadCheck, ConvertConformReadsBackEverySampleInOrder) {
     const Outcome convert = Lasload(
         {"convert", in.Path(), out.Path(), "--conform", "--profile", c.profile, "--answer", "yes"});
     ASSERT_EQ(convert.exit, 0) << convert.err;
-    EXPECT_NE(out.Read().find(std::string(c.step) + "STEP\r\n"), std::string::npos)
-        << out.Read().substr(0, 400);
+    EXPECT_NE(out.Read().find(c.step), std::string::npos) << out.Read().substr(0, 400);
     const json before =
         Lasload({"json", in.Path(), "--profile", c.profile, "--answer", "yes"}).Json();
     const json after =
