@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/Outputs.h"
+#include "tests/export/CaptureOutput.h"
 #include "tests/las3/Las3TestDocument.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -15,17 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-template <class Write>
-std::string Capture(Write write) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  write(out);
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
-}
+using lasload_test::Capture;
 
 lasload::LoadOutcome Las3Load(bool withDocument) {
   lasload::LoadOutcome load;

@@ -17,6 +17,7 @@
 #include "export/Outputs.h"
 #include "plot/CurveFamilies.h"
 #include "plot/PlotOutput.h"
+#include "tests/export/CaptureOutput.h"
 #include "wellmodel/HuxDekWell.h"
 
 using namespace lasload;
@@ -24,18 +25,7 @@ using nlohmann::json;
 
 namespace {
 
-// Runs a writer into memory.
-template <class Write>
-std::string Capture(Write write) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  write(out);
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
-}
+using lasload_test::Capture;
 
 HuxDekCurve* AddCurve(HuxDekWell& well, int index, const char* mnem, const char* unit,
                       std::vector<float> values) {

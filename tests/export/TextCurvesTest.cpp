@@ -13,6 +13,7 @@
 
 #include "export/Outputs.h"
 #include "plot/PlotOutput.h"
+#include "tests/export/CaptureOutput.h"
 #include "wellmodel/HuxDekWell.h"
 
 using namespace lasload;
@@ -20,17 +21,7 @@ using nlohmann::json;
 
 namespace {
 
-template <class Write>
-std::string Capture(Write write) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  write(out);
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
-}
+using lasload_test::Capture;
 
 constexpr float kNull = -999.25f;
 
