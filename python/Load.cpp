@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "export/TextOut.h"
+#include "host/ExtraNulls.h"
 #include "platform/MessageBox.h"
 #include "python/Module.h"
 #include "wellmodel/HuxDekWell.h"
@@ -119,7 +120,8 @@ lasload::LoadOptions OptionsOf(const std::string& profile, const std::string& fo
 // threads beyond an int are cut to its largest, which the reader cuts again to what any machine
 // runs: a count is a ceiling, and the well is the same whatever it is.
 LoadPtr Read(const py::object& path, const py::object& answer, const std::string& profile,
-             const std::string& format, bool nan, const py::int_& threads) {
+             const std::string& format, bool nan, const py::int_& threads,
+             const std::vector<double>& nulls) {
   const std::string encoded = EncodedPath(path);
   lasload::LoadOptions options = OptionsOf(profile, format, ClampedInt(threads));
   std::exception_ptr failure;
@@ -140,6 +142,7 @@ LoadPtr Read(const py::object& path, const py::object& answer, const std::string
   {
     py::gil_scoped_release released;
     load->outcome = lasload::LoadFile(encoded, options);
+    if (!nulls.empty()) lasload::ApplyExtraNulls(*load->outcome.well, nulls);
     if (nan && load->outcome.status != lasload::LoadStatus::FileError) NullsToNan(*load);
   }
   if (failure) std::rethrow_exception(failure);
@@ -321,7 +324,7 @@ LoadClass AddLoad(py::module_& m) {
            "A LAS 3.0 load's data sets as plain values and arrays; empty for any other load.")
       .def_property_readonly("nulls_as_nan", [](const Load& l) { return l.nulls_as_nan; });
   m.def("read", &Read, py::arg("path"), py::arg("answer"), py::arg("profile"), py::arg("format"),
-        py::arg("nan"), py::arg("threads"),
+        py::arg("nan"), py::arg("threads"), py::arg("nulls") = std::vector<double>(),
         "Loads a file; see lasload.read. A file that cannot be read raises its OSError.");
   return load;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "host/ExtraNulls.h"
 #include "tools/BoxAnswerer.h"
 
 namespace lasload_tool {
@@ -44,6 +45,7 @@ lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::stri
       common.threads > 0 ? common.threads
                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   lasload::LoadOutcome outcome = lasload::LoadFile(path, options);
+  if (!common.nulls.empty()) ApplyExtraNulls(*outcome.well, common.nulls);
   if (outcome.shortfall)
     std::fprintf(stderr, "lasload: %s: %s\n", path.c_str(), outcome.shortfall->c_str());
   // The boxes said what went wrong, one by one; this says what it cost the well.

@@ -21,14 +21,16 @@ struct CommonOptions {
   std::string answer;               // a word of AnswerWords() or kAskWord; empty for the default
   std::string profile = "lenient";  // a word of ProfileWords() (ReadSettings::FromName)
   int threads = 0;                  // threads of a large data section's parse; 0: the cores
+  std::vector<double> nulls;        // --null: further values the load makes the well's null
 };
 
 // The words --answer takes: the library's, then kAskWord.
 const std::vector<std::string>& AnswerChoices();
 
-// Loads the file, echoing each message box on standard error unless echo is off (questions that
-// must be asked are put there all the same). A file error, a binary shortfall and what the errors
-// of a load that raised them cost are said on standard error too; the outcome holds them as well.
+// Loads the file (the --null values then made the well's null, host/ExtraNulls.h), echoing each
+// message box on standard error unless echo is off (questions that must be asked are put there all
+// the same). A file error, a binary shortfall and what the errors of a load that raised them cost
+// are said on standard error too; the outcome holds them as well.
 lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::string& path,
                                     bool echo);
 

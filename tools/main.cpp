@@ -63,6 +63,14 @@ class Subcommands {
     return sub;
   }
 
+  // --null on a subcommand that loads a well and writes what it holds.
+  void AddNullOption(CLI::App* sub) {
+    sub->add_option("--null", m_common.nulls,
+                    "A further value taken as null after the load, besides the file's NULL "
+                    "(repeatable: --null -9999 --null -999)")
+        ->allow_extra_args(false);
+  }
+
   // Once every subcommand has its own options: the common ones after them (as help lists them),
   // and what no subcommand or option takes kept for Misuse, which names it, instead of the
   // parser's "A subcommand is required" or its list of arguments "not expected".
@@ -128,6 +136,7 @@ void AddInfo(Subcommands& subcommands, const CommonOptions& common) {
   CLI::App* info =
       subcommands.Add("info", "A readable summary of a well: header, items, curves",
                       [&common, file] { return lasload_tool::RunInfo(common, *file); });
+  subcommands.AddNullOption(info);
   info->add_option("FILE", *file, "The file to read")->required();
 }
 
@@ -140,6 +149,7 @@ void AddJson(Subcommands& subcommands, const CommonOptions& common) {
   CLI::App* json = subcommands.Add(
       "json", "The well as one JSON document on standard output",
       [&common, args] { return lasload_tool::RunJson(common, args->file, !args->noValues); });
+  subcommands.AddNullOption(json);
   json->add_option("FILE", args->file, "The file to read")->required();
   json->add_flag("--no-values", args->noValues, "Leave the curves' values out");
 }
@@ -156,6 +166,7 @@ void AddCsv(Subcommands& subcommands, const CommonOptions& common) {
       [&common, args] {
         return lasload_tool::RunCsv(common, args->file, args->out, args->dataset);
       });
+  subcommands.AddNullOption(csv);
   csv->add_option("FILE", args->file, "The file to read")->required();
   csv->add_option("-o,--output", args->out,
                   "Write the table to this file (default, or -: standard output)");
@@ -187,6 +198,7 @@ void AddConvert(Subcommands& subcommands, const CommonOptions& common) {
       "convert", "Load a file and save it as LAS or as the binary-data variant", [&common, args] {
         return lasload_tool::RunConvert(common, args->in, args->out, args->to, args->conform);
       });
+  subcommands.AddNullOption(convert);
   convert->add_option("IN", args->in, "The file to read")->required();
   convert
       ->add_option("OUT", args->out, "The file to write (created or replaced; -: standard output)")
@@ -210,6 +222,7 @@ void AddPlot(Subcommands& subcommands, const CommonOptions& common) {
       subcommands.Add("plot", "A log plot as a standalone SVG file or HTML page", [&common, args] {
         return lasload_tool::RunPlot(common, args->file, args->out, args->options);
       });
+  subcommands.AddNullOption(plot);
   plot->add_option("FILE", args->file, "The file to read")->required();
   plot->add_option("-o,--output", args->out,
                    "The file to write: .svg, or .html for a page with a depth cursor and zoom "

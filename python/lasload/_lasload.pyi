@@ -34,6 +34,7 @@ def read(
     format: str,
     nan: bool,
     threads: int,  # beyond an int's range, cut to its largest
+    nulls: List[float] = ...,  # further values made the well's null after the load
 ) -> Load: ...
 def write(load: Load, path: _Path, format: str) -> None: ...
 
