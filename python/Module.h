@@ -1,7 +1,7 @@
 // The parts of the compiled module (_lasload), one file each: the load and its arrays
 // (Load.cpp), a load's outputs and its save (Outputs.cpp), the catalog (Catalog.cpp), a file kept
-// as its lines for edits (LasText.cpp). module.cpp gathers them, with the words and the file
-// errors they share.
+// as its lines for edits (LasText.cpp), the plot's layout (Plot.cpp). module.cpp gathers them, with
+// the words and the file errors they share.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -70,5 +70,7 @@ LoadClass AddLoad(py::module_& m);
 void AddOutputs(py::module_& m, LoadClass& load);
 void AddCatalog(py::module_& m);
 void AddLasText(py::module_& m);
+// The plot's layout of a load (Plot.cpp), for Well.plot.
+void AddPlot(py::module_& m, LoadClass& load);
 
 }  // namespace lasload_python

@@ -157,6 +157,7 @@ PYBIND11_MODULE(_lasload, m) {
   lp::LoadClass load = lp::AddLoad(m);
   lp::AddOutputs(m, load);
   lp::AddLasText(m);
+  lp::AddPlot(m, load);
 #ifdef LASLOAD_HAVE_CATALOG
   lp::AddCatalog(m);
 #endif

@@ -16,15 +16,17 @@ as many cores busy as it has threads.
 
 from __future__ import annotations
 
-import html as _html
 import json as _json
 import os as _os
-from typing import Any, Callable, Dict, Iterator, List, Mapping, NamedTuple, Optional, Sequence, Tuple, Union, overload
+from typing import Any as _Any, Callable as _Callable, Dict as _Dict, Iterable as _Iterable, List as _List, NamedTuple as _NamedTuple, Optional as _Optional, Tuple as _Tuple, Union as _Union
 
 import numpy as _np
 
-from . import _lasload
+from . import _lasload, _sources
+from ._datasets import DataSet, DataSetColumn, DataSetItem, DataSets, _dataset
+from ._items import Curve, Curves, Item, Items, _curve
 from ._text import Edited, LasText, TextItem, edit
+from ._well import _Summary, _WellNames
 
 __version__: str = _lasload.__version__
 
@@ -48,207 +50,23 @@ __all__ = [
     "PROFILES",
 ]
 
-PathLike = Union[str, bytes, "_os.PathLike[str]", "_os.PathLike[bytes]"]
-Answer = Union[str, Callable[[str, Optional[str]], bool]]
+_PathLike = _Union[str, bytes, "_os.PathLike[str]", "_os.PathLike[bytes]"]
+_Answer = _Union[str, _Callable[[str, _Optional[str]], bool]]
 
 #: The words ``read``'s and ``write``'s format, ``read``'s answer policy and its profile take.
-FORMATS: Tuple[str, ...] = _lasload.FORMATS
-ANSWERS: Tuple[str, ...] = _lasload.ANSWERS
-PROFILES: Tuple[str, ...] = _lasload.PROFILES
+FORMATS: _Tuple[str, ...] = _lasload.FORMATS
+ANSWERS: _Tuple[str, ...] = _lasload.ANSWERS
+PROFILES: _Tuple[str, ...] = _lasload.PROFILES
 
 
-class Item(NamedTuple):
-    """A header item: a ~W, ~P or other section line."""
-
-    mnemonic: str
-    unit: str
-    value: Any  # a float for parameters, the text for information items
-    description: str
-
-
-class Message(NamedTuple):
+class Message(_NamedTuple):
     """A message box the reader showed, with the answer it got."""
 
     kind: str  # "prompt", "error" or "notice"
     text: str
-    caption: Optional[str]
+    caption: _Optional[str]
     style: int  # the box's MB_ style bits
     answer: int  # the button code: 1 OK, 2 Cancel, 6 Yes, 7 No...
-
-
-class Curve(NamedTuple):
-    """A curve of the well: its ~C line, its data column (1 is the depth) and its values.
-
-    A number curve's data is float32, a view of the well's own storage; a text curve's (zones,
-    lithology) an object array of str, None where a sample has none; a date-time curve's
-    datetime64[s], NaT where its text gives no time.
-    """
-
-    mnemonic: str
-    unit: str
-    value: str
-    description: str
-    index: int
-    data: _np.ndarray
-    kind: str = "number"  # "number", "text" or "datetime"
-
-
-def _curve(load: Any, i: int, mnemonic: str, unit: str, value: str, description: str, index: int,
-           kind: str = "number") -> Curve:
-    data = load.values(i) if kind == "number" else load.texts(i)
-    return Curve(mnemonic, unit, value, description, index, data, kind)
-
-
-class Items(Sequence[Item]):
-    """Header items in file order; ``items["WELL"]`` is the first item of that mnemonic."""
-
-    def __init__(self, items: List[Item]) -> None:
-        self._items = items
-
-    @overload
-    def __getitem__(self, key: int) -> Item: ...
-    @overload
-    def __getitem__(self, key: slice) -> List[Item]: ...
-    @overload
-    def __getitem__(self, key: str) -> Item: ...
-
-    def __getitem__(self, key):  # type: ignore[no-untyped-def]
-        if isinstance(key, str):
-            for item in self._items:
-                if item.mnemonic == key:
-                    return item
-            raise KeyError(key)
-        return self._items[key]
-
-    def __len__(self) -> int:
-        return len(self._items)
-
-    def __iter__(self) -> Iterator[Item]:
-        return iter(self._items)
-
-    def __contains__(self, key: object) -> bool:
-        if isinstance(key, str):
-            return any(item.mnemonic == key for item in self._items)
-        return key in self._items
-
-    def get(self, key: str, default: Any = None) -> Any:
-        """The first item of that mnemonic, or default."""
-        try:
-            return self[key]
-        except KeyError:
-            return default
-
-    def keys(self) -> List[str]:
-        """The mnemonics, in file order (a mnemonic may repeat)."""
-        return [item.mnemonic for item in self._items]
-
-    def __repr__(self) -> str:
-        return f"{type(self).__name__}({self._items!r})"
-
-
-class Curves(Items):
-    """The well's curves in file order; ``curves["GR"]`` is the first curve of that mnemonic."""
-
-    def __iter__(self) -> Iterator[Curve]:  # type: ignore[override]
-        return iter(self._items)  # type: ignore[arg-type]
-
-
-class DataSetItem(NamedTuple):
-    """A parameter of a LAS 3.0 data set, its value as written."""
-
-    mnemonic: str
-    unit: str
-    value: str
-    description: str
-    format: str  # inside the braces: "F", "S", "DD/MM/YYYY"; "" when none
-    association: str  # after "|": "Run[1]"; "" when none
-
-
-class DataSetColumn(NamedTuple):
-    """A channel of a LAS 3.0 data set: a column, or an array channel of dims columns.
-
-    Its data is float64 (NaN for a null) for a number column, an object array of str (None where
-    a row has none) for a text column, datetime64[s] (NaT) for a date-time column; of shape
-    (rows,), or (rows, dims) for an array channel.
-    """
-
-    mnemonic: str
-    unit: str
-    description: str
-    format: str
-    kind: str  # "number", "text" or "datetime"
-    dims: int
-    data: _np.ndarray
-
-
-class DataSet:
-    """A data set of a LAS 3.0 file (a log, core data, tops...): its parameters and columns."""
-
-    def __init__(self, name: str, rows: int, line: int, parameters: List[DataSetItem],
-                 columns: List[DataSetColumn]) -> None:
-        self.name = name
-        #: The rows of its data section.
-        self.rows = rows
-        #: The line of its data section's title in the file.
-        self.line = line
-        self.parameters = Items(parameters)  # type: ignore[arg-type]
-        self.columns: List[DataSetColumn] = columns
-
-    def column_names(self) -> List[str]:
-        """The columns' names as to_pandas and ``lasload csv --dataset`` give them: an array
-        channel's elements as NAME[1]..NAME[dims]."""
-        names: List[str] = []
-        for c in self.columns:
-            names += [c.mnemonic] if c.dims == 1 else [f"{c.mnemonic}[{k + 1}]" for k in range(c.dims)]
-        return names
-
-    def to_pandas(self) -> "Any":
-        """The data set as a pandas DataFrame of one column per element, in file order (the
-        values are copied): float, object str, datetime64[s] columns."""
-        import pandas as pd
-
-        data: Dict[int, Any] = {}
-        for c in self.columns:
-            for k in range(c.dims):
-                data[len(data)] = c.data if c.dims == 1 else c.data[:, k]
-        frame = pd.DataFrame(data, index=pd.RangeIndex(self.rows))
-        frame.columns = self.column_names()
-        return frame
-
-    def __repr__(self) -> str:
-        return f"<lasload.DataSet {self.name!r}: {len(self.columns)} columns, {self.rows} rows>"
-
-
-def _dataset(d: Dict[str, Any]) -> DataSet:
-    columns = [
-        DataSetColumn(c["mnem"], c["unit"], c["desc"], c["format"], c["kind"], c["dims"], c["data"])
-        for c in d["columns"]
-    ]
-    return DataSet(d["name"], d["rows"], d["line"], [DataSetItem(*p) for p in d["parameters"]], columns)
-
-
-class DataSets(Mapping[str, DataSet]):
-    """A LAS 3.0 file's data sets by name, in file order; ``datasets["core"]`` finds "Core"
-    (the case of a name aside), as ``lasload csv --dataset`` does."""
-
-    def __init__(self, sets: List[DataSet]) -> None:
-        self._sets = sets
-
-    def __getitem__(self, name: str) -> DataSet:
-        if isinstance(name, str):
-            for s in self._sets:
-                if s.name.upper() == name.upper():
-                    return s
-        raise KeyError(name)
-
-    def __iter__(self) -> Iterator[str]:
-        return iter([s.name for s in self._sets])
-
-    def __len__(self) -> int:
-        return len(self._sets)
-
-    def __repr__(self) -> str:
-        return f"{type(self).__name__}({[s.name for s in self._sets]!r})"
 
 
 class LoadError(Exception):
@@ -257,40 +75,49 @@ class LoadError(Exception):
     def __init__(self, well: "Well") -> None:
         self.well = well
         self.status: str = well.status
-        self.thrown: Optional[int] = well.thrown
-        self.messages: List[Message] = well.messages
+        self.thrown: _Optional[int] = well.thrown
+        self.messages: _List[Message] = well.messages
         said = "; ".join(m.text for m in self.messages if m.kind != "notice")
         super().__init__(f"{well.file}: {self.status}" + (f": {said}" if said else ""))
 
 
-class Well:
+class Well(_WellNames):
     """A loaded well: how the load ended, the header and the curves.
 
     Made by ``read``. The curves' arrays view the well's own storage: changing one changes the
     well (and what ``write`` saves), and each keeps the well's storage alive.
+
+    lasio's names are here too: ``df()``, ``keys()``, ``curves.GR``, ``well["gr"]`` (the case
+    aside when one curve matches), ``data``, ``header``, ``well`` (the ~W items as written),
+    ``to_csv``, ``to_excel`` and ``plot``.
     """
 
-    def __init__(self, load: Any, file: PathLike, summary: Optional[Dict[str, Any]] = None) -> None:
+    def __init__(self, load: _Any, file: _PathLike, summary: _Optional[_Dict[str, _Any]] = None,
+                 text: _Any = None) -> None:
         self._load = load
+        # What header and well read the file's text from: the bytes read, else the path.
+        self._text_source = file if text is None else text
+        self._text_cache = None
+        self._opened: _Optional[str] = None
         s = summary if summary is not None else load.summary()
         self.file = file
         #: "loaded", "loaded-with-errors", "incomplete", "stopped" or "no-data-section".
         self.status: str = s["status"]
         #: The reader's status when it stopped: -10 (stopped) or -11 (the data ran out), or None.
-        self.thrown: Optional[int] = s["thrown"]
+        self.thrown: _Optional[int] = s["thrown"]
         #: A binary file's float block shorter than its header describes, said in words; or None.
-        self.shortfall: Optional[str] = s["shortfall"]
+        self.shortfall: _Optional[str] = s["shortfall"]
         #: With "loaded-with-errors", what the errors cost in words ("1 of 24 samples read");
         #: else None.
-        self.loss: Optional[str] = s.get("loss")
+        self.loss: _Optional[str] = s.get("loss")
         #: Every message box the reader showed, with its answer.
-        self.messages: List[Message] = [Message(*m) for m in s["messages"]]
+        self.messages: _List[Message] = [Message(*m) for m in s["messages"]]
         #: The reader used: "las", "las3" or "binary" (of FORMATS).
         self.format: str = s["format"]
         #: The reading profile, one of PROFILES.
         self.profile: str = s["profile"]
         #: The VERS value, or None when ~V gives none.
-        self.version: Optional[str] = s["version"] or None
+        self.version: _Optional[str] = s["version"] or None
         #: Whether the data section is wrapped (WRAP YES).
         self.wrapped: bool = s["wrapped"]
         #: The well's depth range, ascending whatever the file's direction.
@@ -314,7 +141,9 @@ class Well:
         self.datasets = DataSets([_dataset(d) for d in load.datasets()])
 
     def __getitem__(self, mnemonic: str) -> _np.ndarray:
-        """The values of the first curve of that mnemonic (of its kind: Curve.data)."""
+        """The values of the first curve of that mnemonic (of its kind: Curve.data); else of the
+        one curve whose mnemonic differs in case alone (``well["gr"]``). KeyError otherwise,
+        naming the curves a name that differs in case alone could be."""
         return self.curves[mnemonic].data
 
     def __contains__(self, mnemonic: object) -> bool:
@@ -333,7 +162,7 @@ class Well:
         """Whether the nulls were turned into NaN (``read``'s ``nan``)."""
         return bool(self._load.nulls_as_nan)
 
-    def to_pandas(self) -> "Any":
+    def to_pandas(self) -> "_Any":
         """The curves as a pandas DataFrame, indexed by the first curve (the values are copied).
 
         Text curves are object columns of str (None where a sample has none), date-time curves
@@ -349,24 +178,28 @@ class Well:
         frame.columns = [c.mnemonic for c in rest]
         return frame
 
-    def to_dict(self, values: bool = True) -> Dict[str, Any]:
+    def to_dict(self, values: bool = True) -> _Dict[str, _Any]:
         """The document that ``lasload json`` writes for this load, as Python objects.
 
         The nulls are given as the file had them, whatever ``nan`` was; non-finite values are the
         strings "nan", "inf" and "-inf", as in the JSON. ``values=False`` leaves out each curve's
         values, as ``lasload json --no-values`` does.
         """
-        return _json.loads(self._load.json(values))
+        document = _json.loads(self._load.json(values))
+        if self._opened is not None:
+            document["file"] = _os.fsdecode(self.file)
+        return document
 
+    @property
     def summary(self) -> str:
-        """What ``lasload info`` prints for this load.
+        """What ``lasload info`` prints for this load (``well.summary()`` gives it too).
 
         It is written through a temporary file: one that cannot be made raises its OSError.
         """
-        return self._load.info()
-
-    def _repr_html_(self) -> str:
-        return "<pre>" + _html.escape(self.summary()) + "</pre>"
+        text = str(self._load.info())
+        if self._opened is not None:
+            text = text.replace(self._opened, _os.fsdecode(self.file))
+        return _Summary(text)
 
     def __repr__(self) -> str:
         n = len(self.index)
@@ -377,19 +210,26 @@ class Well:
 
 
 def read(
-    path: PathLike,
+    path: _PathLike,
     *,
-    answer: Answer = "no",
+    answer: _Answer = "no",
     profile: str = "lenient",
     format: str = "auto",
     nan: bool = True,
-    threads: Optional[int] = None,
+    threads: _Optional[int] = None,
     strict: bool = False,
+    null_values: _Iterable[float] = (),
 ) -> Well:
     """Loads a well-log file and returns the Well.
 
-    path     the file (str, bytes or a path object, as open() takes it: a NUL in it raises
-             ValueError, and a str is encoded as os.fsencode does).
+    path     the file: a path (str, bytes or a path object, as open() takes it: a NUL in it
+             raises ValueError, and a str is encoded as os.fsencode does); or the file itself:
+             bytes, or a str of its text (encoded as UTF-8), either taken as the file when it
+             starts with "~" (after blanks and a byte-order mark) or holds a line end; or a
+             binary file object (io.BytesIO, open(..., "rb"), a zip member), read to its end.
+             A well read from memory has the file object's name as its file, else "<bytes>"
+             or "<text>"; no file is written for it where the system has anonymous memory
+             files (Linux), else a temporary file is, removed once the load is done.
     answer   how the reader's questions ("... Continue?") are answered: "no" stops where a
              question is asked, "yes" reads on past short, long or odd lines, or a callable
              ``(text, caption) -> bool`` asked each question (caption is None for the
@@ -407,6 +247,10 @@ def read(
              at least 1, a ceiling (a count past what the reader uses is cut); the well is the
              same whatever the number.
     strict   True: a load that did not end "loaded" raises LoadError (holding the well).
+    null_values  further values taken as null once the load is done, as ``lasload --null``
+             takes them ([-9999] for a file whose exporter wrote its own null): each value of a
+             number curve but the index equal to one (as a float32) becomes the well's null,
+             and then NaN with nan.
 
     A file that cannot be opened or read raises the matching OSError (FileNotFoundError,
     PermissionError, IsADirectoryError...) with errno and filename. A load that stopped or ran
@@ -422,14 +266,27 @@ def read(
         raise TypeError("profile and format must be str")
     if threads is None:
         threads = _os.cpu_count() or 1
-    load = _lasload.read(path, answer, profile, format, bool(nan), threads)
-    well = Well(load, path)
+    nulls = [float(v) for v in ([null_values] if isinstance(null_values, (int, float)) else null_values)]
+    data, name = _sources.contents(path)
+    if data is None:
+        load = _lasload.read(path, answer, profile, format, bool(nan), threads, nulls)
+        well = Well(load, path)
+    else:
+        with _sources.file_of(data) as opened:
+            load = _lasload.read(opened, answer, profile, format, bool(nan), threads, nulls)
+        well = Well(load, name, text=data)
+        well._opened = opened
     if strict and well.status != "loaded":
         raise LoadError(well)
     return well
 
 
-def write(well: Well, path: PathLike, format: str = "las") -> None:
+def __dir__() -> _List[str]:
+    return sorted(__all__ + ["__version__", "__doc__", "__name__", "__file__", "__path__"]
+                  + (["catalog"] if "catalog" in globals() else []))
+
+
+def write(well: Well, path: _PathLike, format: str = "las") -> None:
     """Saves the well: "las" as a text ~A section, "binary" as the binary-data variant.
 
     NaN values are written as the well's null. A well whose load stopped or ran out is written

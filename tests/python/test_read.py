@@ -2,7 +2,6 @@
 questions; and how the ends of a load reach Python."""
 
 import errno
-import html
 import os
 import shutil
 import subprocess
@@ -239,14 +238,14 @@ def test_to_pandas(fixture_file):
     assert np.isnan(frame["ILD"].iloc[0]) and frame["ILD"].iloc[2] == 3.25
 
 
-def test_repr_html_is_the_commands_info(fixture_file, lasload_exe):
+def test_summary_is_the_commands_info(fixture_file, lasload_exe):
     path = fixture_file("short-line")
     shown = subprocess.run(
         [lasload_exe, "info", "--answer", "yes", str(path)], capture_output=True, text=True
     ).stdout
     well = lasload.read(path, answer="yes")
-    assert well.summary() == shown
-    assert well._repr_html_() == "<pre>" + html.escape(shown) + "</pre>"
+    # A property; the call of the method it was still gives it.
+    assert well.summary == shown and well.summary() == shown
 
 
 # In a process of its own, which mounts a read-only file system over /tmp in a namespace of its
