@@ -111,9 +111,9 @@ class _WellNames:
 
         ``header["Version"]``, ``["Well"]``, ``["Curves"]``, ``["Parameter"]`` are Items of
         TextItem (mnemonic, unit, value, description as written: ~V items beyond VERS and WRAP
-        too); another section of items is under its title's word (a LAS 3.0 section's
-        "Core_Parameter"); ``header["Other"]`` and any section of text alone, its text (the
-        lines that are not comments).
+        too); another section whose items the file's text gives is under its title's word (a
+        LAS 3.0 section's "Core_Parameter"); ``header["Other"]`` and any other section (one of
+        a name of its own, "~Tops_Custom"), its text: the lines that are not comments.
         """
         return _header(self._document())
 
