@@ -68,6 +68,10 @@ bool HasSamples(const lasload::LoadOutcome& outcome) {
   }
 }
 
+// A depth of the data as the file gives it: the depths are floats, so the shortest text of the
+// float ("102.1568"), not every digit of its double ("102.15679931640625").
+std::string DepthText(double depth) { return FloatText(static_cast<float>(depth)); }
+
 // A window beside the data would draw an empty page: false, after saying where the data is.
 bool WindowHasData(const lasload::LoadOutcome& outcome, const DepthWindow& window,
                    const std::string& depthText) {
@@ -79,8 +83,8 @@ bool WindowHasData(const lasload::LoadOutcome& outcome, const DepthWindow& windo
   // One end given, beyond the other end of the data, leaves no depth either.
   if (bottom < range->first || top > range->second || top > bottom) {
     std::fprintf(stderr, "lasload: --depth %s is outside the data, which runs from %s to %s%s\n",
-                 depthText.c_str(), DoubleText(range->first).c_str(),
-                 DoubleText(range->second).c_str(), unit.c_str());
+                 depthText.c_str(), DepthText(range->first).c_str(),
+                 DepthText(range->second).c_str(), unit.c_str());
     return false;
   }
   return true;

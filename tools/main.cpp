@@ -298,6 +298,13 @@ void AddCatalog(Subcommands& subcommands, const CommonOptions& common) {
   catalog->add_option("--batch", args->batch, "Files per transaction (default: 500)")
       ->check(lasload_tool::AtLeastOne());
 }
+
+// The catalog runs unattended: its help offers no "ask", which it refuses (saying why).
+void DescribeUnattendedAnswer(CLI::App& catalog) {
+  CLI::Option* answer = catalog.get_option("--answer");
+  answer->description("How to answer the reader's questions: yes or no (default: no)");
+  answer->get_validator(0)->description("{yes,no}");
+}
 #endif
 
 // Parses the command line; the usage error, help or version it asks for is said here, and its
@@ -352,6 +359,9 @@ ExitCode Run(int argc, char** argv) {
   AddCatalog(subcommands, common);
 #endif
   subcommands.Finish();
+#ifdef LASLOAD_HAVE_CATALOG
+  DescribeUnattendedAnswer(*app.get_subcommand("catalog"));
+#endif
 
   if (const std::optional<ExitCode> done = Parse(app, subcommands, argc, argv)) return *done;
   return subcommands.Run();
