@@ -14,6 +14,7 @@
 #include "export/TextOut.h"
 #include "host/SaveFile.h"
 #include "las3/Las3Document.h"
+#include "plot/PlotLayout.h"
 #include "plot/PlotOutput.h"
 #include "plot/PlotTracks.h"
 #include "tools/WriteOutput.h"
@@ -279,13 +280,18 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
     return ExitCode::Usage;
   }
   std::string error;
+  PlotSettings settings;
+  settings.fills = !options.noFill;
+  std::vector<std::string> overrides;  // the curves' scales, the depth scale taken out
   for (const std::string& text : options.scales) {
     std::string name;
     ScaleOverride scale;
+    if (ParseDepthRatio(text, settings.ratio)) continue;
     if (!ParseScaleOverride(text, name, scale, error)) {
       std::fprintf(stderr, "lasload: %s\n", error.c_str());
       return ExitCode::Usage;
     }
+    overrides.push_back(text);
   }
   const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
   if (!HasSamples(outcome)) return NotWritten(outPath, outcome);
@@ -294,19 +300,25 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
   std::vector<std::vector<std::string>> groups = ParseTrackGroups(options.tracks);
   for (const std::string& name : options.curves) groups.push_back({name});
   std::vector<PlotTrack> tracks = SelectTracks(well, groups, error);
-  if (error.empty()) ApplyScaleOverrides(well, options.scales, tracks, error);
+  if (error.empty()) ApplyScaleOverrides(well, overrides, tracks, error);
   if (!error.empty()) {
     std::fprintf(stderr, "lasload: %s\n", error.c_str());
     return ExitCode::Usage;
   }
   if (!WindowHasData(outcome, window, options.depth)) return ExitCode::Usage;
   WarnAboutTracks(well, tracks, groups.empty());
+  if (settings.ratio > 0 && MetresPerDepthUnit(outcome.reader.depthUnit) == 0) {
+    std::fprintf(stderr,
+                 "lasload: warning: a depth scale 1:%s needs depths in M or FT, not '%s'; the "
+                 "height follows the samples\n",
+                 Label(settings.ratio).c_str(), outcome.reader.depthUnit.c_str());
+  }
   return Either(WriteOutput(outPath,
                             [&](OutputTarget& out) {
                               if (page) {
-                                WriteLogPage(out.Stream(), outcome, tracks, window);
+                                WriteLogPage(out.Stream(), outcome, tracks, window, settings);
                               } else {
-                                WriteLogPlot(out.Stream(), outcome, tracks, window);
+                                WriteLogPlot(out.Stream(), outcome, tracks, window, settings);
                               }
                             }),
                 outcome.status);

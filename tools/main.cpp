@@ -222,10 +222,14 @@ void AddPlot(Subcommands& subcommands, const CommonOptions& common) {
   plot->add_option("--tracks", args->options.tracks,
                    "Curves grouped into tracks: \"GR,CALI;ILD,ILM;NPHI,RHOB\"");
   plot->add_option("--scale", args->options.scales,
-                   "A curve's scale: CURVE=FROM:TO, CURVE=log or CURVE=linear (repeatable)")
+                   "A curve's scale: CURVE=FROM:TO, CURVE=log or CURVE=linear; or the depth "
+                   "scale 1:N (1:200, 1:500), the plot's height following it (repeatable)")
       ->delimiter(',');
   plot->add_option("--depth", args->options.depth,
                    "The depth window FROM:TO (either may be left out)");
+  plot->add_flag("--no-fill", args->options.noFill,
+                 "No shading: neither the gamma ray's from its sand line nor the neutron-density "
+                 "crossover");
 }
 
 void AddCheck(Subcommands& subcommands, const CommonOptions& common) {
