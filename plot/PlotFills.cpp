@@ -56,7 +56,8 @@ double InchesPer(const std::string& unit) {
 // usual 6 to 16 in; a 6 in slim hole 4 to 14 in.
 std::pair<double, double> CaliperEnds(double bitSize, double inchesPerUnit) {
   const double step = inchesPerUnit == 1 ? 1 : inchesPerUnit < 0.1 ? 25 : 2.5;
-  const double left = std::max(0.0, std::floor(bitSize / step) * step - 2 * step);
+  // A bit given in another unit (152 mm) is still the bit a round number names (6 in).
+  const double left = std::max(0.0, std::floor(bitSize / step + 0.05) * step - 2 * step);
   return {left, left + 10 * step};
 }
 
