@@ -65,9 +65,9 @@ struct PlotLayout {
   // The depth track's left edge; the leftmost track's left edge; the plot's right edge.
   double depthLeft = 0, tracksLeft = 0, right = 0;
   std::vector<std::vector<CurveDrawing>> tracks;
-  // Added to the above: each track's left edge (the depth track sits between the first track
-  // and the second, as logs print it), each track's shadings, the bit-size lines, and the depth
-  // scale: ratio N of 1:N when the height follows it (0 when it follows the samples).
+  // Each track's left edge (the depth track sits between the first track and the second, as
+  // logs print it), each track's shadings, the bit-size lines, and the depth scale: ratio N of
+  // 1:N when the height follows it (0 when it follows the samples).
   std::vector<double> trackLeft;
   std::vector<std::vector<FillDrawing>> fills;
   std::vector<BitSizeLine> bitSizes;
@@ -114,7 +114,8 @@ void AddFills(PlotLayout& layout, float wellNull);
 void ScaleFromBitSize(PlotLayout& layout, const HuxDekWell& well);
 // The scale of a family's conventional kind between the given ends, as ScaleOfKind makes one.
 AxisScale FixedAxisScale(bool log, double left, double right);
-// The SVG path of a shading: one closed subpath per run of samples both of its values hold.
+// The SVG path of a shading: a closed subpath per run of samples where it has width, a point a
+// pixel row.
 std::string FillPath(const PlotLayout& layout, std::size_t track, const FillDrawing& fill,
                      float wellNull, double rowsPerPixel);
 
