@@ -105,7 +105,8 @@ void DrawHeaders(Svg& svg, const PlotLayout& layout, const std::string& depthUni
   const double headerTop = layout.headerTop, plotTop = layout.plotTop;
   const double depthLeft = layout.depthLeft;
   svg.Text(kMargin, kMargin + 16, "start", "font-size=\"15\" font-weight=\"bold\"", layout.title);
-  svg.Text(layout.right, kMargin + 16, "end", "fill=\"#777\" font-size=\"10\"",
+  // Under the title, right-aligned, so that a long title over a narrow plot cannot cover it.
+  svg.Text(layout.right, kMargin + 29, "end", "fill=\"#777\" font-size=\"10\"",
            "depth " + Label(layout.top) + " to " + Label(layout.bottom) +
                (depthUnit.empty() ? "" : " " + depthUnit) +
                (layout.ratio > 0 ? ", 1:" + Label(layout.ratio) : ""));
