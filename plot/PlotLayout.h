@@ -11,6 +11,8 @@
 #include "plot/PlotOutput.h"
 #include "wellmodel/CurveText.h"
 
+class HuxDekWell;
+
 namespace lasload {
 
 // Page geometry, in pixels.
@@ -29,6 +31,30 @@ struct CurveDrawing {
   std::string dash;
   bool hasValues;
   const CurveText* text = nullptr;  // a text curve's, drawn as labelled intervals
+  Family family = Family::Other;
+  bool familyScale = false;  // drawn on its family's conventional scale (no override)
+};
+
+// A shading in a track, between two curves of it (by their place in the track) or a curve and
+// a constant value: Sand fills the gamma ray from its sand line (the value) toward the curve
+// where the curve reads above it; Crossover fills between a density (curve) and a neutron
+// (other) where the density's porosity exceeds the neutron's, that is where the density curve
+// lies left of the neutron on their shared scales.
+struct FillDrawing {
+  enum Kind { Sand, Crossover } kind = Sand;
+  std::size_t curve = 0;
+  std::size_t other = 0;  // Crossover: the neutron
+  double value = 0;       // Sand: the sand line, on the curve's scale
+  std::string colour;
+};
+
+// The well's bit size drawn in its caliper's track: a line at the value on the caliper's scale,
+// for a bit size the file gives as a parameter rather than as a curve.
+struct BitSizeLine {
+  std::size_t track = 0;
+  double value = 0;
+  AxisScale scale;
+  std::string label;  // "BS 6 IN"
 };
 
 struct PlotLayout {
@@ -36,9 +62,31 @@ struct PlotLayout {
   std::vector<double> depths;
   double top = 0, bottom = 1;  // the depth window
   double headerTop = 0, plotTop = 0, plotHeight = 0, width = 0, height = 0;
-  double depthLeft = 0, tracksLeft = 0, right = 0;  // the depth track's edge, the tracks' edges
+  // The depth track's left edge; the leftmost track's left edge; the plot's right edge.
+  double depthLeft = 0, tracksLeft = 0, right = 0;
   std::vector<std::vector<CurveDrawing>> tracks;
+  // Each track's left edge (the depth track sits between the first track and the second, as
+  // logs print it), each track's shadings, the bit-size lines, and the depth scale: ratio N of
+  // 1:N when the height follows it (0 when it follows the samples).
+  std::vector<double> trackLeft;
+  std::vector<std::vector<FillDrawing>> fills;
+  std::vector<BitSizeLine> bitSizes;
+  double ratio = 0;
+  double pixelsPerDepthUnit = 0;  // at ratio; 0 when the depth unit is not a length
 };
+
+// What the command's plot options choose beyond the tracks and the window.
+struct PlotSettings {
+  bool fills = true;  // --no-fill: false
+  double ratio = 0;   // --scale 1:N: N; 0 for the height the samples give
+};
+
+// Paper pixels (96 to the inch) per metre of depth at 1:1.
+constexpr double kPixelsPerMetre = 96 / 0.0254;
+// Metres in one depth unit (M, FT, F, CM, MM, IN), 0 for one that is not a length (time).
+double MetresPerDepthUnit(const std::string& unit);
+// Parses "1:N" with N a number above 0; false when the text is not of that form.
+bool ParseDepthRatio(const std::string& text, double& ratio);
 
 // The scale of a curve of the given kind: its override, else its family's, else its autoscale.
 AxisScale ScaleOfKind(const PlotCurve& plotCurve, const CurveClass& kind,
@@ -56,9 +104,27 @@ std::string Xml(const std::string& text);
 
 PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTrack>& tracks,
                   const DepthWindow& window);
+PlotLayout Layout(const lasload::LoadOutcome& outcome, const std::vector<PlotTrack>& tracks,
+                  const DepthWindow& window, const PlotSettings& settings);
+
+// The shadings of the tracks of a layout (its tracks chosen), as PlotSettings.fills asks.
+void AddFills(PlotLayout& layout, float wellNull);
+// A caliper's scale and a bit size's set from the well's bit size, where the well gives one;
+// the bit-size line of a caliper's track when the bit size is a parameter, not a curve.
+void ScaleFromBitSize(PlotLayout& layout, const HuxDekWell& well);
+// The scale of a family's conventional kind between the given ends, as ScaleOfKind makes one.
+AxisScale FixedAxisScale(bool log, double left, double right);
+// The SVG path of a shading: a closed subpath per run of samples where it has width, a point a
+// pixel row.
+std::string FillPath(const PlotLayout& layout, std::size_t track, const FillDrawing& fill,
+                     float wellNull, double rowsPerPixel);
 
 // The plot as SVG; standalone adds the XML declaration a file has and a page does not.
 void DrawSvg(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLayout& layout,
              double rowsPerPixel, bool standalone);
+// The y of a depth in the plot body.
+double DepthY(const PlotLayout& layout, double depth);
+// The number as SVG writes coordinates: one decimal.
+std::string Num(double v);
 
 }  // namespace lasload

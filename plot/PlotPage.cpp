@@ -71,6 +71,8 @@ void WriteData(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLa
     const double d = layout.depths[i];
     if (!std::isnan(d) && d >= layout.top && d <= layout.bottom) samples.push_back(i);
   }
+  const double plotLeft = std::min(layout.depthLeft, layout.tracksLeft);
+  const double metres = MetresPerDepthUnit(outcome.reader.depthUnit);
   Put(out, "<script type=\"application/json\" id=\"plot-data\">");
   JsonWriter json(out, JsonStyle{JsonStyle::Compact, true});
   json.BeginObject();
@@ -80,7 +82,10 @@ void WriteData(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLa
                                                      {"plotHeight", layout.plotHeight},
                                                      {"depthLeft", layout.depthLeft},
                                                      {"tracksLeft", layout.tracksLeft},
-                                                     {"right", layout.right}};
+                                                     {"right", layout.right},
+                                                     {"plotLeft", plotLeft},
+                                                     {"depthRight", layout.depthLeft + kDepthWidth},
+                                                     {"metresPerUnit", metres}};
   for (const auto& [key, value] : geometry) {
     json.Key(key);
     NumberOrNull(json, value);
@@ -131,23 +136,34 @@ void WriteData(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLa
 
 void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
                   const std::vector<PlotTrack>& tracks, const DepthWindow& window) {
-  const PlotLayout layout = Layout(outcome, tracks, window);
+  WriteLogPage(out, outcome, tracks, window, PlotSettings{});
+}
+
+// The plot first, in a box of its own that scrolls (the page itself does not, so that what is
+// in view is the page's top, as a headless browser's screenshot takes it); the header below it,
+// folded.
+void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
+                  const std::vector<PlotTrack>& tracks, const DepthWindow& window,
+                  const PlotSettings& settings) {
+  const PlotLayout layout = Layout(outcome, tracks, window, settings);
   Put(out, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                Xml(layout.title) + "</title>\n<style>\n" + kPageStyle +
                "</style>\n</head>\n<body>\n");
   Put(out, "<h1>" + Xml(layout.title) + "</h1>\n");
+  Put(out,
+      "<div class=\"controls\"><button id=\"zoom-in\" title=\"zoom in\">+</button> "
+      "<button id=\"zoom-out\" title=\"zoom out\">&#8722;</button> "
+      "<button id=\"zoom-reset\" title=\"whole window\">all</button> "
+      "<span id=\"zoom-level\">&#215;1</span></div>\n"
+      "<div id=\"readout\"></div>\n<div id=\"plot\">\n");
+  DrawSvg(out, outcome, layout, 8, false);
+  Put(out, "</div>\n<details id=\"header\"><summary>Header</summary>\n");
   WriteSummary(out, outcome, layout);
   Put(out,
       "<p class=\"help\">Point at the plot to read every curve at that depth; click to keep the "
       "depth in the address (a link to it: <code>#cursor=DEPTH</code>). Zoom the depths with the "
-      "buttons, the + and - keys or Ctrl and the wheel; the page scrolls them.</p>\n"
-      "<div class=\"controls\"><button id=\"zoom-in\" title=\"zoom in\">+</button> "
-      "<button id=\"zoom-out\" title=\"zoom out\">&#8722;</button> "
-      "<button id=\"zoom-reset\" title=\"whole window\">1:1</button> "
-      "<span id=\"zoom-level\">&#215;1</span></div>\n"
-      "<div id=\"readout\"></div>\n<div id=\"plot\">\n");
-  DrawSvg(out, outcome, layout, 8, false);
-  Put(out, "</div>\n");
+      "buttons, the + and - keys or Ctrl and the wheel, by the usual depth scales where the "
+      "depths are lengths; the plot's box scrolls them.</p>\n</details>\n");
 
   WriteData(out, outcome, layout);
   Put(out, "<script>\n");

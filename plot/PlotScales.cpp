@@ -77,6 +77,10 @@ AxisScale AutoScale(const std::vector<float>& values, bool allowLog, bool forceL
 
 }  // namespace
 
+AxisScale FixedAxisScale(bool log, double left, double right) {
+  return FixedScale(log, left, right);
+}
+
 AxisScale ScaleOfKind(const PlotCurve& plotCurve, const CurveClass& kind,
                       const std::vector<float>& values) {
   const HuxDekCurve& curve = *plotCurve.curve;

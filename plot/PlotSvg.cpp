@@ -11,13 +11,17 @@
 
 namespace lasload {
 
-namespace {
-
 std::string Num(double v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.1f", v);
   return buffer;
 }
+
+double DepthY(const PlotLayout& layout, double d) {
+  return layout.plotTop + (d - layout.top) / (layout.bottom - layout.top) * layout.plotHeight;
+}
+
+namespace {
 
 class Svg {
  public:
@@ -95,25 +99,22 @@ std::string CurvePath(const HuxDekCurve& curve, float wellNull, const std::vecto
   return d;
 }
 
-// The y of a depth in the plot body.
-double DepthY(const PlotLayout& layout, double d) {
-  return layout.plotTop + (d - layout.top) / (layout.bottom - layout.top) * layout.plotHeight;
-}
-
 // The title, the window, and the headers: the depth's, then each curve's mnemonic, unit, line
 // style and scale ends.
 void DrawHeaders(Svg& svg, const PlotLayout& layout, const std::string& depthUnit) {
   const double headerTop = layout.headerTop, plotTop = layout.plotTop;
   const double depthLeft = layout.depthLeft;
   svg.Text(kMargin, kMargin + 16, "start", "font-size=\"15\" font-weight=\"bold\"", layout.title);
-  svg.Text(layout.right, kMargin + 16, "end", "fill=\"#777\" font-size=\"10\"",
+  // Under the title, right-aligned, so that a long title over a narrow plot cannot cover it.
+  svg.Text(layout.right, kMargin + 29, "end", "fill=\"#777\" font-size=\"10\"",
            "depth " + Label(layout.top) + " to " + Label(layout.bottom) +
-               (depthUnit.empty() ? "" : " " + depthUnit));
+               (depthUnit.empty() ? "" : " " + depthUnit) +
+               (layout.ratio > 0 ? ", 1:" + Label(layout.ratio) : ""));
   svg.Text(depthLeft + kDepthWidth / 2, headerTop + 20, "middle", "font-weight=\"bold\"", "DEPTH");
   svg.Text(depthLeft + kDepthWidth / 2, headerTop + 36, "middle", "fill=\"#555\"", depthUnit);
   svg.Rect(depthLeft, headerTop, kDepthWidth, plotTop - headerTop);
   for (std::size_t t = 0; t < layout.tracks.size(); ++t) {
-    const double left = layout.tracksLeft + kTrackWidth * static_cast<double>(t);
+    const double left = layout.trackLeft[t];
     const double inner = left + 4, innerWidth = kTrackWidth - 8;
     svg.Put("<g class=\"track-header\">\n");
     double y = headerTop + 4;
@@ -146,7 +147,13 @@ void DrawHeaders(Svg& svg, const PlotLayout& layout, const std::string& depthUni
 void DrawDepthGrid(Svg& svg, const PlotLayout& layout) {
   const double top = layout.top, bottom = layout.bottom;
   const double plotTop = layout.plotTop, plotBottom = plotTop + layout.plotHeight;
-  const double depthLeft = layout.depthLeft, tracksLeft = layout.tracksLeft, right = layout.right;
+  const double depthLeft = layout.depthLeft, depthRight = depthLeft + kDepthWidth;
+  const double plotLeft = std::min(depthLeft, layout.tracksLeft), right = layout.right;
+  // A line across the tracks, broken by the depth track but for its ticks at either side.
+  const auto across = [&](double y, const char* stroke, double width, double tick) {
+    if (plotLeft < depthLeft) svg.Line(plotLeft, y, depthLeft + tick, y, stroke, width);
+    if (depthRight < right) svg.Line(depthRight - tick, y, right, y, stroke, width);
+  };
   const std::vector<double> ticks =
       NiceTicks(top, bottom, std::max(2, static_cast<int>(layout.plotHeight / 60)));
   const double tickStep = ticks.size() > 1 ? ticks[1] - ticks[0] : bottom - top;
@@ -155,16 +162,16 @@ void DrawDepthGrid(Svg& svg, const PlotLayout& layout) {
     for (int k = 1; k < 5; ++k) {
       const double d = ticks[i] + tickStep * k / 5;
       const double y = DepthY(layout, d);
-      if (d > top && d < bottom) svg.Line(tracksLeft, y, right, y, "#e6e6e6", 0.5);
+      if (d > top && d < bottom) across(y, "#e6e6e6", 0.5, 0);
     }
   }
   for (const double d : ticks) {
     if (d < top || d > bottom) continue;
     const double y = DepthY(layout, d);
-    svg.Line(depthLeft + kDepthWidth - 8, y, right, y, "#b0b0b0", 0.8);
+    across(y, "#b0b0b0", 0.8, 8);
     // Labels at the ends of the window stay inside the track.
     const double labelY = std::clamp(y + 4, plotTop + 11, plotBottom - 3);
-    svg.Text(depthLeft + kDepthWidth - 10, labelY, "end", "class=\"depth-label\"", Label(d));
+    svg.Text(depthLeft + kDepthWidth / 2, labelY, "middle", "class=\"depth-label\"", Label(d));
   }
   svg.Put("</g>\n");
 }
@@ -220,13 +227,45 @@ void DrawIntervals(Svg& svg, const PlotLayout& layout, const HuxDekCurve& curve,
   svg.Put("</g>\n");
 }
 
+// Track t's shadings under its curves (a sand line's dashed line with it), and the bit size's
+// line where the well gives the bit size as a parameter.
+void DrawShadings(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull,
+                  double rowsPerPixel) {
+  const double inner = layout.trackLeft[t] + 4, innerWidth = kTrackWidth - 8;
+  const double plotTop = layout.plotTop, plotBottom = plotTop + layout.plotHeight;
+  const std::string clip = " clip-path=\"url(#clip-" + std::to_string(t + 1) + ")\"";
+  for (const FillDrawing& fill : layout.fills[t]) {
+    const CurveDrawing& c = layout.tracks[t][fill.curve];
+    const bool sand = fill.kind == FillDrawing::Sand;
+    svg.Put(std::string("<path class=\"fill ") + (sand ? "sand" : "crossover") + "\" data-mnem=\"" +
+            Xml(c.curve->GetMnem()) +
+            (sand ? "" : " " + Xml(layout.tracks[t][fill.other].curve->GetMnem())) + "\" fill=\"" +
+            fill.colour + "\" fill-opacity=\"0.55\" stroke=\"none\"" + clip + " d=\"" +
+            FillPath(layout, t, fill, wellNull, rowsPerPixel) + "\"/>\n");
+    if (sand) {
+      const double x = ScaleX(c.scale, fill.value, inner, innerWidth);
+      svg.Put("<line class=\"sand-line\" data-value=\"" + Label(fill.value) + "\" x1=\"" + Num(x) +
+              "\" y1=\"" + Num(plotTop) + "\" x2=\"" + Num(x) + "\" y2=\"" + Num(plotBottom) +
+              "\" stroke=\"#a0782c\" stroke-width=\"0.8\" stroke-dasharray=\"4 3\"/>\n");
+    }
+  }
+  for (const BitSizeLine& bit : layout.bitSizes) {
+    if (bit.track != t) continue;
+    const double x = ScaleX(bit.scale, bit.value, inner, innerWidth);
+    svg.Put("<line class=\"bit-size\" data-value=\"" + Label(bit.value) + "\" x1=\"" + Num(x) +
+            "\" y1=\"" + Num(plotTop) + "\" x2=\"" + Num(x) + "\" y2=\"" + Num(plotBottom) +
+            "\" stroke=\"#7f7f7f\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"/>\n");
+    svg.Text(x + 3, plotTop + 12, "start", "class=\"bit-size-label\" fill=\"#555\"", bit.label);
+  }
+}
+
 // Track t's body: its clip, its grid (the first curve's scale), its curves, or "no data".
 void DrawTrack(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull,
                double rowsPerPixel) {
   const std::vector<CurveDrawing>& track = layout.tracks[t];
   const double plotTop = layout.plotTop, plotHeight = layout.plotHeight;
   const double plotBottom = plotTop + plotHeight;
-  const double left = layout.tracksLeft + kTrackWidth * static_cast<double>(t);
+  const double left = layout.trackLeft[t];
   const double inner = left + 4, innerWidth = kTrackWidth - 8;
   std::string mnems;
   for (const CurveDrawing& c : track) mnems += (mnems.empty() ? "" : " ") + Xml(c.curve->GetMnem());
@@ -246,6 +285,7 @@ void DrawTrack(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull
       svg.Line(x, plotTop, x, plotBottom, "#c8c8c8", 0.8);
     }
   }
+  DrawShadings(svg, layout, t, wellNull, rowsPerPixel);
   bool any = false;
   for (const CurveDrawing& c : track) {
     if (!c.hasValues) continue;
@@ -330,7 +370,13 @@ void DrawSvg(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLayo
 void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,
                   const std::vector<PlotTrack>& tracks, const DepthWindow& window,
                   double rowsPerPixel) {
-  DrawSvg(out, outcome, Layout(outcome, tracks, window), rowsPerPixel, true);
+  WriteLogPlot(out, outcome, tracks, window, PlotSettings{}, rowsPerPixel);
+}
+
+void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,
+                  const std::vector<PlotTrack>& tracks, const DepthWindow& window,
+                  const PlotSettings& settings, double rowsPerPixel) {
+  DrawSvg(out, outcome, Layout(outcome, tracks, window, settings), rowsPerPixel, true);
 }
 
 }  // namespace lasload

@@ -2,13 +2,18 @@
   "use strict";
   var NS = "http://www.w3.org/2000/svg";
   var data = JSON.parse(document.getElementById("plot-data").textContent);
+  var box = document.getElementById("plot");
   var svg = document.querySelector("#plot svg");
   var body = document.getElementById("plot-body");
   var staticGrid = body.querySelector(".depth-grid");
   var baseHeight = Number(svg.getAttribute("height"));
   var width = Number(svg.getAttribute("width"));
   var zoom = 1;
+  var fit = 1;  // screen pixels per pixel of the plot: below 1 when it is shrunk to the window
   var current = null;
+  // The depth scales zoom steps to, 1:N, where the depths are lengths.
+  var ratios = [10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1];
+  var perUnit = data.metresPerUnit > 0 ? data.metresPerUnit * 96 / 0.0254 : 0;
 
   var order = data.depths.map(function (d, i) { return i; });
   order.sort(function (a, b) { return data.depths[a] - data.depths[b]; });
@@ -63,7 +68,7 @@
   });
 
   var cursor = document.createElementNS(NS, "line");
-  cursor.setAttribute("x1", data.depthLeft);
+  cursor.setAttribute("x1", data.plotLeft);
   cursor.setAttribute("x2", data.right);
   cursor.setAttribute("stroke", "#e67e22");
   cursor.setAttribute("stroke-width", "1.5");
@@ -100,6 +105,16 @@
     if (show(depthOf(svgY(e.clientY)))) history.replaceState(null, "", "#cursor=" + current);
   });
 
+  function line(x1, x2, y) {
+    var l = document.createElementNS(NS, "line");
+    l.setAttribute("x1", x1);
+    l.setAttribute("x2", x2);
+    l.setAttribute("y1", y);
+    l.setAttribute("y2", y);
+    l.setAttribute("stroke", "#b0b0b0");
+    l.setAttribute("stroke-width", "0.8");
+    ticks.appendChild(l);
+  }
   // Depth ticks for a zoomed plot, about every 60 pixels.
   function drawTicks() {
     while (ticks.firstChild) ticks.removeChild(ticks.firstChild);
@@ -111,29 +126,46 @@
     var step = (f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10) * base;
     for (var d = Math.ceil(data.top / step) * step; d <= data.bottom; d += step) {
       var y = yOf(d);
-      var line = document.createElementNS(NS, "line");
-      line.setAttribute("x1", data.tracksLeft - 8);
-      line.setAttribute("x2", data.right);
-      line.setAttribute("y1", y);
-      line.setAttribute("y2", y);
-      line.setAttribute("stroke", "#b0b0b0");
-      line.setAttribute("stroke-width", "0.8");
-      ticks.appendChild(line);
+      if (data.plotLeft < data.depthLeft) line(data.plotLeft, data.depthLeft + 8, y);
+      if (data.depthRight < data.right) line(data.depthRight - 8, data.right, y);
       var label = document.createElementNS(NS, "text");
-      label.setAttribute("x", data.tracksLeft - 10);
+      label.setAttribute("x", (data.depthLeft + data.depthRight) / 2);
       label.setAttribute("y", Math.max(y + 4, data.plotTop + 11));
-      label.setAttribute("text-anchor", "end");
+      label.setAttribute("text-anchor", "middle");
       label.textContent = String(Number(d.toPrecision(6)));
       ticks.appendChild(label);
     }
   }
   var keepUpright = Array.prototype.slice.call(body.querySelectorAll("text"));
   var zoomLabel = document.getElementById("zoom-level");
+  // The plot drawn at its size times fit: shrunk to the box's width where that keeps it
+  // readable, else at its size, the box scrolling sideways.
+  function applySize() {
+    var height = baseHeight + data.plotHeight * (zoom - 1);
+    var room = box.clientWidth / width;
+    fit = room < 1 && room >= 0.6 ? room : 1;
+    svg.style.width = width * fit + "px";
+    svg.style.height = height * fit + "px";
+  }
+  function clientYOf(depth) { return svg.getBoundingClientRect().top + yOf(depth) * fit; }
+  // The depth scale at a zoom, N of 1:N; 0 where the depths are not lengths.
+  function ratioAt(z) {
+    return perUnit ? perUnit * (data.bottom - data.top) / (data.plotHeight * z) : 0;
+  }
+  function zoomFor(ratio) { return perUnit * (data.bottom - data.top) / (data.plotHeight * ratio); }
+  // The next zoom in (+1) or out (-1): the next usual depth scale, else twice or half.
+  function step(direction) {
+    if (!perUnit) return direction > 0 ? zoom * 2 : zoom / 2;
+    var now = ratioAt(zoom);
+    var next = direction > 0 ? ratios.filter(function (r) { return r < now * 0.999; })[0]
+                             : ratios.filter(function (r) { return r > now * 1.001; }).pop();
+    return next === undefined ? (direction > 0 ? zoom * 2 : zoom / 2) : zoomFor(next);
+  }
   function setZoom(z) {
-    z = Math.min(64, Math.max(1, z));
-    var top = svg.getBoundingClientRect().top;
-    var anchor = current !== null ? current : depthOf(svgY(window.innerHeight / 2));
-    var before = top + yOf(anchor);
+    z = Math.min(Math.max(64, zoomFor(50) || 0), Math.max(1, z));
+    var r = box.getBoundingClientRect();
+    var anchor = current !== null ? current : depthOf(svgY(r.top + r.height / 2));
+    var before = clientYOf(anchor);
     zoom = z;
     body.setAttribute("transform", "translate(0 " + data.plotTop + ") scale(1 " + z +
                       ") translate(0 " + -data.plotTop + ")");
@@ -145,17 +177,23 @@
     var height = baseHeight + data.plotHeight * (z - 1);
     svg.setAttribute("height", height);
     svg.setAttribute("viewBox", "0 0 " + width + " " + height);
+    applySize();
     drawTicks();
     placeCursor();
-    zoomLabel.textContent = "\u00d7" + Number(z.toPrecision(3));
-    window.scrollBy(0, svg.getBoundingClientRect().top + yOf(anchor) - before);
+    showLevel();
+    box.scrollTop += clientYOf(anchor) - before;
   }
-  document.getElementById("zoom-in").addEventListener("click", function () { setZoom(zoom * 2); });
-  document.getElementById("zoom-out").addEventListener("click", function () { setZoom(zoom / 2); });
+  function showLevel() {
+    var ratio = ratioAt(zoom);
+    zoomLabel.textContent = ratio ? "1:" + Number(ratio.toPrecision(ratio < 1000 ? 3 : 4))
+                                  : "\u00d7" + Number(zoom.toPrecision(3));
+  }
+  document.getElementById("zoom-in").addEventListener("click", function () { setZoom(step(1)); });
+  document.getElementById("zoom-out").addEventListener("click", function () { setZoom(step(-1)); });
   document.getElementById("zoom-reset").addEventListener("click", function () { setZoom(1); });
   document.addEventListener("keydown", function (e) {
-    if (e.key === "+" || e.key === "=") setZoom(zoom * 2);
-    else if (e.key === "-") setZoom(zoom / 2);
+    if (e.key === "+" || e.key === "=") setZoom(step(1));
+    else if (e.key === "-") setZoom(step(-1));
     else if (e.key === "0") setZoom(1);
   });
   svg.addEventListener("wheel", function (e) {
@@ -164,11 +202,15 @@
     setZoom(zoom * (e.deltaY < 0 ? 1.25 : 0.8));
   }, { passive: false });
 
+  applySize();
+  showLevel();
+  window.addEventListener("resize", applySize);
   var link = /cursor=([-+0-9.eE]+)/.exec(location.hash);
   if (link && show(Number(link[1]))) {
-    // Scrolled only when out of sight, to the middle of the window.
-    var y = svg.getBoundingClientRect().top + yOf(current);
-    if (y < 0 || y > window.innerHeight) window.scrollBy(0, y - window.innerHeight / 2);
+    // The box scrolled only when the cursor is out of its sight, to its middle.
+    var r = box.getBoundingClientRect();
+    var y = clientYOf(current);
+    if (y < r.top || y > r.bottom) box.scrollTop += y - (r.top + r.height / 2);
   }
   document.documentElement.setAttribute("data-ready", "yes");
 })();

@@ -14,6 +14,7 @@
 #include "export/TextOut.h"
 #include "host/SaveFile.h"
 #include "las3/Las3Document.h"
+#include "plot/PlotLayout.h"
 #include "plot/PlotOutput.h"
 #include "plot/PlotTracks.h"
 #include "tools/WriteOutput.h"
@@ -68,6 +69,10 @@ bool HasSamples(const lasload::LoadOutcome& outcome) {
   }
 }
 
+// A depth of the data as the file gives it: the depths are floats, so the shortest text of the
+// float ("102.1568"), not every digit of its double ("102.15679931640625").
+std::string DepthText(double depth) { return FloatText(static_cast<float>(depth)); }
+
 // A window beside the data would draw an empty page: false, after saying where the data is.
 bool WindowHasData(const lasload::LoadOutcome& outcome, const DepthWindow& window,
                    const std::string& depthText) {
@@ -79,8 +84,8 @@ bool WindowHasData(const lasload::LoadOutcome& outcome, const DepthWindow& windo
   // One end given, beyond the other end of the data, leaves no depth either.
   if (bottom < range->first || top > range->second || top > bottom) {
     std::fprintf(stderr, "lasload: --depth %s is outside the data, which runs from %s to %s%s\n",
-                 depthText.c_str(), DoubleText(range->first).c_str(),
-                 DoubleText(range->second).c_str(), unit.c_str());
+                 depthText.c_str(), DepthText(range->first).c_str(),
+                 DepthText(range->second).c_str(), unit.c_str());
     return false;
   }
   return true;
@@ -275,13 +280,18 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
     return ExitCode::Usage;
   }
   std::string error;
+  PlotSettings settings;
+  settings.fills = !options.noFill;
+  std::vector<std::string> overrides;  // the curves' scales, the depth scale taken out
   for (const std::string& text : options.scales) {
     std::string name;
     ScaleOverride scale;
+    if (ParseDepthRatio(text, settings.ratio)) continue;
     if (!ParseScaleOverride(text, name, scale, error)) {
       std::fprintf(stderr, "lasload: %s\n", error.c_str());
       return ExitCode::Usage;
     }
+    overrides.push_back(text);
   }
   const lasload::LoadOutcome outcome = LoadForCommand(common, path, true);
   if (!HasSamples(outcome)) return NotWritten(outPath, outcome);
@@ -290,19 +300,25 @@ ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std
   std::vector<std::vector<std::string>> groups = ParseTrackGroups(options.tracks);
   for (const std::string& name : options.curves) groups.push_back({name});
   std::vector<PlotTrack> tracks = SelectTracks(well, groups, error);
-  if (error.empty()) ApplyScaleOverrides(well, options.scales, tracks, error);
+  if (error.empty()) ApplyScaleOverrides(well, overrides, tracks, error);
   if (!error.empty()) {
     std::fprintf(stderr, "lasload: %s\n", error.c_str());
     return ExitCode::Usage;
   }
   if (!WindowHasData(outcome, window, options.depth)) return ExitCode::Usage;
   WarnAboutTracks(well, tracks, groups.empty());
+  if (settings.ratio > 0 && MetresPerDepthUnit(outcome.reader.depthUnit) == 0) {
+    std::fprintf(stderr,
+                 "lasload: warning: a depth scale 1:%s needs depths in M or FT, not '%s'; the "
+                 "height follows the samples\n",
+                 Label(settings.ratio).c_str(), outcome.reader.depthUnit.c_str());
+  }
   return Either(WriteOutput(outPath,
                             [&](OutputTarget& out) {
                               if (page) {
-                                WriteLogPage(out.Stream(), outcome, tracks, window);
+                                WriteLogPage(out.Stream(), outcome, tracks, window, settings);
                               } else {
-                                WriteLogPlot(out.Stream(), outcome, tracks, window);
+                                WriteLogPlot(out.Stream(), outcome, tracks, window, settings);
                               }
                             }),
                 outcome.status);

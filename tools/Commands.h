@@ -28,8 +28,9 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
 struct PlotOptions {
   std::vector<std::string> curves;  // one track each
   std::string tracks;               // "A,B;C": curves grouped into tracks
-  std::vector<std::string> scales;  // "CURVE=FROM:TO", "CURVE=log", "CURVE=linear"
+  std::vector<std::string> scales;  // "CURVE=FROM:TO", "CURVE=log", "CURVE=linear", "1:N"
   std::string depth;                // "FROM:TO"
+  bool noFill = false;              // no shadings
 };
 // outPath ends in .html for the page, else (.svg, no extension, -) the SVG.
 ExitCode RunPlot(const CommonOptions& common, const std::string& path, const std::string& outPath,

@@ -235,10 +235,14 @@ void AddPlot(Subcommands& subcommands, const CommonOptions& common) {
   plot->add_option("--tracks", args->options.tracks,
                    "Curves grouped into tracks: \"GR,CALI;ILD,ILM;NPHI,RHOB\"");
   plot->add_option("--scale", args->options.scales,
-                   "A curve's scale: CURVE=FROM:TO, CURVE=log or CURVE=linear (repeatable)")
+                   "A curve's scale: CURVE=FROM:TO, CURVE=log or CURVE=linear; or the depth "
+                   "scale 1:N (1:200, 1:500), the plot's height following it (repeatable)")
       ->delimiter(',');
   plot->add_option("--depth", args->options.depth,
                    "The depth window FROM:TO (either may be left out)");
+  plot->add_flag("--no-fill", args->options.noFill,
+                 "No shading: neither the gamma ray's from its sand line nor the neutron-density "
+                 "crossover");
 }
 
 void AddCheck(Subcommands& subcommands, const CommonOptions& common) {
@@ -311,6 +315,13 @@ void AddCatalog(Subcommands& subcommands, const CommonOptions& common) {
   catalog->add_option("--batch", args->batch, "Files per transaction (default: 500)")
       ->check(lasload_tool::AtLeastOne());
 }
+
+// The catalog runs unattended: its help offers no "ask", which it refuses (saying why).
+void DescribeUnattendedAnswer(CLI::App& catalog) {
+  CLI::Option* answer = catalog.get_option("--answer");
+  answer->description("How to answer the reader's questions: yes or no (default: no)");
+  answer->get_validator(0)->description("{yes,no}");
+}
 #endif
 
 // Parses the command line; the usage error, help or version it asks for is said here, and its
@@ -365,6 +376,9 @@ ExitCode Run(int argc, char** argv) {
   AddCatalog(subcommands, common);
 #endif
   subcommands.Finish();
+#ifdef LASLOAD_HAVE_CATALOG
+  DescribeUnattendedAnswer(*app.get_subcommand("catalog"));
+#endif
 
   if (const std::optional<ExitCode> done = Parse(app, subcommands, argc, argv)) return *done;
   return subcommands.Run();

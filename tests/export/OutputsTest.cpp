@@ -217,7 +217,7 @@ namespace {
 struct SvgFacts {
   std::string root;
   std::vector<std::string> trackMnems;
-  std::vector<std::string> paths;
+  std::vector<std::string> paths;  // the curves'; not the shadings
   std::vector<std::string> texts;
   std::vector<std::vector<std::string>> headers;  // the texts of each track's header
   std::map<std::string, std::string> curvePaths;  // by mnemonic
@@ -238,7 +238,7 @@ SvgFacts ParseSvg(const std::string& svg) {
         for (int i = 0; attributes[i]; i += 2) a[attributes[i]] = attributes[i + 1];
         if (std::string(name) == "g" && a["class"] == "track")
           f.trackMnems.push_back(a["data-mnem"]);
-        if (std::string(name) == "path") f.paths.push_back(a["d"]);
+        if (std::string(name) == "path" && a["class"] == "curve") f.paths.push_back(a["d"]);
         if (std::string(name) == "path" && a["class"] == "curve")
           f.curvePaths[a["data-mnem"]] = a["d"];
         if (std::string(name) == "g" && a["class"] == "track-header") {
@@ -423,13 +423,13 @@ TEST(PlotOutput, GroupsFamiliesIntoTracksWithTheirScalesAndClipsAtTheEdge) {
   EXPECT_EQ(svg.headers[4], (Texts{"PEF", "0", "B/E", "10"}));
   EXPECT_EQ(svg.headers[5], (Texts{"XYZ", "1", "", "3"}));  // autoscaled
 
-  // GR's first track runs from x 98 to 250 (margin, depth track, a track's inset): the values
-  // beyond the scale sit on its edges, the one inside in the middle.
+  // GR's first track, left of the depth track, runs from x 24 to 176 (margin, a track's inset):
+  // the values beyond the scale sit on its edges, the one inside in the middle.
   const std::vector<double> xs = PathXs(svg.curvePaths.at("GR"));
   ASSERT_FALSE(xs.empty());
-  EXPECT_DOUBLE_EQ(*std::min_element(xs.begin(), xs.end()), 98);
-  EXPECT_DOUBLE_EQ(*std::max_element(xs.begin(), xs.end()), 250);
-  EXPECT_NE(std::find(xs.begin(), xs.end(), 174), xs.end());
+  EXPECT_DOUBLE_EQ(*std::min_element(xs.begin(), xs.end()), 24);
+  EXPECT_DOUBLE_EQ(*std::max_element(xs.begin(), xs.end()), 176);
+  EXPECT_NE(std::find(xs.begin(), xs.end(), 100), xs.end());
 }
 
 TEST(PlotOutput, ScaleOverridesSetEndsOrKind) {
@@ -500,7 +500,8 @@ TEST(PlotPage, CarriesTheWindowsSamplesAsJsonTheScriptElementKeepsWhole) {
   const json data = json::parse(text);
   EXPECT_EQ(data["top"], 10);
   EXPECT_EQ(data["bottom"], 12);
-  for (const char* key : {"plotTop", "plotHeight", "depthLeft", "tracksLeft", "right"})
+  for (const char* key : {"plotTop", "plotHeight", "depthLeft", "tracksLeft", "right", "plotLeft",
+                          "depthRight", "metresPerUnit"})
     EXPECT_TRUE(data[key].is_number()) << key;
   EXPECT_EQ(data["depthUnit"], "M");
   EXPECT_EQ(data["depths"], json::parse("[10, 11, 12]"));
