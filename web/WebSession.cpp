@@ -62,6 +62,7 @@ std::string Open(const std::string& path, const std::string& profile) {
   lasload::LoadOptions options;
   if (!ReadSettings::FromName(profile, options.settings)) return "bad-profile";
   options.answers = lasload::AnswerPolicy::No;
+  options.headerItems = true;
   Session& session = Current();
   session.path = path;
   session.outcome = std::make_unique<lasload::LoadOutcome>(lasload::LoadFile(path, options));
@@ -73,6 +74,34 @@ std::string Json(bool withValues) {
   if (!session.outcome) return std::string();
   std::string text;
   lasload::WriteJson(text, *session.outcome, withValues);
+  return text;
+}
+
+// The header's item lines outside ~C, in file order, as a JSON array of objects with the
+// section's letter and the item's four fields as the file gives them.
+std::string HeaderItems() {
+  const Session& session = Current();
+  std::string text;
+  lasload::JsonWriter json(text);
+  json.BeginArray();
+  if (session.outcome) {
+    for (const lasload::HeaderItem& item : session.outcome->headerItems) {
+      json.BeginObject();
+      json.Key("section");
+      json.Text(std::string(1, item.section).c_str());
+      json.Key("mnem");
+      json.Text(item.mnemonic.c_str());
+      json.Key("unit");
+      json.Text(item.unit.c_str());
+      json.Key("value");
+      json.Text(item.value.c_str());
+      json.Key("desc");
+      json.Text(item.description.c_str());
+      json.EndObject();
+    }
+  }
+  json.EndArray();
+  json.Finish();
   return text;
 }
 
@@ -178,6 +207,7 @@ std::string ConvertedLas() {
 EMSCRIPTEN_BINDINGS(lasload_web) {
   emscripten::function("open", &Open);
   emscripten::function("json", &Json);
+  emscripten::function("headerItems", &HeaderItems);
   emscripten::function("problems", &Problems);
   emscripten::function("checkJson", &CheckJson);
   emscripten::function("plotPage", &PlotPage);
