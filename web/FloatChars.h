@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,19 +42,82 @@ bool ReadsBack(const char* text, T value) {
   }
 }
 
+// Powers of ten that a double holds exactly.
+inline double ExactPow10(int p) {
+  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  return kPow10[p];
+}
+
+// Whether a double lies halfway between two floats, where narrowing it may round the other way
+// than narrowing the decimal it was rounded from.
+inline bool FloatHalfway(double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return (bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28);
+}
+
+// The shortest digits by double arithmetic alone, where that is exact: each count's nearest
+// decimal is an integer of at most 15 digits times an exact power of ten, so it converts back in
+// one correct rounding. False when it cannot tell (a scaled value too near a rounding tie, a
+// power beyond the exact ones, too many digits): the C library then decides. The C library's
+// conversions work in long double, which WebAssembly emulates, at some microseconds a number.
+template <typename T>
+bool FastShortestDigits(T value, std::string& digits, int& exponent) {
+  const double d = static_cast<double>(value);
+  constexpr int kMostDigits = sizeof(T) == sizeof(float) ? 9 : 15;
+  const int k = static_cast<int>(std::floor(std::log10(d)));
+  for (int n = 1; n <= kMostDigits; ++n) {
+    const int p = n - 1 - k;
+    if (p > 22 || p < -22) return false;
+    const double s = p >= 0 ? d * ExactPow10(p) : d / ExactPow10(-p);
+    const double whole = std::floor(s);
+    if (std::fabs(s - whole - 0.5) <= s * 0x1p-50) return false;
+    double units = s - whole < 0.5 ? whole : whole + 1;
+    if (units < ExactPow10(n - 1) || units > ExactPow10(n)) return false;
+    const double back = p >= 0 ? units / ExactPow10(p) : units * ExactPow10(-p);
+    bool readsBack;
+    if constexpr (sizeof(T) == sizeof(float)) {
+      if (FloatHalfway(back)) return false;
+      readsBack = static_cast<float>(back) == value;
+    } else {
+      readsBack = back == d;
+    }
+    if (!readsBack) continue;
+    exponent = k;
+    if (units == ExactPow10(n)) {  // 9.99... rounded up to 10
+      units = ExactPow10(n - 1);
+      ++exponent;
+    }
+    digits = std::to_string(static_cast<std::uint64_t>(units));
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return true;
+  }
+  return false;
+}
+
 // The shortest decimal that reads back to value (finite, not zero): its significant digits
-// (no trailing zero) and the power of ten of the first.
+// (no trailing zero) and the power of ten of the first. More digits read back whenever fewer do
+// (each count's decimal is the nearest of that length), so the count is found by bisection.
 template <typename T>
 void ShortestDigits(T value, std::string& digits, int& exponent) {
-  constexpr int kMostDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+  if (FastShortestDigits(value, digits, exponent)) return;
+  int low = 1;
+  int high = sizeof(T) == sizeof(float) ? 9 : 17;  // always enough
   char text[48];
-  for (int n = 1; n <= kMostDigits; ++n) {
+  while (low < high) {
+    const int n = (low + high) / 2;
     std::snprintf(text, sizeof text, "%.*e", n - 1, static_cast<double>(value));
-    if (n == kMostDigits || ReadsBack(text, value)) break;
+    if (ReadsBack(text, value)) {
+      high = n;
+    } else {
+      low = n + 1;
+    }
   }
+  std::snprintf(text, sizeof text, "%.*e", low - 1, static_cast<double>(value));
   digits.clear();
   const char* p = text;
-  if (*p == '-') ++p;
   for (; *p != 'e'; ++p) {
     if (*p != '.') digits += *p;
   }
@@ -90,7 +154,14 @@ to_chars_result Shortest(char* first, char* last, T value, bool scientificOnly) 
     int exponent = 0;
     ShortestDigits(std::fabs(value), digits, exponent);
     const std::string sci = Scientific(digits, exponent);
-    const std::string fixed = Fixed(digits, exponent);
+    // A fixed form with zeros past the shortest digits gives the value's exact integer digits,
+    // as the standard conversion does: as long, and the value itself.
+    std::string fixed = Fixed(digits, exponent);
+    if (exponent >= static_cast<int>(digits.size())) {
+      char whole[320];
+      std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+      fixed = whole;
+    }
     // The shorter form, the fixed one on a tie.
     text += scientificOnly || sci.size() < fixed.size() ? sci : fixed;
   }

@@ -168,7 +168,7 @@ function writeTestResult(result) {
   for (const item of result.items) (tables[item.section] = tables[item.section] || []).push([item.mnem, item.unit, item.value]);
   const curveRows = [...document.querySelectorAll("#curve-table tr")].slice(1).map((tr) => [...tr.cells].slice(0, 3).map((c) => c.textContent));
   const out = {
-    status: result.status, parseMs: result.parseMs, header: tables, curves: curveRows,
+    status: result.status, parseMs: result.parseMs, checkMs: result.checkMs, plotMs: result.plotMs, header: tables, curves: curveRows,
     curvesDrawn: plot.querySelectorAll("path.curve").length,
     datasets: [...document.querySelectorAll("table.dataset")].map((t) => ({ name: t.dataset.name, rows: t.rows.length - 1 })),
     findings: [...document.querySelectorAll(".finding")].map((f) => Number(f.dataset.line)),

@@ -28,10 +28,14 @@ async function open(message) {
   result.items = JSON.parse(lib.headerItems());
   if (result.json.format === "las3") result.datasets = JSON.parse(lib.json(true)).datasets;
   stage("Checking the file…");
+  let at = performance.now();
   const check = lib.checkJson();
   result.check = check ? JSON.parse(check) : null;
+  result.checkMs = performance.now() - at;
   stage("Drawing the log…");
+  at = performance.now();
   result.plot = lib.plotPage();
+  result.plotMs = performance.now() - at;
   postMessage(result);
 }
 
