@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "check/LasCheck.h"
 #include "export/JsonWriter.h"
@@ -86,17 +87,17 @@ std::string HeaderItems() {
   json.BeginArray();
   if (session.outcome) {
     for (const lasload::HeaderItem& item : session.outcome->headerItems) {
+      const std::string section(1, item.section);
+      const std::pair<const char*, const std::string*> fields[] = {{"section", &section},
+                                                                   {"mnem", &item.mnemonic},
+                                                                   {"unit", &item.unit},
+                                                                   {"value", &item.value},
+                                                                   {"desc", &item.description}};
       json.BeginObject();
-      json.Key("section");
-      json.Text(std::string(1, item.section).c_str());
-      json.Key("mnem");
-      json.Text(item.mnemonic.c_str());
-      json.Key("unit");
-      json.Text(item.unit.c_str());
-      json.Key("value");
-      json.Text(item.value.c_str());
-      json.Key("desc");
-      json.Text(item.description.c_str());
+      for (const auto& [key, field] : fields) {
+        json.Key(key);
+        json.Text(field->c_str());
+      }
       json.EndObject();
     }
   }
