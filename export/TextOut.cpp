@@ -5,6 +5,13 @@
 
 #include "wellmodel/HuxDekParam.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
+namespace numconv = web_chars;
+#else
+namespace numconv = std;
+#endif
+
 namespace lasload {
 
 namespace {
@@ -14,7 +21,7 @@ std::string ShortestText(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = numconv::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

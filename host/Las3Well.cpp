@@ -16,6 +16,13 @@
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekParam.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
+namespace numconv = web_chars;
+#else
+namespace numconv = std;
+#endif
+
 namespace lasload {
 
 namespace {
@@ -53,7 +60,7 @@ double AddNumberOrText(HuxDekWell& well, const ReadSettings& settings, const las
 // A range item as the design reader makes it: its value the four-decimal text read back.
 void AddRangeItem(HuxDekWell& well, const char* mnemonic, const std::string& unit, double value) {
   char text[512];
-  const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+  const auto r = numconv::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
   const std::string written(text, r.ptr);
   double back = 0;
   if (ParseDouble(back, written.c_str())) {

@@ -11,6 +11,13 @@
 #include "util/DateTime.h"
 #include "util/DecimalScan.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
+namespace numconv = web_chars;
+#else
+namespace numconv = std;
+#endif
+
 namespace las3 {
 namespace detail {
 
@@ -52,7 +59,7 @@ bool ParseNumber(const char* b, const char* e, double& value) {
   }
   if (digits == e || !(numeric_detail::DigitOf(*digits) <= 9 || *digits == '.')) return false;
   double d = 0.0;
-  const auto result = std::from_chars(digits, e, d);
+  const auto result = numconv::from_chars(digits, e, d);
   if (result.ec != std::errc() || result.ptr != e) return false;
   value = negative ? -d : d;
   return true;

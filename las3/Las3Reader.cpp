@@ -17,6 +17,13 @@
 #include "platform/CFile.h"
 #include "util/StringUtils.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
+namespace numconv = web_chars;
+#else
+namespace numconv = std;
+#endif
+
 namespace las3 {
 
 namespace {
@@ -192,7 +199,7 @@ void ReadWell(Document& doc, Section& s) {
     const std::string& v = null->value;
     const char* b = v.data() + (v[0] == '+' ? 1 : 0);
     double value = 0.0;
-    const auto result = std::from_chars(b, v.data() + v.size(), value);
+    const auto result = numconv::from_chars(b, v.data() + v.size(), value);
     if (result.ec == std::errc() && result.ptr == v.data() + v.size()) {
       doc.null = value;
     } else {

@@ -22,6 +22,13 @@
 #include "wellmodel/HuxDekParam.h"
 #include "wellmodel/HuxDekWell.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
+namespace numconv = web_chars;
+#else
+namespace numconv = std;
+#endif
+
 namespace {
 
 bool IsSection(char letter, char upper) { return letter == upper || letter == upper + ('a' - 'A'); }
@@ -317,7 +324,8 @@ void HuxReaderDek::ResolveWellParams(HuxDekWell& well) {
     depthLine.m_strUnit = m_strDepthUnit;
     // Four decimals as "%.4f" gives them in the C locale, whatever locale the host has set.
     char text[512];
-    const auto r = std::to_chars(text, text + sizeof text, item.value, std::chars_format::fixed, 4);
+    const auto r =
+        numconv::to_chars(text, text + sizeof text, item.value, std::chars_format::fixed, 4);
     depthLine.m_strValue.Assign(text, static_cast<std::size_t>(r.ptr - text));
     (well.*item.set)(NarrowToFloat(item.value));
     AddFloatParameter(well, depthLine);

@@ -12,6 +12,13 @@
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekWell.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
+namespace numconv = web_chars;
+#else
+namespace numconv = std;
+#endif
+
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
@@ -88,11 +95,11 @@ void AppendLasValue(std::string& out, float value) {
   // float (checked over all of them), but for the largest they lie outside the float range:
   // 3.4028235e38 is above FLT_MAX. From 2^24 on every float is an integer, and its exact digits
   // always do, since the parser hands long integers to the correctly rounded standard conversion.
-  const auto r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+  const auto r = numconv::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
   ScientificToPlain(sci, r.ptr, text);
   if (std::fabs(value) >= kIntegersFrom && !ReadsBack(text, value)) {
-    const auto exact = std::to_chars(text, text + sizeof text - 1, static_cast<double>(value),
-                                     std::chars_format::fixed, 0);
+    const auto exact = numconv::to_chars(text, text + sizeof text - 1, static_cast<double>(value),
+                                         std::chars_format::fixed, 0);
     *exact.ptr = '\0';
   }
   out += text;
@@ -100,7 +107,8 @@ void AppendLasValue(std::string& out, float value) {
 
 void AppendHeaderNumber(std::string& out, float value) {
   char text[kTextSize];
-  const auto r = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
+  const auto r =
+      numconv::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
   *r.ptr = '\0';
   const bool plain = std::memchr(text, 'e', static_cast<std::size_t>(r.ptr - text)) == nullptr;
   if (!std::isfinite(value) || (plain && ReadsBack(text, value))) {

@@ -9,6 +9,13 @@
 
 #include "util/DecimalScan.h"
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
+namespace numconv = web_chars;
+#else
+namespace numconv = std;
+#endif
+
 namespace numeric_detail {
 
 // The standard conversion of an already validated decimal (sign, digits, at most one point)
@@ -21,7 +28,7 @@ double StandardConversion(const char* start, const char* end) {
   double v = 0.0;
   // Only integer parts of ten or more digits come here, so the one possible range error is an
   // overflow; it gives the infinity that the C library's conversion gives.
-  if (std::from_chars(p, end, v).ec == std::errc::result_out_of_range) v = HUGE_VAL;
+  if (numconv::from_chars(p, end, v).ec == std::errc::result_out_of_range) v = HUGE_VAL;
   return negative ? -v : v;
 }
 
@@ -40,7 +47,7 @@ double OutOfRange(const char* start, const char* end) {
 
 double NearestDouble(const char* start, const char* end) {
   double v = 0.0;
-  if (std::from_chars(start, end, v).ec == std::errc::result_out_of_range)
+  if (numconv::from_chars(start, end, v).ec == std::errc::result_out_of_range)
     v = OutOfRange(start, end);
   return v;
 }
@@ -48,7 +55,7 @@ double NearestDouble(const char* start, const char* end) {
 double NarrowingExactly(const char* start, const char* end, double d) {
   // The float nearest the decimal itself, in one rounding.
   float f = 0.0f;
-  if (std::from_chars(start, end, f).ec == std::errc::result_out_of_range)
+  if (numconv::from_chars(start, end, f).ec == std::errc::result_out_of_range)
     f = std::fabs(d) < 1.0 ? 0.0f : HUGE_VALF;
   // d narrows to the other float only when it is the halfway point between the two and the
   // decimal is not: one step toward f puts it on f's side.
@@ -114,7 +121,7 @@ int ParseWithExponent(double& value, const char* text) {
   while (DigitOf(*p) <= 9) ++p;
   if (*p != '\0') return 0;
   double v = 0.0;
-  const std::from_chars_result r = std::from_chars(number, p, v);
+  const std::from_chars_result r = numconv::from_chars(number, p, v);
   if (r.ec == std::errc::result_out_of_range) {
     // Beyond the double range an infinity, below it a zero, as the C library gives them.
     const char* e = number;

@@ -3,11 +3,18 @@
 #include <charconv>
 #include <cmath>
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
+namespace numconv = web_chars;
+#else
+namespace numconv = std;
+#endif
+
 CString ShortestFloatText(float value) {
   if (std::isnan(value)) return CString("nan");
   if (std::isinf(value)) return CString(value < 0 ? "-inf" : "inf");
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = numconv::to_chars(buffer, buffer + sizeof buffer, value);
   return CString(buffer, static_cast<int>(result.ptr - buffer));
 }
 

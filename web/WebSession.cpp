@@ -1,0 +1,217 @@
+// The page's view of the library: one file at a time, loaded from the worker's in-memory file
+// system, and every output the page shows or offers as a download, each as text. The outputs are
+// those the command writes for the same file and profile, its questions answered no.
+#include <emscripten/bind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "check/LasCheck.h"
+#include "export/JsonWriter.h"
+#include "export/Outputs.h"
+#include "host/LoadFile.h"
+#include "host/SaveFile.h"
+#include "platform/CException.h"
+#include "plot/PlotOutput.h"
+#include "wellmodel/HuxDekWell.h"
+
+namespace {
+
+struct Session {
+  std::string path;
+  std::unique_ptr<lasload::LoadOutcome> outcome;
+};
+
+Session& Current() {
+  static Session session;
+  return session;
+}
+
+// What a writer to a stdio stream writes, as text.
+template <typename Write>
+std::string Captured(Write write) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&data, &size);
+  if (out == nullptr) return std::string();
+  write(out);
+  std::fclose(out);
+  std::string text(data, size);
+  std::free(data);
+  return text;
+}
+
+bool HasSamples(const lasload::LoadOutcome& outcome) {
+  switch (outcome.status) {
+    case lasload::LoadStatus::Loaded:
+    case lasload::LoadStatus::LoadedWithErrors:
+      return true;
+    case lasload::LoadStatus::Stopped:
+    case lasload::LoadStatus::Incomplete:
+      return outcome.reader.samplesStored > 0;
+    default:
+      return false;
+  }
+}
+
+// Loads the file under the profile ("design", "standard", "lenient"); returns the status's name,
+// or "bad-profile".
+std::string Open(const std::string& path, const std::string& profile) {
+  lasload::LoadOptions options;
+  if (!ReadSettings::FromName(profile, options.settings)) return "bad-profile";
+  options.answers = lasload::AnswerPolicy::No;
+  options.headerItems = true;
+  Session& session = Current();
+  session.path = path;
+  session.outcome = std::make_unique<lasload::LoadOutcome>(lasload::LoadFile(path, options));
+  return lasload::StatusName(session.outcome->status);
+}
+
+std::string Json(bool withValues) {
+  const Session& session = Current();
+  if (!session.outcome) return std::string();
+  std::string text;
+  lasload::WriteJson(text, *session.outcome, withValues);
+  return text;
+}
+
+// The header's item lines outside ~C, in file order, as a JSON array of objects with the
+// section's letter and the item's four fields as the file gives them.
+std::string HeaderItems() {
+  const Session& session = Current();
+  std::string text;
+  lasload::JsonWriter json(text);
+  json.BeginArray();
+  if (session.outcome) {
+    for (const lasload::HeaderItem& item : session.outcome->headerItems) {
+      const std::string section(1, item.section);
+      const std::pair<const char*, const std::string*> fields[] = {{"section", &section},
+                                                                   {"mnem", &item.mnemonic},
+                                                                   {"unit", &item.unit},
+                                                                   {"value", &item.value},
+                                                                   {"desc", &item.description}};
+      json.BeginObject();
+      for (const auto& [key, field] : fields) {
+        json.Key(key);
+        json.Text(field->c_str());
+      }
+      json.EndObject();
+    }
+  }
+  json.EndArray();
+  json.Finish();
+  return text;
+}
+
+// The load's error and loss, one line each, as the command tells them.
+std::string Problems() {
+  const Session& session = Current();
+  if (!session.outcome) return std::string();
+  std::string text;
+  if (session.outcome->error) text += session.outcome->error->message + "\n";
+  if (session.outcome->shortfall) text += *session.outcome->shortfall + "\n";
+  if (session.outcome->loss) text += *session.outcome->loss + "\n";
+  return text;
+}
+
+// The check's report as the command's check --json gives it; empty when the file cannot be read.
+std::string CheckJson() {
+  const Session& session = Current();
+  lasload::CheckReport report;
+  std::string why;
+  if (!lasload::CheckLasFile(session.path, lasload::CheckRules::FromFile, report, why))
+    return std::string();
+  std::string text;
+  lasload::JsonWriter json(text);
+  json.BeginObject();
+  json.Key("file");
+  json.Text(session.path.c_str());
+  json.Key("conforms");
+  json.Bool(report.Conforms());
+  json.Key("version");
+  json.String(report.version);
+  json.Key("errors");
+  json.Int(report.errors);
+  json.Key("warnings");
+  json.Int(report.warnings);
+  json.Key("findings");
+  json.BeginArray();
+  for (const lasload::CheckFinding& f : report.findings) {
+    json.BeginObject();
+    json.Key("line");
+    json.Int(f.line);
+    json.Key("severity");
+    json.String(f.severity == lasload::CheckSeverity::Error ? "error" : "warning");
+    json.Key("rule");
+    json.String(f.rule);
+    json.Key("message");
+    json.Text(f.message.c_str());
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  json.Finish();
+  return text;
+}
+
+// The plot page of every curve over the whole depth range; empty when the load read no samples.
+std::string PlotPage() {
+  const Session& session = Current();
+  if (!session.outcome || !HasSamples(*session.outcome)) return std::string();
+  std::string error;
+  const std::vector<lasload::PlotTrack> tracks =
+      lasload::SelectTracks(*session.outcome->well, {}, error);
+  if (!error.empty()) return std::string();
+  return Captured([&](std::FILE* out) {
+    lasload::WriteLogPage(out, *session.outcome, tracks, lasload::DepthWindow{});
+  });
+}
+
+std::string Csv() {
+  const Session& session = Current();
+  if (!session.outcome || !HasSamples(*session.outcome)) return std::string();
+  return Captured([&](std::FILE* out) { lasload::WriteCsv(out, *session.outcome); });
+}
+
+// The file converted to LAS (a LAS 3.0 file as LAS 3.0, every data set of it); empty when there is
+// nothing to write or the write failed.
+std::string ConvertedLas() {
+  const Session& session = Current();
+  if (!session.outcome) return std::string();
+  const lasload::LoadOutcome& outcome = *session.outcome;
+  if (!outcome.las3 && !HasSamples(outcome)) return std::string();
+  const std::string target = "/tmp/converted.las";
+  try {
+    if (outcome.las3) {
+      lasload::SaveFile(target, *outcome.las3);
+    } else {
+      lasload::SaveFile(target, *outcome.well, lasload::SaveFormat::Las);
+    }
+  } catch (const CFileException&) {
+    return std::string();
+  }
+  std::string text;
+  if (std::FILE* in = std::fopen(target.c_str(), "rb")) {
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+    std::fclose(in);
+  }
+  std::remove(target.c_str());
+  return text;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(lasload_web) {
+  emscripten::function("open", &Open);
+  emscripten::function("json", &Json);
+  emscripten::function("headerItems", &HeaderItems);
+  emscripten::function("problems", &Problems);
+  emscripten::function("checkJson", &CheckJson);
+  emscripten::function("plotPage", &PlotPage);
+  emscripten::function("csv", &Csv);
+  emscripten::function("convertedLas", &ConvertedLas);
+}
