@@ -42,7 +42,7 @@ int HuxReaderLAS::Section::Lines() const {
 }
 
 HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
-                                                          std::size_t size) {
+                                                          std::size_t size, const char* mapped) {
   // Parts about equal in bytes; a thread count beyond any machine's is cut.
   const std::size_t parts = static_cast<std::size_t>(std::min(GetReadSettings().threads, 256));
   Section section;
@@ -65,11 +65,14 @@ HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint
       while (got[k] < length) {
         const std::size_t want = std::min(kPartChunk, length - got[k]);
         char* target = from + got[k];
-        if (nul[k] != size) {
-          if (!scratch) scratch.reset(new char[kPartChunk]);
-          target = scratch.get();
+        std::size_t n = want;
+        if (!mapped) {
+          if (nul[k] != size) {
+            if (!scratch) scratch.reset(new char[kPartChunk]);
+            target = scratch.get();
+          }
+          n = m_file.ReadAt(offset + section.begin[k] + got[k], target, want);
         }
-        const std::size_t n = m_file.ReadAt(offset + section.begin[k] + got[k], target, want);
         if (n == 0) break;
         section.lineFeeds[k] += static_cast<std::size_t>(std::count(target, target + n, '\n'));
         if (nul[k] == size) {
