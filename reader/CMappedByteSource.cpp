@@ -3,14 +3,18 @@
 #include "platform/CException.h"
 
 CMappedByteSource::CMappedByteSource(const CFile& file, std::uint64_t offset, std::size_t length)
-    : m_strPath(file.GetFilePath()) {
+    : m_file(file), m_nEnd(offset + length) {
   m_map.Map(file, offset, length);
 }
 
 CMappedByteSource::~CMappedByteSource() = default;
 
+bool CMappedByteSource::HasFailed() const {
+  return m_map.HasFailed() || m_file.GetLength() < m_nEnd;
+}
+
 void CMappedByteSource::ThrowIfFailed() const {
-  if (m_map.HasFailed()) throw CFileException(CFileException::endOfFile, -1, m_strPath);
+  if (HasFailed()) throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
 }
 
 int CMappedByteSource::GetByte(char& out) {

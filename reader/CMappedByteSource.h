@@ -4,8 +4,9 @@
 //
 // Whether the range could be mapped is IsMapped(); where it could not (not a regular file, a
 // file system that does not map) the caller reads the file instead. A file shortened while
-// mapped reads as zeros past its new end; ThrowIfFailed then throws CFileException (endOfFile),
-// as a read that came short would.
+// mapped reads as zeros past its new end, or, where a scan stopped at the first of those zeros,
+// is shorter than the range: HasFailed tells either, and ThrowIfFailed then throws CFileException
+// (endOfFile), as a read that came short would.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +23,13 @@ class CMappedByteSource : public CByteSource {
   // The range's first byte; GetData()[GetLength()] may be written (a NUL that ends a scan).
   char* GetData() const { return m_map.GetData(); }
   std::size_t GetLength() const { return m_map.GetLength(); }
-  bool HasFailed() const { return m_map.HasFailed(); }
+  bool HasFailed() const;
   void ThrowIfFailed() const;
 
   int GetByte(char& out) override;
 
  private:
   CFileMap m_map;
-  CString m_strPath;
+  const CFile& m_file;
+  std::uint64_t m_nEnd;  // where the range ends in the file
 };
