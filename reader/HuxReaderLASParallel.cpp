@@ -5,30 +5,13 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/CException.h"
 #include "reader/HuxReaderLAS.h"
+#include "reader/RunOnThreads.h"
 
 namespace {
-
-// Runs work(k) for k in 0 .. count - 1, k = 0 on the calling thread and each other on a thread
-// of its own; a thread that cannot be started leaves its part to the calling thread.
-template <class Work>
-void RunOnThreads(int count, const Work& work) {
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(count));
-  int started = 1;
-  try {
-    for (; started < count; ++started) threads.emplace_back(work, started);
-  } catch (const std::system_error&) {
-  }
-  work(0);
-  for (int k = started; k < count; ++k) work(k);
-  for (std::thread& thread : threads) thread.join();
-}
 
 // The bytes a part reads at a time.
 constexpr std::size_t kPartChunk = std::size_t{1} << 20;
