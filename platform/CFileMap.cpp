@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,6 +32,21 @@ std::mutex g_handlerMutex;
 int g_mappings = 0;
 struct sigaction g_previous;
 
+// The system call itself where there is one to make directly: it is safe in a signal handler,
+// and a sanitizer that watches mmap does not take the new page for a write racing with readers.
+bool MapZeros(void* page, std::size_t size) {
+  const int protection = PROT_READ | PROT_WRITE;
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED;
+#if defined(__linux__) && defined(SYS_mmap2)
+  // 32-bit systems, whose SYS_mmap takes its arguments in a block.
+  return ::syscall(SYS_mmap2, page, size, protection, flags, -1, 0L) != -1;
+#elif defined(__linux__) && defined(SYS_mmap)
+  return ::syscall(SYS_mmap, page, size, protection, flags, -1, 0L) != -1;
+#else
+  return ::mmap(page, size, protection, flags, -1, 0) != MAP_FAILED;
+#endif
+}
+
 void OnBusError(int signal, siginfo_t* info, void* context) {
   const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   for (Slot& slot : g_slots) {
@@ -39,11 +55,10 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
         address >= slot.end.load(std::memory_order_relaxed))
       continue;
     // A page of zeros over the one the file no longer has: the faulting read is retried and
-    // reads 0. mmap is a plain system call here, with no lock that the thread could hold.
+    // reads 0. Another thread reading the page meanwhile reads the file's last bytes, zeros, or
+    // faults and comes here too.
     const std::uintptr_t page = address & ~(g_pageSize.load(std::memory_order_relaxed) - 1);
-    void* zeros = ::mmap(reinterpret_cast<void*>(page), g_pageSize.load(std::memory_order_relaxed),
-                         PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-    if (zeros != MAP_FAILED) {
+    if (MapZeros(reinterpret_cast<void*>(page), g_pageSize.load(std::memory_order_relaxed))) {
       slot.failed.store(1, std::memory_order_release);
       return;
     }
