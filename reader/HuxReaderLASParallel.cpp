@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CException.h"
+#include "reader/CountLineFeeds.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/RunOnThreads.h"
 
@@ -57,7 +58,7 @@ HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint
           n = m_file.ReadAt(offset + section.begin[k] + got[k], target, want);
         }
         if (n == 0) break;
-        section.lineFeeds[k] += static_cast<std::size_t>(std::count(target, target + n, '\n'));
+        section.lineFeeds[k] += CountLineFeeds(target, n);
         if (nul[k] == size) {
           if (const void* p = std::memchr(target, '\0', n))
             nul[k] = static_cast<std::size_t>(static_cast<const char*>(p) - bytes);

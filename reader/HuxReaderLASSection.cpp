@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/CException.h"
+#include "reader/CountLineFeeds.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/MemoryBudget.h"
 
@@ -81,7 +82,7 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
     }
     if (guess && !commas.Done()) commas.Feed(target, target + got);
     // Lines are only counted when the samples are.
-    if (IsCountFromData()) lines += std::count(target, target + got, '\n');
+    if (IsCountFromData()) lines += static_cast<long long>(CountLineFeeds(target, got));
     done += got;
   }
   if (done < size) throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
