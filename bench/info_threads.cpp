@@ -5,15 +5,17 @@
 // The floors parse the data section on N threads, a part of whole lines on each, every value with
 // the reader's own decimal scan (util/DecimalScan.h) into a float column per curve, and take each
 // column's min, max and nulls: the least that info's figures need. The mapped floor maps the file
-// and parses it in place; the read floor reads it whole with read() first.
+// and parses it in place; the read floor reads it whole with read() first. The scan is the one
+// the profile reads numbers with: ScanDecimalExact (every digit counted, the default lenient's
+// and standard's), ScanDecimal under design.
 //
 // Runs alternate (lasload, mapped floor, read floor) for each N, --repeat times (default 11);
 // medians are reported. Pin the whole run: `taskset -c 6-13 info_threads --lasload PATH`.
 // Aims: lasload at most 1.05 times the mapped floor's time with the same N; its peak at most the
 // file, the values (8 floats a sample) and 16 MB.
 //
-//   info_threads --lasload PATH [--repeat R] [--threads 1,4,8] [--file PATH]
-//   info_threads --floor mapped|read N FILE     (one floor run; what the driver starts)
+//   info_threads --lasload PATH [--profile P] [--repeat R] [--threads 1,4,8] [--file PATH]
+//   info_threads --floor mapped|read N FILE [exact]   (one floor run; what the driver starts)
 //   info_threads --write FILE                   (the file alone, to look at a run closely)
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -85,6 +87,7 @@ struct Part {
   Figures figures[kCurves];
 };
 
+template <const char* (*Scan)(double&, const char*)>
 void ParseLines(const char* p, const char* end, std::size_t expected, Part& part) {
   for (auto& column : part.columns) column.reserve(expected);
   int c = 0;
@@ -97,7 +100,7 @@ void ParseLines(const char* p, const char* end, std::size_t expected, Part& part
     }
     if (p >= end) break;
     double value = 0;
-    p = ScanDecimal(value, p);
+    p = Scan(value, p);
     const float v = static_cast<float>(value);
     if (c < kCurves) {
       part.columns[c].push_back(v);
@@ -116,6 +119,7 @@ void ParseLines(const char* p, const char* end, std::size_t expected, Part& part
 
 // The floor: the data section of bytes (size of them, a NUL after) parsed on threads; prints
 // the figures so that the work cannot be left out.
+template <const char* (*Scan)(double&, const char*)>
 int ParseFloor(const char* bytes, std::size_t size, int threads) {
   const char* data = std::strstr(bytes, "~A");
   if (!data) return 2;
@@ -132,10 +136,10 @@ int ParseFloor(const char* bytes, std::size_t size, int threads) {
   const std::size_t expected = static_cast<std::size_t>(kSamples / threads + 1);
   std::vector<std::thread> pool;
   for (int k = 1; k < threads; ++k)
-    pool.emplace_back(ParseLines, cuts[static_cast<std::size_t>(k)],
+    pool.emplace_back(ParseLines<Scan>, cuts[static_cast<std::size_t>(k)],
                       cuts[static_cast<std::size_t>(k) + 1], expected,
                       std::ref(parts[static_cast<std::size_t>(k)]));
-  ParseLines(cuts[0], cuts[1], expected, parts[0]);
+  ParseLines<Scan>(cuts[0], cuts[1], expected, parts[0]);
   for (std::thread& t : pool) t.join();
   for (int c = 0; c < kCurves; ++c) {
     Figures all;
@@ -152,7 +156,8 @@ int ParseFloor(const char* bytes, std::size_t size, int threads) {
   return 0;
 }
 
-int RunFloor(const char* kind, int threads, const char* path) {
+int RunFloor(const char* kind, int threads, const char* path, bool exact) {
+  const auto parse = exact ? ParseFloor<ScanDecimalExact> : ParseFloor<ScanDecimal>;
   const int fd = ::open(path, O_RDONLY);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) return 2;
@@ -165,13 +170,13 @@ int RunFloor(const char* kind, int threads, const char* path) {
     if (base == MAP_FAILED ||
         ::mmap(base, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
       return 2;
-    return ParseFloor(static_cast<const char*>(base), size, threads);
+    return parse(static_cast<const char*>(base), size, threads);
   }
   std::vector<char> bytes(size + 1, '\0');
   std::size_t got = 0;
   for (ssize_t n; got < size && (n = ::read(fd, bytes.data() + got, size - got)) > 0;)
     got += static_cast<std::size_t>(n);
-  return ParseFloor(bytes.data(), got, threads);
+  return parse(bytes.data(), got, threads);
 }
 
 struct Run {
@@ -220,14 +225,22 @@ struct Series {
 };
 
 int Drive(const std::string& self, const std::string& lasload, const std::string& file,
-          const std::vector<int>& threadCounts, int repeat) {
+          const std::string& profile, const std::vector<int>& threadCounts, int repeat) {
+  // The floors read numbers as the profile does: every digit counted but under design.
+  const bool exact = profile != "design";
+  std::vector<std::string> command{lasload};
+  if (!profile.empty()) command.insert(command.end(), {"--profile", profile});
   struct stat st {};
   ::stat(file.c_str(), &st);
   const double fileMb = static_cast<double>(st.st_size) / 1e6;
   const double valuesMb = static_cast<double>(kSamples) * kCurves * sizeof(float) / 1e6;
   const double limitMb = fileMb + valuesMb + 16 * 1.048576;
-  std::printf("file %.1f MB, values %.1f MB, peak limit %.1f MB, %d runs each, nproc %u\n", fileMb,
-              valuesMb, limitMb, repeat, std::thread::hardware_concurrency());
+  std::printf(
+      "profile %s (floors: %s), file %.1f MB, values %.1f MB, peak limit %.1f MB, %d runs "
+      "each, nproc %u\n",
+      profile.empty() ? "the command's default" : profile.c_str(),
+      exact ? "ScanDecimalExact" : "ScanDecimal", fileMb, valuesMb, limitMb, repeat,
+      std::thread::hardware_concurrency());
   std::printf(
       "| N | lasload info | mapped floor | read floor | vs mapped | vs read | peak MB |"
       " mapped floor peak MB |\n|---|---|---|---|---|---|---|---|\n");
@@ -235,10 +248,16 @@ int Drive(const std::string& self, const std::string& lasload, const std::string
   for (const int n : threadCounts) {
     const std::string threads = std::to_string(n);
     Series load, mapped, read;
+    std::vector<std::string> info = command;
+    info.insert(info.end(), {"--threads", threads, "info", file});
+    std::vector<std::string> floor{self, "--floor", "mapped", threads, file};
+    if (exact) floor.push_back("exact");
     for (int r = 0; r < repeat; ++r) {
-      load.Add(Time({lasload, "--threads", threads, "info", file}));
-      mapped.Add(Time({self, "--floor", "mapped", threads, file}));
-      read.Add(Time({self, "--floor", "read", threads, file}));
+      load.Add(Time(info));
+      mapped.Add(Time(floor));
+      floor[2] = "read";
+      read.Add(Time(floor));
+      floor[2] = "mapped";
     }
     const double l = Median(load.seconds), m = Median(mapped.seconds), rd = Median(read.seconds);
     const double peakMb = static_cast<double>(load.peakKb) * 1024 / 1e6;
@@ -253,19 +272,20 @@ int Drive(const std::string& self, const std::string& lasload, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "--floor") == 0)
-    return RunFloor(argv[2], std::atoi(argv[3]), argv[4]);
+  if (argc >= 5 && std::strcmp(argv[1], "--floor") == 0)
+    return RunFloor(argv[2], std::atoi(argv[3]), argv[4], argc > 5);
   if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
     WriteFile(argv[2]);
     return 0;
   }
-  std::string lasload, file;
+  std::string lasload, file, profile;
   std::vector<int> threadCounts{1, 4, 8};
   int repeat = 11;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--lasload") lasload = argv[i + 1];
     if (option == "--file") file = argv[i + 1];
+    if (option == "--profile") profile = argv[i + 1];
     if (option == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--threads") {
       threadCounts.clear();
@@ -290,7 +310,7 @@ int main(int argc, char** argv) {
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   self[n > 0 ? n : 0] = '\0';
-  const int status = Drive(self, lasload, file, threadCounts, repeat);
+  const int status = Drive(self, lasload, file, profile, threadCounts, repeat);
   if (made) std::remove(file.c_str());
   return status;
 }

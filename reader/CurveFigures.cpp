@@ -15,40 +15,75 @@ namespace {
 // Below this many values a thread costs more than it saves.
 constexpr long long kValuesPerThread = 1 << 18;
 
-// The figures so far: min and max start at the infinities, which the first value replaces
-// (as it would be taken itself), so that the loop has no first-value branch.
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// The figures so far. min and max start at the infinities, which the first value replaces, and
+// a null takes part as the infinity that changes neither end: the loop has no branch on values
+// that are null at random, and eight lanes of it no chain of compares. Lanes lose which of two
+// equal zeros came first; Figures puts it back.
 struct Running {
   int values = 0;
   int nulls = 0;
-  float min = std::numeric_limits<float>::infinity();
-  float max = -std::numeric_limits<float>::infinity();
+  float min = kInfinity;
+  float max = -kInfinity;
 
   void Add(const float* data, int from, int to, float wellNull) {
-    for (int i = from; i < to; ++i) {
-      const float v = data[i];
-      if (IsNullValue(v, wellNull)) {
-        ++nulls;
-        continue;
+    constexpr int kLanes = 8;
+    float low[kLanes], high[kLanes];
+    int count[kLanes] = {};
+    std::fill(low, low + kLanes, min);
+    std::fill(high, high + kLanes, max);
+    int i = from;
+    for (; i + kLanes <= to; i += kLanes) {
+      for (int l = 0; l < kLanes; ++l) {
+        const float v = data[i + l];
+        const bool null = (v != v) | (v == wellNull) | (v == kDekNullValue);
+        count[l] += null;
+        const float a = null ? kInfinity : v;
+        const float b = null ? -kInfinity : v;
+        low[l] = a < low[l] ? a : low[l];
+        high[l] = b > high[l] ? b : high[l];
       }
-      ++values;
-      if (v < min) min = v;
-      if (v > max) max = v;
     }
+    for (; i < to; ++i) {
+      const float v = data[i];
+      const bool null = IsNullValue(v, wellNull);
+      count[0] += null;
+      if (!null && v < low[0]) low[0] = v;
+      if (!null && v > high[0]) high[0] = v;
+    }
+    int found = 0;
+    for (int l = 0; l < kLanes; ++l) {
+      found += count[l];
+      min = std::min(min, low[l]);
+      max = std::max(max, high[l]);
+    }
+    nulls += found;
+    values += to - from - found;
   }
-  // The figures of the values that follow, taken after these: an equal value does not replace.
+  // The figures of the values that follow.
   void Add(const Running& later) {
     values += later.values;
     nulls += later.nulls;
-    if (later.min < min) min = later.min;
-    if (later.max > max) max = later.max;
+    min = std::min(min, later.min);
+    max = std::max(max, later.max);
   }
-  ValueFigures Figures() const {
+  // A single pass keeps the first of equal values: of a zero min or max (no value on its far
+  // side), the first zero of the column.
+  ValueFigures Figures(const float* data, int count, float wellNull) const {
     ValueFigures figures;
     figures.values = values;
     figures.nulls = nulls;
-    if (values) {
-      figures.min = min;
-      figures.max = max;
+    if (!values) return figures;
+    figures.min = min;
+    figures.max = max;
+    if (min == 0 || max == 0) {
+      for (int i = 0; i < count; ++i) {
+        if (data[i] != 0 || IsNullValue(data[i], wellNull)) continue;
+        if (min == 0) figures.min = data[i];
+        if (max == 0) figures.max = data[i];
+        break;
+      }
     }
     return figures;
   }
@@ -87,7 +122,7 @@ std::vector<ValueFigures> FiguresOf(const std::vector<Column>& columns, float we
   for (std::size_t c = 0; c < columns.size(); ++c) {
     Running all;
     for (const std::vector<Running>& part : running) all.Add(part[c]);
-    figures.push_back(all.Figures());
+    figures.push_back(all.Figures(columns[c].data, columns[c].count, wellNull));
   }
   return figures;
 }

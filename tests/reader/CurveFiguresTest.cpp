@@ -59,13 +59,17 @@ TEST(CurveFigures, ThreadsGiveTheFiguresOfOnePass) {
     values[i] = i % 11 == 0 ? X : (i % 2 ? 0.0f : -0.0f) + static_cast<float>(i % 5);
   values[values.size() / 3] = kNaN;
   const int n = static_cast<int>(values.size());
-  const lasload::ValueFigures one = lasload::ComputeValueFigures(values.data(), n, X, 1);
-  ExpectFigures(one, {one.values, one.nulls, 0.0f, 4});  // the first zero, i = 5, is +0
-  EXPECT_EQ(one.nulls, (n + 10) / 11 + 1);
-  for (const int threads : {2, 3, 8}) {
-    SCOPED_TRACE(threads);
-    ExpectFigures(lasload::ComputeValueFigures(values.data(), n, X, threads),
-                  {one.values, one.nulls, one.min, one.max});
+  // The first zero, i = 5, is the min: of either sign.
+  for (const float firstZero : {0.0f, -0.0f}) {
+    values[5] = firstZero;
+    const lasload::ValueFigures one = lasload::ComputeValueFigures(values.data(), n, X, 1);
+    ExpectFigures(one, {one.values, one.nulls, firstZero, 4});
+    EXPECT_EQ(one.nulls, (n + 10) / 11 + 1);
+    for (const int threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      ExpectFigures(lasload::ComputeValueFigures(values.data(), n, X, threads),
+                    {one.values, one.nulls, one.min, one.max});
+    }
   }
 }
 
