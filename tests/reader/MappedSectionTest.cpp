@@ -1,6 +1,7 @@
 // A data section large enough to be read from a mapping of the file: its samples on one thread
 // and on several, and a file shortened under it, before the load and while the parse runs, which
-// ends as a file error with every value null, never as a crash.
+// ends as a file error with every value null, never as a crash (where the system lets it be
+// shortened at all).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -91,16 +92,21 @@ TEST(MappedSection, AFileShortenedUnderTheLoadIsAFileError) {
         return IDYES;
       });
       HuxDekWell well;
+      // Windows refuses to shorten a file with a mapped view: the load then reads it whole.
+      bool failed = false;
       try {
         reader.Load(well);
-        ADD_FAILURE() << "no exception";
       } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::endOfFile);
-      } catch (int status) {
-        ADD_FAILURE() << "status " << status;
+        failed = true;
       }
+      const bool shortened = file.Read().size() < full.size();
+#ifndef _WIN32
+      EXPECT_TRUE(shortened);
+#endif
+      EXPECT_EQ(failed, shortened);
+      EXPECT_EQ(AllNull(reader), shortened);
       EXPECT_EQ(boxes > 0, duringParse);
-      EXPECT_TRUE(AllNull(reader));
     }
   }
 }
