@@ -3,6 +3,8 @@
 // The Windows mapping, a copy-on-write view of the file; CFileMap.cpp is the POSIX one.
 #ifdef _WIN32
 
+#include <cstdint>
+
 #include "platform/WinApi.h"
 
 CFileMap::~CFileMap() { Unmap(); }
@@ -23,6 +25,7 @@ bool CFileMap::Map(const CFile& file, std::uint64_t offset, std::size_t length) 
   const std::size_t lead = static_cast<std::size_t>(offset - start);
   // The byte past the range: the file's next byte, or past the file's end the rest of its last
   // page, which reads as zeros; a range that ends the file at a page boundary has neither.
+  if (length > SIZE_MAX - lead - 1) return false;  // a view beyond the address space
   std::size_t view = lead + length;
   if (offset + length < fileLength) {
     ++view;
