@@ -1,18 +1,12 @@
 // The figures shared by info and json.
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "export/Outputs.h"
+#include "reader/CurveFigures.h"
 #include "wellmodel/HuxDekWell.h"
-#include "wellmodel/NullValue.h"
 
 namespace lasload {
-
-bool IsNullValue(float value, float wellNull) {
-  return std::isnan(value) || value == wellNull || value == kDekNullValue;
-}
 
 namespace {
 
@@ -44,28 +38,22 @@ int SamplesRead(const lasload::LoadOutcome& outcome) {
   return toTheEnd ? outcome.reader.numSamples : outcome.reader.samplesStored;
 }
 
-std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well) {
+std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well, int threads) {
+  const std::vector<ValueFigures> figures = ComputeWellFigures(well, threads);
   std::vector<CurveStats> all;
   all.reserve(static_cast<std::size_t>(well.GetNumCurves()));
   for (int c = 0; c < well.GetNumCurves(); ++c) {
     const HuxDekCurve& curve = *well.GetCurveAt(c);
-    CurveStats stats;
     if (const CurveText* text = curve.GetText()) {
       all.push_back(TextStats(*text, curve.GetNumSamples()));
       continue;
     }
-    const float* data = curve.GetDataPointer();
-    for (int i = 0; data && i < curve.GetNumSamples(); ++i) {
-      const float v = data[i];
-      if (IsNullValue(v, well.GetNull())) {
-        ++stats.nulls;
-      } else if (stats.values++ == 0) {
-        stats.min = stats.max = v;
-      } else {
-        stats.min = std::min(stats.min, v);
-        stats.max = std::max(stats.max, v);
-      }
-    }
+    const ValueFigures& numbers = figures[static_cast<std::size_t>(c)];
+    CurveStats stats;
+    stats.nulls = numbers.nulls;
+    stats.values = numbers.values;
+    stats.min = numbers.min;
+    stats.max = numbers.max;
     all.push_back(stats);
   }
   return all;

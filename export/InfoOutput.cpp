@@ -150,7 +150,7 @@ void WriteInfo(std::FILE* out, const lasload::LoadOutcome& outcome, bool colour)
   params.Write(out, "Parameters", colour);
 
   Table curves({"#", "MNEM", "UNIT", "DESCRIPTION", "MIN", "MAX", "NULLS"});
-  const std::vector<CurveStats> stats = ComputeCurveStats(well);
+  const std::vector<CurveStats> stats = ComputeCurveStats(well, outcome.settings.threads);
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     const HuxDekCurve& curve = *well.GetCurveAt(i);
     const CurveStats& figures = stats[static_cast<std::size_t>(i)];

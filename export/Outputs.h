@@ -14,6 +14,7 @@
 
 #include "host/LoadFile.h"
 #include "las3/Las3Document.h"
+#include "reader/CurveFigures.h"  // IsNullValue
 
 class HuxDekCurve;
 class HuxDekWell;
@@ -34,13 +35,13 @@ struct CurveStats {
   int distinct = 0;  // of a text curve: the texts its samples hold, each counted once
 };
 
-bool IsNullValue(float value, float wellNull);
 // The samples the load read: after a complete load, every one the header gives (the reader counts
 // only samples that got a value, and an accepted line of non-numbers gives none); else those the
 // reader stored.
 int SamplesRead(const lasload::LoadOutcome& outcome);
-// The figures of every curve, in the well's order.
-std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well);
+// The figures of every curve, in the well's order; those of numbers on up to threads threads
+// (reader/CurveFigures.h).
+std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well, int threads = 1);
 // Whether any curve of the well holds text: only then do the outputs say each curve's kind, so
 // that a well of numbers alone is written as it always was.
 bool HasTextCurves(const HuxDekWell& well);

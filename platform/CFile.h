@@ -73,6 +73,7 @@ class CFile {
   const CString& GetFilePath() const { return m_strPath; }
 
  private:
+  friend class CFileMap;  // maps the open file through its handle
   [[noreturn]] void Throw(int osError) const;
   [[noreturn]] void ThrowTransfer(int osError) const;
 #ifdef _WIN32

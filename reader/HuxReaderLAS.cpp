@@ -193,7 +193,7 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       m_departures.commasFound = true;
     }
     if (IsWrapped() && GetReadSettings().forgivingValues &&
-        LinesHoldWholeSamples(held.bytes.get(), held.text, numCurves)) {
+        LinesHoldWholeSamples(held.bytes, held.text, numCurves)) {
       m_bReadUnwrapped = true;
       m_departures.readUnwrapped = true;
     }
@@ -202,9 +202,15 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
       n = held.lines;
       if (!AllocateCountedBuffers(numCurves, n, size)) return;
     }
-    CMemInStream stream(held.bytes.get(), held.text, CMemInStream::NoNul());
+    CMemInStream stream(held.bytes, held.text, CMemInStream::NoNul());
     StartText(numCurves);
     status = ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr);
+    if (held.mapped && held.mapped->HasFailed()) {
+      // The file was shortened under the parse, which read zeros: nothing it stored is the file's.
+      m_pText.reset();
+      m_nUnread = 0;
+      held.mapped->ThrowIfFailed();
+    }
   }  // the bytes of the data section are released here, before the flip
   NullUnread();
   EndText();

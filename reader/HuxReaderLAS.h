@@ -46,6 +46,7 @@
 
 #include "platform/CMemStream.h"
 #include "platform/CString.h"
+#include "reader/CMappedByteSource.h"
 #include "reader/HuxDekSample.h"
 #include "reader/HuxReaderDek.h"
 #include "reader/TextColumns.h"
@@ -179,7 +180,9 @@ class HuxReaderLAS : public HuxReaderDek {
   };
   // Reads size bytes at offset into bytes, a part on each of GetReadSettings().threads threads, and
   // leaves the file after them; throws as the read in one piece does.
-  Section ReadSectionInParallel(char* bytes, std::uint64_t offset, std::size_t size);
+  // With mapped, the section's bytes are there already (bytes is mapped): they are only counted.
+  Section ReadSectionInParallel(char* bytes, std::uint64_t offset, std::size_t size,
+                                const char* mapped = nullptr);
   // TakeCleanSamples(stream, 0, n) of an unwrapped section read by ReadSectionInParallel, a chunk
   // of whole lines on each thread: the samples kept are those before the first line that is not
   // clean, so that the sequential read goes on from there as if it had read them.
@@ -238,7 +241,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // of samples), and, under delimiterItem with no DLM item, whether the first line that holds a
   // value holds a comma; with the parts of a read on several threads.
   struct HeldSection {
-    std::unique_ptr<char[]> bytes;
+    std::unique_ptr<char[]> owned;              // the bytes read, or
+    std::unique_ptr<CMappedByteSource> mapped;  // the file's own bytes, mapped
+    char* bytes = nullptr;
     std::size_t text = 0;
     int lines = 1;
     bool commas = false;
@@ -252,7 +257,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // Reads size bytes from the file's position a chunk at a time into bytes while no NUL has come
   // (after that, and with no bytes at all, into a scratch chunk), taking what they tell; throws
   // CFileException (endOfFile) when the file is shorter.
-  void ReadSectionText(char* bytes, std::size_t size, HeldSection& held);
+  // With mapped, the bytes are taken from there (and bytes is mapped).
+  void ReadSectionText(char* bytes, std::size_t size, HeldSection& held,
+                       const char* mapped = nullptr);
   // The comma guess of a section read in parts: from its text, then, when that holds no value,
   // from the file's bytes after it, up to size.
   bool GuessCommas(const char* text, std::size_t length, std::uint64_t position, std::size_t size);

@@ -5,30 +5,14 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/CException.h"
+#include "reader/CountLineFeeds.h"
 #include "reader/HuxReaderLAS.h"
+#include "reader/RunOnThreads.h"
 
 namespace {
-
-// Runs work(k) for k in 0 .. count - 1, k = 0 on the calling thread and each other on a thread
-// of its own; a thread that cannot be started leaves its part to the calling thread.
-template <class Work>
-void RunOnThreads(int count, const Work& work) {
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(count));
-  int started = 1;
-  try {
-    for (; started < count; ++started) threads.emplace_back(work, started);
-  } catch (const std::system_error&) {
-  }
-  work(0);
-  for (int k = started; k < count; ++k) work(k);
-  for (std::thread& thread : threads) thread.join();
-}
 
 // The bytes a part reads at a time.
 constexpr std::size_t kPartChunk = std::size_t{1} << 20;
@@ -42,7 +26,7 @@ int HuxReaderLAS::Section::Lines() const {
 }
 
 HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
-                                                          std::size_t size) {
+                                                          std::size_t size, const char* mapped) {
   // Parts about equal in bytes; a thread count beyond any machine's is cut.
   const std::size_t parts = static_cast<std::size_t>(std::min(GetReadSettings().threads, 256));
   Section section;
@@ -65,13 +49,16 @@ HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint
       while (got[k] < length) {
         const std::size_t want = std::min(kPartChunk, length - got[k]);
         char* target = from + got[k];
-        if (nul[k] != size) {
-          if (!scratch) scratch.reset(new char[kPartChunk]);
-          target = scratch.get();
+        std::size_t n = want;
+        if (!mapped) {
+          if (nul[k] != size) {
+            if (!scratch) scratch.reset(new char[kPartChunk]);
+            target = scratch.get();
+          }
+          n = m_file.ReadAt(offset + section.begin[k] + got[k], target, want);
         }
-        const std::size_t n = m_file.ReadAt(offset + section.begin[k] + got[k], target, want);
         if (n == 0) break;
-        section.lineFeeds[k] += static_cast<std::size_t>(std::count(target, target + n, '\n'));
+        section.lineFeeds[k] += CountLineFeeds(target, n);
         if (nul[k] == size) {
           if (const void* p = std::memchr(target, '\0', n))
             nul[k] = static_cast<std::size_t>(static_cast<const char*>(p) - bytes);

@@ -8,12 +8,15 @@
 #include <optional>
 
 #include "platform/CException.h"
+#include "reader/CountLineFeeds.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/MemoryBudget.h"
 
 namespace {
 
 constexpr std::size_t kScanChunk = std::size_t{1} << 20;
+// Below this a section is read: a mapping costs more than the copy it saves.
+constexpr std::size_t kMapBytes = std::size_t{256} << 10;
 
 // Under delimiterItem with no DLM item: the first line that holds a value (past blanks, tabs and
 // carriage returns; not a '#' line) tells whether the values are separated by commas.
@@ -51,7 +54,8 @@ class CommaGuess {
 
 }  // namespace
 
-void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& held) {
+void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& held,
+                                   const char* mapped) {
   held.text = size;
   const bool guess = GetReadSettings().delimiterItem && !IsDelimiterGiven();
   CommaGuess commas;
@@ -60,12 +64,17 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
   std::size_t done = 0;
   while (done < size) {
     const std::size_t want = std::min(kScanChunk, size - done);
-    char* target = bytes && held.text == size ? bytes + done : nullptr;
-    if (!target) {
-      if (!scratch) scratch.reset(new char[kScanChunk]);
-      target = scratch.get();
+    const char* target = mapped ? mapped + done : nullptr;
+    std::size_t got = want;
+    if (!mapped) {
+      char* into = bytes && held.text == size ? bytes + done : nullptr;
+      if (!into) {
+        if (!scratch) scratch.reset(new char[kScanChunk]);
+        into = scratch.get();
+      }
+      got = m_file.Read(into, want);
+      target = into;
     }
-    const std::size_t got = m_file.Read(target, want);
     if (got == 0) break;
     if (held.text == size) {
       if (const void* nul = std::memchr(target, '\0', got))
@@ -73,7 +82,7 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
     }
     if (guess && !commas.Done()) commas.Feed(target, target + got);
     // Lines are only counted when the samples are.
-    if (IsCountFromData()) lines += std::count(target, target + got, '\n');
+    if (IsCountFromData()) lines += static_cast<long long>(CountLineFeeds(target, got));
     done += got;
   }
   if (done < size) throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
@@ -96,19 +105,31 @@ HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, 
     EnsureMemoryFor(m_ulDataMemory, "the data section", path);
     m_file.Seek(static_cast<std::int64_t>(position), CFile::begin);
   }
-  // Pages past the first NUL are never written, so they cost nothing.
-  held.bytes.reset(new char[read + 1]);
+  // A section held whole is the file's own bytes where the file can be mapped: no copy.
+  if (read == size && read >= kMapBytes) {
+    held.mapped = std::make_unique<CMappedByteSource>(m_file, position, read);
+    if (!held.mapped->IsMapped()) held.mapped.reset();
+  }
+  const char* mapped = held.mapped ? held.mapped->GetData() : nullptr;
+  if (mapped) {
+    held.bytes = held.mapped->GetData();
+  } else {
+    // Pages past the first NUL are never written, so they cost nothing.
+    held.owned.reset(new char[read + 1]);
+    held.bytes = held.owned.get();
+  }
   HeldSection pass;
   held.parallel = GetReadSettings().threads > 1 && read > GetReadSettings().parallelBytes;
   if (held.parallel) {
-    held.section = ReadSectionInParallel(held.bytes.get(), position, read);
+    held.section = ReadSectionInParallel(held.bytes, position, read, mapped);
     pass.text = held.section.text;
     pass.lines = held.section.Lines();
     // After a first pass, what the whole section tells is known already.
-    if (read == size) pass.commas = GuessCommas(held.bytes.get(), pass.text, position, read);
+    if (read == size) pass.commas = GuessCommas(held.bytes, pass.text, position, read);
   } else {
-    ReadSectionText(held.bytes.get(), read, pass);
+    ReadSectionText(held.bytes, read, pass, mapped);
   }
+  if (held.mapped) held.mapped->ThrowIfFailed();
   if (read == size) {
     held.text = pass.text;
     held.lines = pass.lines;

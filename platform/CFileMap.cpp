@@ -1,0 +1,170 @@
+#include "platform/CFileMap.h"
+
+// The POSIX mapping; CFileMapWin.cpp is the Windows one.
+#ifndef _WIN32
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// The mappings the fault handler knows: a fixed table, so that the handler reads it without a
+// lock or an allocation. A mapping that finds no free place is not made (the caller reads).
+constexpr int kSlots = 64;
+struct Slot {
+  std::atomic<int> used{0};
+  std::atomic<std::uintptr_t> begin{0};
+  std::atomic<std::uintptr_t> end{0};
+  std::atomic<int> failed{0};
+};
+Slot g_slots[kSlots];
+std::atomic<std::uintptr_t> g_pageSize{4096};
+
+// The handler is in place while any mapping lives; the one it replaced is kept to chain to.
+std::mutex g_handlerMutex;
+int g_mappings = 0;
+struct sigaction g_previous;
+
+// The system call itself where there is one to make directly: it is safe in a signal handler,
+// and a sanitizer that watches mmap does not take the new page for a write racing with readers.
+bool MapZeros(void* page, std::size_t size) {
+  const int protection = PROT_READ | PROT_WRITE;
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED;
+#if defined(__linux__) && defined(SYS_mmap2)
+  // 32-bit systems, whose SYS_mmap takes its arguments in a block.
+  return ::syscall(SYS_mmap2, page, size, protection, flags, -1, 0L) != -1;
+#elif defined(__linux__) && defined(SYS_mmap)
+  return ::syscall(SYS_mmap, page, size, protection, flags, -1, 0L) != -1;
+#else
+  return ::mmap(page, size, protection, flags, -1, 0) != MAP_FAILED;
+#endif
+}
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (Slot& slot : g_slots) {
+    if (!slot.used.load(std::memory_order_acquire)) continue;
+    if (address < slot.begin.load(std::memory_order_relaxed) ||
+        address >= slot.end.load(std::memory_order_relaxed))
+      continue;
+    // A page of zeros over the one the file no longer has: the faulting read is retried and
+    // reads 0. Another thread reading the page meanwhile reads the file's last bytes, zeros, or
+    // faults and comes here too.
+    const std::uintptr_t page = address & ~(g_pageSize.load(std::memory_order_relaxed) - 1);
+    if (MapZeros(reinterpret_cast<void*>(page), g_pageSize.load(std::memory_order_relaxed))) {
+      slot.failed.store(1, std::memory_order_release);
+      return;
+    }
+    break;
+  }
+  // Not ours (or no page could be put there): what the previous handler would have done.
+  if (g_previous.sa_flags & SA_SIGINFO) {
+    g_previous.sa_sigaction(signal, info, context);
+  } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
+    g_previous.sa_handler(signal);
+  } else {
+    // The default action: the fault repeats when the handler returns, and ends the process.
+    struct sigaction fallback;
+    std::memset(&fallback, 0, sizeof fallback);
+    fallback.sa_handler = SIG_DFL;
+    ::sigaction(SIGBUS, &fallback, nullptr);
+  }
+}
+
+bool AddHandlerUse() {
+  const std::lock_guard<std::mutex> lock(g_handlerMutex);
+  if (g_mappings == 0) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(SIGBUS, &action, &g_previous) != 0) return false;
+  }
+  ++g_mappings;
+  return true;
+}
+
+void DropHandlerUse() {
+  const std::lock_guard<std::mutex> lock(g_handlerMutex);
+  if (--g_mappings == 0) ::sigaction(SIGBUS, &g_previous, nullptr);
+}
+
+int TakeSlot(std::uintptr_t begin, std::uintptr_t end) {
+  for (int k = 0; k < kSlots; ++k) {
+    int free = 0;
+    if (!g_slots[k].used.compare_exchange_strong(free, 2, std::memory_order_acquire)) continue;
+    g_slots[k].begin.store(begin, std::memory_order_relaxed);
+    g_slots[k].end.store(end, std::memory_order_relaxed);
+    g_slots[k].failed.store(0, std::memory_order_relaxed);
+    g_slots[k].used.store(1, std::memory_order_release);
+    return k;
+  }
+  return -1;
+}
+
+}  // namespace
+
+CFileMap::~CFileMap() { Unmap(); }
+
+bool CFileMap::Map(const CFile& file, std::uint64_t offset, std::size_t length) {
+  Unmap();
+  struct stat status;
+  if (length == 0 || file.m_fd < 0 || ::fstat(file.m_fd, &status) != 0 || !S_ISREG(status.st_mode))
+    return false;
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pageSize <= 0) return false;
+  const std::uint64_t page = static_cast<std::uint64_t>(pageSize);
+  g_pageSize.store(static_cast<std::uintptr_t>(page), std::memory_order_relaxed);
+  const std::uint64_t start = offset / page * page;
+  const std::size_t lead = static_cast<std::size_t>(offset - start);
+  // Room for the byte past the range: a page of zeros after the file's pages.
+  const std::size_t filePart = lead + length;
+  if (filePart > SIZE_MAX - 2 * page) return false;
+  const std::size_t mapped = (filePart + page - 1) / page * page + page;
+  void* base = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return false;
+  if (::mmap(base, filePart, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, file.m_fd,
+             static_cast<off_t>(start)) == MAP_FAILED) {
+    ::munmap(base, mapped);
+    return false;
+  }
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(base);
+  m_nSlot = TakeSlot(begin, begin + mapped);
+  if (m_nSlot < 0 || !AddHandlerUse()) {
+    if (m_nSlot >= 0) g_slots[m_nSlot].used.store(0, std::memory_order_release);
+    m_nSlot = -1;
+    ::munmap(base, mapped);
+    return false;
+  }
+  m_pBase = base;
+  m_nMapped = mapped;
+  m_pData = static_cast<char*>(base) + lead;
+  m_nLength = length;
+  return true;
+}
+
+void CFileMap::Unmap() {
+  if (!m_pData) return;
+  g_slots[m_nSlot].used.store(0, std::memory_order_release);
+  DropHandlerUse();
+  ::munmap(m_pBase, m_nMapped);
+  m_pBase = nullptr;
+  m_nMapped = 0;
+  m_pData = nullptr;
+  m_nLength = 0;
+  m_nSlot = -1;
+}
+
+bool CFileMap::HasFailed() const {
+  return m_nSlot >= 0 && g_slots[m_nSlot].failed.load(std::memory_order_acquire) != 0;
+}
+
+#endif

@@ -1,0 +1,150 @@
+#include "reader/CurveFigures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "reader/RunOnThreads.h"
+#include "wellmodel/HuxDekWell.h"
+#include "wellmodel/NullValue.h"
+
+namespace lasload {
+
+namespace {
+
+// Below this many values a thread costs more than it saves.
+constexpr long long kValuesPerThread = 1 << 18;
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// The figures so far. min and max start at the infinities, which the first value replaces, and
+// a null takes part as the infinity that changes neither end: the loop has no branch on values
+// that are null at random, and eight lanes of it no chain of compares. Lanes lose which of two
+// equal zeros came first; Figures puts it back.
+struct Running {
+  int values = 0;
+  int nulls = 0;
+  float min = kInfinity;
+  float max = -kInfinity;
+
+  void Add(const float* data, int from, int to, float wellNull) {
+    constexpr int kLanes = 8;
+    float low[kLanes], high[kLanes];
+    int count[kLanes] = {};
+    std::fill(low, low + kLanes, min);
+    std::fill(high, high + kLanes, max);
+    int i = from;
+    for (; i + kLanes <= to; i += kLanes) {
+      for (int l = 0; l < kLanes; ++l) {
+        const float v = data[i + l];
+        const bool null = (v != v) | (v == wellNull) | (v == kDekNullValue);
+        count[l] += null;
+        const float a = null ? kInfinity : v;
+        const float b = null ? -kInfinity : v;
+        low[l] = a < low[l] ? a : low[l];
+        high[l] = b > high[l] ? b : high[l];
+      }
+    }
+    for (; i < to; ++i) {
+      const float v = data[i];
+      const bool null = IsNullValue(v, wellNull);
+      count[0] += null;
+      if (!null && v < low[0]) low[0] = v;
+      if (!null && v > high[0]) high[0] = v;
+    }
+    int found = 0;
+    for (int l = 0; l < kLanes; ++l) {
+      found += count[l];
+      min = std::min(min, low[l]);
+      max = std::max(max, high[l]);
+    }
+    nulls += found;
+    values += to - from - found;
+  }
+  // The figures of the values that follow.
+  void Add(const Running& later) {
+    values += later.values;
+    nulls += later.nulls;
+    min = std::min(min, later.min);
+    max = std::max(max, later.max);
+  }
+  // A single pass keeps the first of equal values: of a zero min or max (no value on its far
+  // side), the first zero of the column.
+  ValueFigures Figures(const float* data, int count, float wellNull) const {
+    ValueFigures figures;
+    figures.values = values;
+    figures.nulls = nulls;
+    if (!values) return figures;
+    figures.min = min;
+    figures.max = max;
+    if (min == 0 || max == 0) {
+      for (int i = 0; i < count; ++i) {
+        if (data[i] != 0 || IsNullValue(data[i], wellNull)) continue;
+        if (min == 0) figures.min = data[i];
+        if (max == 0) figures.max = data[i];
+        break;
+      }
+    }
+    return figures;
+  }
+};
+
+struct Column {
+  const float* data;
+  int count;
+};
+
+int PartsFor(long long values, int threads) {
+  const long long useful = std::max<long long>(1, values / kValuesPerThread);
+  return static_cast<int>(std::min<long long>(std::clamp(threads, 1, 256), useful));
+}
+
+// Each part the same share of every column, so that each thread reads its own rows.
+std::vector<ValueFigures> FiguresOf(const std::vector<Column>& columns, float wellNull,
+                                    int threads) {
+  long long total = 0;
+  for (const Column& column : columns) total += std::max(column.count, 0);
+  const int parts = PartsFor(total, threads);
+  std::vector<std::vector<Running>> running(static_cast<std::size_t>(parts),
+                                            std::vector<Running>(columns.size()));
+  RunOnThreads(parts, [&](int part) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const Column& column = columns[c];
+      if (!column.data || column.count <= 0) continue;
+      const long long count = column.count;
+      const int from = static_cast<int>(count * part / parts);
+      const int to = static_cast<int>(count * (part + 1) / parts);
+      running[static_cast<std::size_t>(part)][c].Add(column.data, from, to, wellNull);
+    }
+  });
+  std::vector<ValueFigures> figures;
+  figures.reserve(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    Running all;
+    for (const std::vector<Running>& part : running) all.Add(part[c]);
+    figures.push_back(all.Figures(columns[c].data, columns[c].count, wellNull));
+  }
+  return figures;
+}
+
+}  // namespace
+
+bool IsNullValue(float value, float wellNull) {
+  return std::isnan(value) || value == wellNull || value == kDekNullValue;
+}
+
+ValueFigures ComputeValueFigures(const float* data, int count, float wellNull, int threads) {
+  return FiguresOf({Column{data, count}}, wellNull, threads).front();
+}
+
+std::vector<ValueFigures> ComputeWellFigures(const HuxDekWell& well, int threads) {
+  std::vector<Column> columns;
+  columns.reserve(static_cast<std::size_t>(well.GetNumCurves()));
+  for (int c = 0; c < well.GetNumCurves(); ++c) {
+    const HuxDekCurve& curve = *well.GetCurveAt(c);
+    columns.push_back(Column{curve.GetDataPointer(), curve.GetNumSamples()});
+  }
+  return FiguresOf(columns, well.GetNull(), threads);
+}
+
+}  // namespace lasload

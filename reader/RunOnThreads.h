@@ -1,0 +1,21 @@
+// RunOnThreads: work(k) for k in 0 .. count - 1, k = 0 on the calling thread and each other on a
+// thread of its own; a thread that cannot be started leaves its part to the calling thread.
+#pragma once
+
+#include <system_error>
+#include <thread>
+#include <vector>
+
+template <class Work>
+void RunOnThreads(int count, const Work& work) {
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(count > 1 ? count - 1 : 0));
+  int started = 1;
+  try {
+    for (; started < count; ++started) threads.emplace_back(work, started);
+  } catch (const std::system_error&) {
+  }
+  work(0);
+  for (int k = started; k < count; ++k) work(k);
+  for (std::thread& thread : threads) thread.join();
+}
