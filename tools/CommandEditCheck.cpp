@@ -78,8 +78,11 @@ bool LoadsAlikeUnloaded(const std::string& path, const lastext::LasText& text,
   if (load.format == lasload::InputFormat::Auto &&
       lasload::DetectFormat(path) != lasload::InputFormat::Las)
     return false;
-  // The edited text, parsed once from memory, gives the items the edit made.
-  const lastext::LasText again = lastext::LasText::Parse(edited);
+  // The edited header, parsed once from memory, gives the items the edit made (the data lines
+  // are the file's).
+  std::size_t headerBytes = 0;
+  for (int i = 0; i < data; ++i) headerBytes += lines[i].text.size() + lines[i].end.size();
+  const lastext::LasText again = lastext::LasText::Parse(edited.substr(0, headerBytes));
   if (again.GetItems().size() != text.GetItems().size()) return false;
   for (const EditOperation& op : job.operations) {
     const lastext::TextItem* made = text.Find(op.section, op.mnemonic);
