@@ -1,9 +1,12 @@
 #include "reader/MemoryBudget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -60,10 +63,11 @@ void LeftByLimit(int resource, std::uint64_t used, std::optional<std::uint64_t>&
 }
 #endif
 
-}  // namespace
+std::atomic<std::uint64_t> g_probes{0};
 
-std::optional<std::uint64_t> AvailableMemory() {
-  if (t_bOverride) return t_override;
+// The machine's figure, read now.
+std::optional<std::uint64_t> ProbeMachine() {
+  ++g_probes;
 #if defined(__linux__)
   std::optional<std::uint64_t> available = MemInfoField("MemAvailable");
   std::uint64_t virtualSize = 0;
@@ -77,6 +81,53 @@ std::optional<std::uint64_t> AvailableMemory() {
   return std::nullopt;
 #endif
 }
+
+// The last figure read and when, shared by the threads: reading /proc costs more than the small
+// allocations a load asks about, so EnsureMemoryFor answers those from a recent figure.
+struct CachedProbe {
+  std::mutex mutex;
+  bool valid = false;
+  std::chrono::steady_clock::time_point at;
+  std::optional<std::uint64_t> available;
+};
+
+CachedProbe& Cache() {
+  static CachedProbe cache;
+  return cache;
+}
+
+// How old a figure may be, and how small a request against it, for the figure to be used: other
+// work can take memory in the meantime, but not fifteen sixteenths of what was free within a
+// second; a request larger than that share is asked of the machine afresh.
+constexpr std::chrono::milliseconds kProbeAge{1000};
+constexpr std::uint64_t kProbeShare = 16;
+
+std::optional<std::uint64_t> RecentAvailable() {
+  CachedProbe& cache = Cache();
+  const auto now = std::chrono::steady_clock::now();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  if (!cache.valid || now - cache.at >= kProbeAge) {
+    cache.available = ProbeMachine();
+    cache.at = now;
+    cache.valid = true;
+  }
+  return cache.available;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> AvailableMemory() {
+  if (t_bOverride) return t_override;
+  std::optional<std::uint64_t> available = ProbeMachine();
+  CachedProbe& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.available = available;
+  cache.at = std::chrono::steady_clock::now();
+  cache.valid = true;
+  return available;
+}
+
+std::uint64_t MemoryProbeCount() { return g_probes.load(); }
 
 ScopedAvailableMemory::ScopedAvailableMemory(std::optional<std::uint64_t> available)
     : m_bHadOverride(t_bOverride), m_previous(t_override) {
@@ -139,6 +190,11 @@ CString FormatByteSize(std::uint64_t bytes) {
 }
 
 void EnsureMemoryFor(std::uint64_t bytes, const char* what, const CString& fileName) {
+  if (!t_bOverride) {
+    const std::optional<std::uint64_t> recent = RecentAvailable();
+    // Unknown stays unknown: the platform does not tell.
+    if (!recent || bytes <= *recent / kProbeShare) return;
+  }
   const std::optional<std::uint64_t> available = AvailableMemory();
   if (available && bytes > *available)
     throw CMemoryShortfall(what, bytes, available, fileName.c_str());

@@ -8,7 +8,10 @@
 //
 // What is available is read on Linux (MemAvailable of /proc/meminfo, less what RLIMIT_AS and
 // RLIMIT_DATA leave); elsewhere it is unknown and only the allocations themselves can fail.
-// A test may put a figure of its own in place of the machine's, for the calling thread.
+// EnsureMemoryFor answers a request that is small against the figure read within the last
+// second from that figure (shared by the threads), and reads the machine afresh for any other;
+// AvailableMemory always reads it. A test may put a figure of its own in place of the machine's,
+// for the calling thread.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,9 @@
 
 // The bytes this process may still allocate; none when the platform does not tell.
 std::optional<std::uint64_t> AvailableMemory();
+
+// How many times the machine's figure has been read in this process (for tests and benchmarks).
+std::uint64_t MemoryProbeCount();
 
 // While it lives, AvailableMemory on this thread returns available (none: unknown) instead of
 // the machine's figure.

@@ -30,6 +30,9 @@ struct Plan {
   Destination destination = Destination::Stdout;
   std::string out;  // with File
   lasload::LoadOptions load;
+  // The files replaced are renamed into place without an fsync each, and made durable by one
+  // sync of their file systems before the run ends (RunJobs).
+  bool deferSync = false;
 };
 
 // What editing one file gave: its exit status, and what to say on each stream, said in the
@@ -37,6 +40,7 @@ struct Plan {
 struct Result {
   ExitCode code = ExitCode::Ok;
   std::string out, err;
+  bool replaced = false;  // with Plan::deferSync: renamed into place, not yet synced
 };
 
 ExitCode Misuse(const std::string& what) {
@@ -71,13 +75,6 @@ bool ReadBytes(const std::string& path, std::string& bytes, std::string& why) {
   return true;
 }
 
-// How a load went, as far as an edit of the header may not change it.
-std::string Shape(const lasload::LoadOutcome& outcome) {
-  return std::string(lasload::StatusName(outcome.status)) + ", " +
-         std::to_string(outcome.well->GetNumSamples()) + " samples, " +
-         std::to_string(outcome.well->GetNumCurves()) + " curves";
-}
-
 // The file the edited text goes to before it is checked: the target's temporary file, or a
 // scratch file (never committed) for standard output and a diff.
 std::unique_ptr<lasload::ReplaceFile> TemporaryFor(const Plan& plan, const std::string& path) {
@@ -90,23 +87,22 @@ std::unique_ptr<lasload::ReplaceFile> TemporaryFor(const Plan& plan, const std::
       ((ec ? std::filesystem::path(".") : dir) / "lasload-edit").string());
 }
 
-void WriteText(lasload::ReplaceFile& temporary, const std::string& text) {
+// The edited text into the temporary file: through its stream, which Commit syncs; with
+// deferSync through a descriptor of its own, closed at once, so that Commit only renames.
+void WriteText(lasload::ReplaceFile& temporary, const std::string& text, bool deferSync) {
+  if (deferSync) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(
+        std::fopen(temporary.TempPath().c_str(), "wb"), &std::fclose);
+    errno = 0;
+    if (!out || std::fwrite(text.data(), 1, text.size(), out.get()) != text.size() ||
+        std::fclose(out.release()) != 0)
+      throw CFileException(CFileException::hardIO, errno ? errno : EIO);
+    return;
+  }
   std::FILE* stream = temporary.Stream();
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0)
     throw CFileException(CFileException::hardIO, errno ? errno : EIO);
-}
-
-// Loads the file and the edited text written beside it: an empty string when both load alike,
-// else how they differ.
-std::string CheckLoad(const lasload::ReplaceFile& temporary, const std::string& path,
-                      lasload::LoadOptions load) {
-  // Both read by the reader the file calls for, found once.
-  if (load.format == lasload::InputFormat::Auto) load.format = lasload::DetectFormat(path);
-  const std::string before = Shape(lasload::LoadFile(path, load));
-  const std::string after = Shape(lasload::LoadFile(temporary.TempPath(), load));
-  if (before == after) return "";
-  return "the edited text loads as " + after + ", the file as " + before;
 }
 
 // The line an operation edits, as it stands before it; -1 for one that adds a line.
@@ -118,8 +114,10 @@ int LineOf(const lastext::LasText& text, const EditOperation& op) {
   return item ? item->line : -1;
 }
 
-// Applies the operations in order; the count of items they changed, or -1 with why.
-int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why) {
+// Applies the operations in order; the count of items they changed, or -1 with why. The lines
+// they rewrote are added to touched, each once, with its text before the first.
+int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why,
+             std::vector<TouchedLine>& touched) {
   std::set<std::string> items;
   for (const EditOperation& op : job.operations) {
     // Each operation rewrites its item's line, adds a line or removes one: enough to tell
@@ -134,6 +132,9 @@ int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why) {
     }
     if (count == text.GetLines().size() && (line < 0 || text.GetLines()[line].text == before))
       continue;
+    if (line >= 0 && std::none_of(touched.begin(), touched.end(),
+                                  [line](const TouchedLine& t) { return t.line == line; }))
+      touched.push_back(TouchedLine{line, before});
     // An item is counted once, whatever the operations on it; a renamed curve under its new name.
     if (op.kind == EditKind::Rename) {
       items.erase("C." + AsciiLower(op.mnemonic));
@@ -163,17 +164,26 @@ Result EditFile(const EditJob& job, const Plan& plan) {
   std::string bytes, why;
   if (!ReadBytes(job.path, bytes, why)) return fail(ExitCode::File, why);
   lastext::LasText text = lastext::LasText::Parse(std::move(bytes));
-  const int items = ApplyAll(text, job, why);
+  std::vector<TouchedLine> touched;
+  const int items = ApplyAll(text, job, why, touched);
   if (items < 0) return fail(ExitCode::Usage, why);
   const bool toStdout = plan.destination == Destination::Stdout;
+  const bool toFile =
+      plan.destination == Destination::InPlace || plan.destination == Destination::File;
   const bool changed = text.Changed();
   // An edit that changes nothing leaves a file in place as it is.
   if (changed || plan.destination == Destination::File || toStdout) {
     try {
-      const std::unique_ptr<lasload::ReplaceFile> temporary = TemporaryFor(plan, job.path);
       const std::string edited = text.Text();
-      if (changed || !toStdout) WriteText(*temporary, edited);
-      if (changed) why = CheckLoad(*temporary, job.path, plan.load);
+      const bool alike =
+          !changed || LoadsAlikeUnloaded(job.path, text, edited, job, touched, plan.load);
+      // The text is written where it goes, or, for a load check, to a scratch file.
+      std::unique_ptr<lasload::ReplaceFile> temporary;
+      if (toFile || !alike) {
+        temporary = TemporaryFor(plan, job.path);
+        WriteText(*temporary, edited, plan.deferSync && toFile);
+      }
+      if (!alike) why = CheckLoad(temporary->TempPath(), job.path, plan.load);
       if (!why.empty()) return fail(ExitCode::Usage, why);
       if (plan.destination == Destination::Diff) {
         result.out = text.UnifiedDiff(job.path, job.path);
@@ -181,6 +191,7 @@ Result EditFile(const EditJob& job, const Plan& plan) {
         result.out = edited;
       } else {
         temporary->Commit();
+        result.replaced = plan.deferSync;
       }
     } catch (const CFileException& e) {
       return fail(ExitCode::File,
@@ -203,6 +214,20 @@ ExitCode Worse(ExitCode a, ExitCode b) {
   return rank(b) > rank(a) ? b : a;
 }
 
+// One sync of each file system the replaced files are on, so that every one is on disk when the
+// run ends; a failure is said for each folder it leaves unsynced.
+ExitCode SyncReplaced(const std::set<std::string>& folders) {
+  const std::vector<std::string> paths(folders.begin(), folders.end());
+  std::vector<int> errors;
+  if (!SyncFileSystems(paths, errors)) return ExitCode::Ok;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (errors[i])
+      std::fprintf(stderr, "lasload: edit: cannot sync the files edited in %s to disk: %s\n",
+                   paths[i].c_str(), std::strerror(errors[i]));
+  }
+  return ExitCode::File;
+}
+
 // Edits the files on `jobs` threads (the calling one among them) and says each file's result in
 // the files' order, as soon as those before it are said.
 ExitCode RunJobs(const Plan& plan, int jobs) {
@@ -212,6 +237,7 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
   std::mutex mutex;
   std::size_t said = 0;
   ExitCode status = ExitCode::Ok;
+  std::set<std::string> replacedIn;  // the folders of the files replaced, with deferSync
   std::atomic<std::size_t> next{0};
   const auto say = [&](std::size_t i, Result result) {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -222,6 +248,10 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
       std::fwrite(r.out.data(), 1, r.out.size(), stdout);
       std::fwrite(r.err.data(), 1, r.err.size(), stderr);
       status = Worse(status, r.code);
+      if (r.replaced) {
+        const std::string folder = std::filesystem::path(plan.jobs[said].path).parent_path();
+        replacedIn.insert(folder.empty() ? "." : folder);
+      }
       r = Result();
     }
   };
@@ -246,6 +276,7 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
   }
   work();
   for (std::thread& thread : threads) thread.join();
+  if (!replacedIn.empty()) status = Worse(status, SyncReplaced(replacedIn));
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "lasload: cannot write standard output: %s\n",
                  std::strerror(errno ? errno : EIO));
@@ -312,6 +343,9 @@ ExitCode RunEdit(const CommonOptions& common, const EditArgs& args) {
   Plan plan;
   if (!MakePlan(args, plan)) return ExitCode::Usage;
   plan.load = LoadOptionsOf(common);
+  // An archive's files are synced together at the end rather than one fsync each.
+  plan.deferSync =
+      plan.destination == Destination::InPlace && plan.jobs.size() > 1 && CanSyncFileSystems();
   const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   const int jobs = std::min<std::size_t>(args.jobs > 0 ? std::min(args.jobs, cores) : cores,
                                          std::max<std::size_t>(plan.jobs.size(), 1));

@@ -3,7 +3,10 @@
 // command line gives them; a map file (--from-csv) gives each file of an archive its own, and
 // the files are edited on several threads. A file is written only when every operation applied
 // and the edited text loads as the file did (same status, samples and curves), through a
-// temporary file renamed into place; otherwise nothing is written for it.
+// temporary file renamed into place; otherwise nothing is written for it. An edit of ~W items
+// the LAS reader keeps as text only is known to load alike without loading: its text is parsed
+// once from memory instead. An archive run on Linux renames each file into place without an fsync
+// of its own and syncs each file system it wrote once before it ends.
 #pragma once
 
 #include <string>
@@ -56,6 +59,31 @@ bool ParseOperation(const std::string& name, const std::string& argument, EditOp
 bool ReadEditMap(const std::string& path, std::vector<EditJob>& jobs, std::string& why);
 // Applies the operation; LasText's reason when it refuses, else empty.
 std::string ApplyOperation(lastext::LasText& text, const EditOperation& op);
+
+// A line an edit changed: its index and its text as read.
+struct TouchedLine {
+  int line;
+  std::string before;
+};
+
+// Whether the edited text is known to load as the file (path, read as text) did without loading
+// either: a LAS 1.x or 2.0 file read by the LAS reader, whose operations all set a value, unit or
+// description of ~W items other than STRT, STOP, STEP and NULL, on lines the reader takes whole
+// (each line of the header ending in a line feed), the mnemonic's bytes kept, and the edited text
+// parsed from memory giving those fields as the edit made them.
+bool LoadsAlikeUnloaded(const std::string& path, const lastext::LasText& text,
+                        const std::string& edited, const EditJob& job,
+                        const std::vector<TouchedLine>& touched, const lasload::LoadOptions& load);
+// Loads the file and the edited text written to `written`: an empty string when both load alike,
+// else how they differ.
+std::string CheckLoad(const std::string& written, const std::string& path,
+                      lasload::LoadOptions load);
+// Whether SyncFileSystems makes what was written durable (Linux's syncfs); else every file is
+// synced on its own.
+bool CanSyncFileSystems();
+// Syncs once each file system that holds one of the paths' folders; errors[i] is the error of
+// path i's (0: synced), and the first of them is returned.
+int SyncFileSystems(const std::vector<std::string>& paths, std::vector<int>& errors);
 
 // The subcommand's own options on its app; the operations are collected in their order once the
 // app is parsed.

@@ -233,6 +233,8 @@ TEST_F(EditFolder, RefusalWritesNothing) {
       {"--rename", "C.GR=G R"},
       {"--set", "W.UWI=12:34"},
       {"--set", "W.WELL=ok", "--delete", "C.ILD"},  // a curve fewer: the load differs
+      // A ~W item the reader takes the range from is checked by loading: a sample fewer.
+      {"--profile", "design", "--set", "W.STOP=1000.5"},
   };
   const std::string path = Write("a.las", Las());
   for (const auto& ops : refused) {
