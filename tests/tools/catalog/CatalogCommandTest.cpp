@@ -172,12 +172,13 @@ TEST_F(Archive, RowsFieldsAndSynonyms) {
             (std::vector<std::string>{"V|VERS||2.0|CWLS LOG ASCII STANDARD", "W|CNTY||KERN|",
                                       "P|BHT|DEGC|35.5|BOTTOM HOLE"}));
   // Header only: no figures.
-  EXPECT_EQ(Query(db,
-                  "SELECT idx, mnemonic, unit, api_code, description, samples_read, minimum "
-                  "FROM curves JOIN files ON id = file_id WHERE path LIKE '%well10.LAS'"),
-            (std::vector<std::string>{"1|DEPT|M||DEPTH|NULL|NULL",
-                                      "2|GR|GAPI|07 310 01 00|GAMMA RAY|NULL|NULL",
-                                      "3|RHOB|K/M3||DENSITY|NULL|NULL"}));
+  EXPECT_EQ(
+      Query(db,
+            "SELECT idx, mnemonic, unit, api_code, description, samples_read, minimum "
+            "FROM curves JOIN files ON id = file_id WHERE path LIKE '%well10.LAS' ORDER BY idx"),
+      (std::vector<std::string>{"1|DEPT|M||DEPTH|NULL|NULL",
+                                "2|GR|GAPI|07 310 01 00|GAMMA RAY|NULL|NULL",
+                                "3|RHOB|K/M3||DENSITY|NULL|NULL"}));
   // The query the catalog is for: wells with GR and RHOB over a depth range, in a county.
   EXPECT_EQ(Query(db,
                   "SELECT count(*) FROM wells w WHERE county = 'KERN' AND strt <= 1000 AND "
@@ -245,11 +246,12 @@ TEST_F(Archive, CheckFindingsAreThoseOfTheCheckCommand) {
       expected.push_back(f["line"].dump() + "|" + f["severity"].get<std::string>() + "|" +
                          f["rule"].get<std::string>() + "|" + f["message"].get<std::string>());
     EXPECT_FALSE(expected.empty()) << name;
-    EXPECT_EQ(Query(db,
-                    "SELECT line, severity, rule, message FROM findings JOIN files ON id = "
-                    "file_id WHERE path = '" +
-                        path + "' ORDER BY seq"),
-              expected)
+    EXPECT_EQ(
+        Query(db,
+              "SELECT findings.line, severity, rule, message FROM findings JOIN files ON id = "
+              "file_id WHERE path = '" +
+                  path + "' ORDER BY seq"),
+        expected)
         << name;
   }
   // Unchanged files checked already are not read again; rows go with their file.

@@ -46,6 +46,10 @@ TEST(CatalogRows, JsonLineBytes) {
                                 "\"findings\": []}\n");
 
   rows.well = Row(WellColumns().size());
+  // The identity columns after fields_found, null here.
+  std::string identity;
+  for (std::size_t c = 17; c < WellColumns().size(); ++c)
+    identity += std::string(", \"") + WellColumns()[c] + "\": null";
   rows.well[12] = 0.5;
   rows.well[13] = -999.25;
   rows.items = {{std::int64_t{1}, std::string("V"), std::string("VERS"), std::string(""),
@@ -58,7 +62,9 @@ TEST(CatalogRows, JsonLineBytes) {
                 "\"location\": null, \"province\": null, \"county\": null, \"country\": null, "
                 "\"uwi\": null, \"service_company\": null, \"log_date\": null, \"strt\": null, "
                 "\"stop\": null, \"step\": 0.5, \"null_value\": -999.25, \"depth_unit\": null, "
-                "\"samples\": null, \"fields_found\": null}, \"items\": [{\"seq\": 1, "
+                "\"samples\": null, \"fields_found\": null" +
+                identity +
+                "}, \"items\": [{\"seq\": 1, "
                 "\"section\": \"V\", \"mnemonic\": \"VERS\", \"unit\": \"\", \"value\": "
                 "\"2.0\", \"description\": null}, {\"seq\": 2, \"section\": \"W\", "
                 "\"mnemonic\": \"WELL\", \"unit\": \"\", \"value\": \"X\", \"description\": "
@@ -180,6 +186,10 @@ TEST(CatalogRows, DataSetsAndTheirColumnsAsCurves) {
   rows.file[kPath] = std::string("/w3.las");
   rows.file[kStatus] = std::string("loaded");
   rows.well = Row(WellColumns().size());
+  // The identity columns after fields_found, null here.
+  std::string identity;
+  for (std::size_t c = 17; c < WellColumns().size(); ++c)
+    identity += std::string(", \"") + WellColumns()[c] + "\": null";
   rows.curves = curves;
   rows.datasets = sets;
   const std::string line = JsonLine(rows);
@@ -187,7 +197,8 @@ TEST(CatalogRows, DataSetsAndTheirColumnsAsCurves) {
                       "\"line\": 20}, "),
             std::string::npos)
       << line;
-  EXPECT_NE(line.find("\"distinct_values\": null, \"dataset\": \"Log\"}"), std::string::npos);
+  EXPECT_NE(line.find("\"distinct_values\": null, \"dataset\": \"Log\", \"family\""),
+            std::string::npos);
 
   TempFile db("");
   {
