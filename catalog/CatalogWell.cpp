@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "catalog/CanonicalUnits.h"
 #include "catalog/CatalogRows.h"
@@ -96,8 +97,12 @@ void AddIdentity(Row& row, const lasload::LoadOutcome& outcome) {
       if (!item->unit.empty()) cell = Header(item->unit.c_str());
     } else if (field.as == IdentityField::Number) {
       cell = NumberText(CString(value.c_str()));
-    } else if (const auto degrees = DegreesOf(value, field.as == IdentityField::Latitude)) {
-      cell = *degrees;
+    } else {
+      // A value put after the colon ("LATI .DEG LATITUDE: 37 42 55 N") is read there.
+      const bool latitude = field.as == IdentityField::Latitude;
+      std::optional<double> degrees = DegreesOf(value, latitude);
+      if (!degrees) degrees = DegreesOf(Trimmed(item->description), latitude);
+      if (degrees) cell = *degrees;
     }
     row.push_back(cell);
   }

@@ -71,9 +71,10 @@ std::optional<double> DegreesOf(const std::string& text, bool latitude) {
     } else if (c == '+' && numbers.empty()) {
       ++i;
     } else if (c == ' ' || c == '\t' || c == '\'' || c == '"' || c == ':' ||
-               static_cast<unsigned char>(c) == 0xB0 || static_cast<unsigned char>(c) == 0xBA ||
-               static_cast<unsigned char>(c) == 0xC2) {
-      ++i;  // blanks and the marks of degrees (Latin-1 or UTF-8), minutes and seconds
+               static_cast<unsigned char>(c) >= 0x80) {
+      // Blanks and the marks of degrees, minutes and seconds: a degree sign in any code page
+      // (any byte past ASCII) stands where only a mark can.
+      ++i;
     } else {
       return std::nullopt;
     }
