@@ -51,3 +51,23 @@ def test_statistics_equal_numpys(tmp_path, lasload_exe):
         capture_output=True, text=True, env=env)
     assert result.returncode == 0, result.stdout + result.stderr
     assert " 0 disagree" in result.stdout
+
+
+def test_records_are_one_json_object_per_log_with_the_indexed_fields(tmp_path, lasload_exe):
+    import json
+    import sqlite3
+
+    records = tmp_path / "records.jsonl"
+    db = tmp_path / "c.db"
+    subprocess.run([lasload_exe, "catalog", "--data", "--db", str(db), "--records", str(records)]
+                   + [str(p) for p in EXAMPLES], check=True, capture_output=True)
+    lines = records.read_text("utf-8").splitlines()
+    assert len(lines) == sqlite3.connect(db).execute("SELECT count(*) FROM files").fetchone()[0]
+    for line in lines:
+        record = json.loads(line)
+        for key in ("TopMeasuredDepth", "BottomMeasuredDepth", "SamplingInterval", "NullValue",
+                    "Wellbore", "Curves"):
+            assert key in record, (key, line)
+        for curve in record["Curves"]:
+            assert {"Mnemonic", "CurveUnit", "LogCurveFamily", "TopDepth", "BaseDepth",
+                    "NumberOfColumns"} <= curve.keys()

@@ -276,7 +276,12 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
                          "idx INTEGER NOT NULL, mnemonic TEXT, unit TEXT, api_code TEXT, "
                          "description TEXT, samples_read INTEGER, nulls INTEGER, minimum REAL, "
                          "maximum REAL, first_depth REAL, last_depth REAL, "
-                         "PRIMARY KEY (file_id, idx)) WITHOUT ROWID",
+                         "PRIMARY KEY (file_id, idx)) WITHOUT ROWID; "
+                         "CREATE TABLE wells (file_id INTEGER PRIMARY KEY REFERENCES files(id), "
+                         "well TEXT, company TEXT, field TEXT, location TEXT, province TEXT, "
+                         "county TEXT, country TEXT, uwi TEXT, service_company TEXT, "
+                         "log_date TEXT, strt REAL, stop REAL, step REAL, null_value REAL, "
+                         "depth_unit TEXT, samples INTEGER, fields_found TEXT)",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(handle);
@@ -286,6 +291,15 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
             std::vector<std::string>{"29"});
   EXPECT_EQ(Query(db, "SELECT group_concat(DISTINCT ifnull(kind, 'none')) FROM curves"),
             std::vector<std::string>{"number"});
+  // The columns, indexes and views of today, filled by the run.
+  EXPECT_EQ(Query(db,
+                  "SELECT group_concat(DISTINCT family) FROM curves WHERE mnemonic = 'GR' "
+                  "UNION ALL SELECT count(DISTINCT depth_unit_normal) FROM wells "
+                  "UNION ALL SELECT count(*) FROM sqlite_master WHERE name IN ('curves_family', "
+                  "'wells_location', 'curve_spans', 'failures')"),
+            (std::vector<std::string>{"gamma ray", "1", "4"}));
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM failures WHERE path LIKE '%broken/empty.las'"),
+            std::vector<std::string>{"1"});
   // No file of the archive is LAS 3.0: no data sets, and no curve of one.
   EXPECT_EQ(Query(db,
                   "SELECT count(*) FROM curves WHERE dataset IS NOT NULL UNION ALL "
