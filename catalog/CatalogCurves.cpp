@@ -15,11 +15,36 @@ namespace lasload_catalog {
 
 namespace {
 
-// The figures of a curve's values: samples, nulls, range and statistics, the depths of its first
-// and last sample where both it and the depth have one, and (of a text curve, whose samples with
-// text are its values) the distinct texts.
-void AddFigures(Row& row, const HuxDekCurve& curve, const lasload::CurveStats& s,
+// A number curve's figures in one pass over its values: nulls, range and the statistics.
+lasload::CurveStats NumberFigures(Row& row, const HuxDekCurve& curve, float null) {
+  lasload::CurveStats s;
+  const float* values = curve.GetDataPointer();
+  const int n = values ? curve.GetNumSamples() : 0;
+  FigureBuilder builder(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const float v = values[i];
+    if (lasload::IsNullValue(v, null)) {
+      ++s.nulls;
+      continue;
+    }
+    if (s.values++ == 0) {
+      s.min = s.max = v;
+    } else {
+      s.min = std::min(s.min, v);
+      s.max = std::max(s.max, v);
+    }
+    builder.Add(v);
+  }
+  AddNumberFigures(row, builder);
+  return s;
+}
+
+// The figures of a curve's values: samples, nulls, range, the statistics of a number curve, the
+// depths of its first and last sample where both it and the depth have one, and (of a text
+// curve, whose samples with text are its values) the distinct texts.
+void AddFigures(Row& row, const HuxDekCurve& curve, const lasload::CurveStats* textStats,
                 const HuxDekCurve* depth, float null, long long samplesRead) {
+  const lasload::CurveStats s = textStats ? *textStats : NumberFigures(row, curve, null);
   const float* depths = depth ? depth->GetDataPointer() : nullptr;
   row[kSamplesRead] = Int(samplesRead >= 0 ? samplesRead : curve.GetNumSamples());
   row[kNulls] = Int(s.nulls);
@@ -30,13 +55,6 @@ void AddFigures(Row& row, const HuxDekCurve& curve, const lasload::CurveStats& s
   }
   const float* values = curve.GetDataPointer();
   const CurveText* text = curve.GetText();
-  if (!text && values && s.values) {
-    FigureBuilder builder(static_cast<std::size_t>(s.values));
-    for (int i = 0; i < curve.GetNumSamples(); ++i) {
-      if (!lasload::IsNullValue(values[i], null)) builder.Add(values[i]);
-    }
-    AddNumberFigures(row, builder);
-  }
   const int n = depths && values ? std::min(curve.GetNumSamples(), depth->GetNumSamples()) : 0;
   const auto valued = [&](int i) {
     const bool value = text ? text->At(i) != nullptr : !lasload::IsNullValue(values[i], null);
@@ -78,8 +96,10 @@ void AddFamily(Row& row) {
 
 std::vector<Row> CurveRows(const HuxDekWell& well, bool data, long long samplesRead) {
   std::vector<Row> rows;
+  // The text curves' figures are the outputs' own; the number curves' are counted here, with
+  // their statistics, in the same pass.
   std::vector<lasload::CurveStats> stats;
-  if (data) stats = lasload::ComputeCurveStats(well);
+  if (data && lasload::HasTextCurves(well)) stats = lasload::ComputeCurveStats(well);
   for (int c = 0; c < well.GetNumCurves(); ++c) {
     const HuxDekCurve& curve = *well.GetCurveAt(c);
     Row row{Int(curve.GetIndex()), Header(curve.GetMnem()), Header(curve.GetUnit()),
@@ -88,8 +108,8 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data, long long samplesR
     row[kKind] = Text(CurveKindName(curve.GetKind()));
     AddFamily(row);
     if (data)
-      AddFigures(row, curve, stats[static_cast<std::size_t>(c)], well.GetDepthCurve(),
-                 well.GetNull(), samplesRead);
+      AddFigures(row, curve, curve.GetText() ? &stats[static_cast<std::size_t>(c)] : nullptr,
+                 well.GetDepthCurve(), well.GetNull(), samplesRead);
     rows.push_back(std::move(row));
   }
   return rows;

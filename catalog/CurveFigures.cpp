@@ -5,11 +5,13 @@
 
 namespace lasload_catalog {
 
-double Percentile(std::vector<double>& values, double p) {
+double Percentile(std::vector<double>& values, double p, std::size_t first) {
   const double h = static_cast<double>(values.size() - 1) * p;
   const double below = std::floor(h);
   const auto lo = static_cast<std::ptrdiff_t>(below);
-  std::nth_element(values.begin(), values.begin() + lo, values.end());
+  const auto from =
+      static_cast<std::ptrdiff_t>(std::min<std::size_t>(first, static_cast<std::size_t>(lo)));
+  std::nth_element(values.begin() + from, values.begin() + lo, values.end());
   const double a = values[static_cast<std::size_t>(lo)];
   if (lo + 1 >= static_cast<std::ptrdiff_t>(values.size())) return a;
   // What follows the lo-th is not below it: the next order statistic is the least of the rest.
@@ -23,11 +25,18 @@ Figures FigureBuilder::Finish() {
   Figures figures;
   figures.count = Count();
   if (m_values.empty()) return figures;
-  figures.mean = m_mean;
-  figures.std = std::sqrt(m_m2 / static_cast<double>(m_values.size()));
+  const double n = static_cast<double>(m_values.size());
+  figures.mean = m_sum / n;
+  double squares = 0;
+  for (const double v : m_values) squares += (v - figures.mean) * (v - figures.mean);
+  figures.std = std::sqrt(squares / n);
+  // Each selection leaves the values above its order statistic after it: the next looks there.
+  const auto above = [&](double p) {
+    return static_cast<std::size_t>(std::floor(static_cast<double>(m_values.size() - 1) * p)) + 1;
+  };
   figures.p10 = Percentile(m_values, 0.1);
-  figures.p50 = Percentile(m_values, 0.5);
-  figures.p90 = Percentile(m_values, 0.9);
+  figures.p50 = Percentile(m_values, 0.5, above(0.1));
+  figures.p90 = Percentile(m_values, 0.9, above(0.5));
   return figures;
 }
 
