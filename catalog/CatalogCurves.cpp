@@ -15,12 +15,21 @@ namespace lasload_catalog {
 
 namespace {
 
+void AddNumberFigures(Row& row, const Figures& figures) {
+  if (figures.count == 0) return;
+  row[kMean] = Real(figures.mean);
+  row[kStd] = Real(figures.std);
+  row[kP10] = Real(figures.p10);
+  row[kP50] = Real(figures.p50);
+  row[kP90] = Real(figures.p90);
+}
+
 // A number curve's figures in one pass over its values: nulls, range and the statistics.
 lasload::CurveStats NumberFigures(Row& row, const HuxDekCurve& curve, float null) {
   lasload::CurveStats s;
   const float* values = curve.GetDataPointer();
   const int n = values ? curve.GetNumSamples() : 0;
-  FigureBuilder builder(static_cast<std::size_t>(n));
+  FigureBuilder<float> builder(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const float v = values[i];
     if (lasload::IsNullValue(v, null)) {
@@ -72,14 +81,11 @@ void AddFigures(Row& row, const HuxDekCurve& curve, const lasload::CurveStats* t
 
 }  // namespace
 
-void AddNumberFigures(Row& row, FigureBuilder& builder) {
-  const Figures figures = builder.Finish();
-  if (figures.count == 0) return;
-  row[kMean] = Real(figures.mean);
-  row[kStd] = Real(figures.std);
-  row[kP10] = Real(figures.p10);
-  row[kP50] = Real(figures.p50);
-  row[kP90] = Real(figures.p90);
+void AddNumberFigures(Row& row, FigureBuilder<float>& builder) {
+  AddNumberFigures(row, builder.Finish());
+}
+void AddNumberFigures(Row& row, FigureBuilder<double>& builder) {
+  AddNumberFigures(row, builder.Finish());
 }
 
 void AddFamily(Row& row) {

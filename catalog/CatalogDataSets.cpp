@@ -28,7 +28,8 @@ void AddFigures(Row& row, const las3::DataSet& set, const las3::Column& column, 
   int nulls = 0, first = -1, last = -1;
   double min = INFINITY, max = -INFINITY;
   std::set<std::string> distinct;
-  FigureBuilder builder(column.kind == CurveKind::Number ? static_cast<std::size_t>(set.rows) : 0);
+  FigureBuilder<double> builder(
+      column.kind == CurveKind::Number ? static_cast<std::size_t>(set.rows) : 0);
   for (int r = 0; r < set.rows; ++r) {
     if (!HasValue(column, r, element)) {
       ++nulls;

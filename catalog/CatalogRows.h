@@ -22,6 +22,7 @@ struct LoadOutcome;
 
 namespace lasload_catalog {
 
+template <typename T>
 class FigureBuilder;
 
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
@@ -77,7 +78,8 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data, long long samplesR
 // A curves row's family and canonical unit, from its mnemonic and unit.
 void AddFamily(Row& row);
 // A curves row's mean, std and percentiles, from the values added to the builder.
-void AddNumberFigures(Row& row, FigureBuilder& builder);
+void AddNumberFigures(Row& row, FigureBuilder<float>& builder);
+void AddNumberFigures(Row& row, FigureBuilder<double>& builder);
 // A LAS 3.0 file's datasets rows, and its curves rows: every column of every data set (an array
 // channel's elements each a row), numbered over the file, each with its data set's name; with
 // data, each column's figures as a curve's.

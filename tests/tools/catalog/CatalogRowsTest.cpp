@@ -248,7 +248,7 @@ TEST(CurveFigures, AsNumpyGivesThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.values.size());
-    FigureBuilder builder;
+    FigureBuilder<double> builder;
     for (const double v : c.values) builder.Add(v);
     const Figures f = builder.Finish();
     EXPECT_EQ(f.count, static_cast<std::int64_t>(c.values.size()));
@@ -258,7 +258,7 @@ TEST(CurveFigures, AsNumpyGivesThem) {
     EXPECT_DOUBLE_EQ(f.p50, c.p50);
     EXPECT_DOUBLE_EQ(f.p90, c.p90);
   }
-  EXPECT_EQ(FigureBuilder().Finish().count, 0);
+  EXPECT_EQ(FigureBuilder<double>().Finish().count, 0);
 }
 
 // Latitudes and longitudes as files write them; none where the text could be read two ways.
