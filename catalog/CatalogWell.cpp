@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "catalog/CanonicalUnits.h"
 #include "catalog/CatalogRows.h"
@@ -68,26 +69,40 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The first ~Well item, else ~Parameter item, of one of the names, in the names' order.
-const lasload::HeaderItem* FindItem(const lasload::LoadOutcome& outcome,
-                                    const std::vector<const char*>& names, char only = 0) {
-  for (const char section : {'W', 'P'}) {
-    if (only && section != only) continue;
-    for (const char* name : names) {
-      for (const lasload::HeaderItem& item : outcome.headerItems) {
-        if (item.section == section && AsciiUpper(item.mnemonic) == name) return &item;
-      }
+// The ~Well and ~Parameter items by mnemonic in upper case, the first of each name, made once a
+// file: the identity's lookups are many.
+class HeaderIndex {
+ public:
+  explicit HeaderIndex(const lasload::LoadOutcome& outcome) {
+    for (const lasload::HeaderItem& item : outcome.headerItems) {
+      if (item.section == 'W' || item.section == 'P')
+        (item.section == 'W' ? m_well : m_param).emplace(AsciiUpper(item.mnemonic), &item);
     }
   }
-  return nullptr;
-}
+  // The first ~Well item, else ~Parameter item (unless only ~Well), of one of the names, in the
+  // names' order.
+  const lasload::HeaderItem* Find(const std::vector<const char*>& names,
+                                  bool wellOnly = false) const {
+    for (const auto* section : {&m_well, &m_param}) {
+      if (wellOnly && section != &m_well) continue;
+      for (const char* name : names) {
+        const auto found = section->find(name);
+        if (found != section->end()) return found->second;
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  std::unordered_map<std::string, const lasload::HeaderItem*> m_well, m_param;
+};
 
 // The depth unit normalised, then each identity column: as given, or read as a number.
-void AddIdentity(Row& row, const lasload::LoadOutcome& outcome) {
+void AddIdentity(Row& row, const lasload::LoadOutcome& outcome, const HeaderIndex& items) {
   const std::string depth = CanonicalDepthUnit(outcome.reader.depthUnit.c_str());
   row.push_back(depth.empty() ? Value{} : Text(depth));
   for (const IdentityField& field : IdentityFields()) {
-    const lasload::HeaderItem* item = FindItem(outcome, field.names);
+    const lasload::HeaderItem* item = items.Find(field.names);
     const std::string value = item ? Trimmed(item->value) : std::string();
     Value cell;
     if (!item) {
@@ -152,6 +167,7 @@ Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome) {
   const bool asRead = outcome.format == lasload::InputFormat::Las && outcome.reader.headerLocated;
   const double readRange[] = {outcome.reader.start, outcome.reader.stop, outcome.reader.step};
   int range = 0;
+  const HeaderIndex items(outcome);
   const std::vector<WellField>& fields = WellFields();
   std::vector<CString> fromInfo(fields.size()), fromParam(fields.size());
   std::vector<std::unique_ptr<DBLoadField>> bindings;
@@ -190,7 +206,7 @@ Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome) {
       // The reader takes STRT alone; a synonym's item is read as the field loader would.
       const double read = readRange[range++];
       Value number = read == kDekNullValue ? Value{} : Real(read);
-      const lasload::HeaderItem* item = FindItem(outcome, fields[f].names, 'W');
+      const lasload::HeaderItem* item = items.Find(fields[f].names, true);
       if (std::holds_alternative<std::monostate>(number) && item)
         number = NumberText(CString(Trimmed(item->value).c_str()));
       if (std::holds_alternative<double>(number) && std::get<double>(number) == kDekNullValue)
@@ -208,7 +224,7 @@ Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome) {
   row.push_back(Header(outcome.reader.depthUnit.c_str()));
   row.push_back(Int(well.GetNumSamples()));
   row.push_back(Text(found));
-  AddIdentity(row, outcome);
+  AddIdentity(row, outcome, items);
   return row;
 }
 
