@@ -107,7 +107,7 @@ CREATE TABLE IF NOT EXISTS curves (
   PRIMARY KEY (file_id, idx)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS curves_mnemonic ON curves(mnemonic);
-CREATE INDEX IF NOT EXISTS curves_family ON curves(family, file_id);
+CREATE INDEX IF NOT EXISTS curves_family ON curves(family, file_id, first_depth, last_depth);
 CREATE TABLE IF NOT EXISTS findings (
   file_id INTEGER NOT NULL REFERENCES files(id),
   seq INTEGER NOT NULL,
