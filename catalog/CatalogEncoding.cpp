@@ -7,6 +7,18 @@
 
 namespace lasload_catalog {
 
+void WriteValue(lasload::JsonWriter& json, const Value& value) {
+  if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+    json.Int(*integer);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    json.Double(*real);
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    json.String(*text);
+  } else {
+    json.Null();
+  }
+}
+
 namespace {
 
 // Encoding: per row a count, then per value a tag and its bytes.
@@ -45,16 +57,7 @@ void WriteObject(lasload::JsonWriter& json, const std::vector<const char*>& colu
   for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
     if (i == skip) continue;
     json.Key(columns[i]);
-    const Value& v = row[i];
-    if (const auto* integer = std::get_if<std::int64_t>(&v)) {
-      json.Int(*integer);
-    } else if (const auto* real = std::get_if<double>(&v)) {
-      json.Double(*real);
-    } else if (const auto* text = std::get_if<std::string>(&v)) {
-      json.String(*text);
-    } else {
-      json.Null();
-    }
+    WriteValue(json, row[i]);
   }
   json.EndObject();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "catalog/CatalogEncoding.h"
 #include "export/JsonWriter.h"
 #include "export/TextOut.h"
 
@@ -31,15 +32,7 @@ std::optional<double> NumberOf(const Value& value) {
 
 void Put(lasload::JsonWriter& json, const char* key, const Value& value) {
   json.Key(key);
-  if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-    json.Int(*integer);
-  } else if (const auto* real = std::get_if<double>(&value)) {
-    json.Double(*real);
-  } else if (const auto* text = std::get_if<std::string>(&value)) {
-    json.String(*text);
-  } else {
-    json.Null();
-  }
+  WriteValue(json, value);
 }
 
 void Put(lasload::JsonWriter& json, const char* key, const std::optional<double>& value) {
