@@ -95,11 +95,21 @@ def make_archive(root, count):
             f.write(las_file(rng, i))
 
 
-def command_run(exe, root, db, jobs):
+def copy_corpus(corpus, root, count):
+    """An archive of count copies of the corpus's LAS files, 100 to a folder."""
+    files = sorted(f for f in os.listdir(corpus) if f.lower().endswith(".las"))
+    for i in range(count):
+        folder = os.path.join(root, f"d{i // 100:04d}")
+        os.makedirs(folder, exist_ok=True)
+        shutil.copyfile(os.path.join(corpus, files[i % len(files)]), os.path.join(folder, f"{i:06d}.las"))
+
+
+def command_run(exe, root, db, jobs, *extra):
     if os.path.exists(db):
         os.remove(db)
     start = time.monotonic()
-    done = subprocess.run([exe, "catalog", root, "--db", db, "--jobs", str(jobs)], capture_output=True, text=True)
+    done = subprocess.run([exe, "catalog", root, "--db", db, "--jobs", str(jobs), *extra],
+                          capture_output=True, text=True)
     seconds = time.monotonic() - start
     if done.returncode != 0:
         sys.exit(done.stderr)
@@ -112,6 +122,9 @@ def main():
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--cores", default="0,1")
     parser.add_argument("--exe", default=os.path.join(REPO, "build", "tools", "lasload"))
+    parser.add_argument("--data", action="store_true", help="also --data (per-curve statistics) with 2 jobs")
+    parser.add_argument("--corpus", help="an archive of copies of this folder's LAS files instead")
+    parser.add_argument("--no-dask", action="store_true", help="the command alone")
     args = parser.parse_args()
     if args.cores and not os.environ.get("LASLOAD_BENCH_PINNED"):
         os.environ["LASLOAD_BENCH_PINNED"] = "1"
@@ -125,7 +138,10 @@ def main():
     try:
         root = os.path.join(work, "archive")
         made = time.monotonic()
-        make_archive(root, args.files)
+        if args.corpus:
+            copy_corpus(args.corpus, root, args.files)
+        else:
+            make_archive(root, args.files)
         sizes = [os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(root) for f in fs]
         print(
             f"archive: {len(sizes)} files, {min(sizes)} to {max(sizes)} bytes, {sum(sizes) / 1e6:.1f} MB "
@@ -137,6 +153,13 @@ def main():
         for jobs in (1, 2):
             times = [command_run(args.exe, root, db, jobs) for _ in range(args.repeat)]
             figures[f"lasload catalog --jobs {jobs}"] = times
+        if args.data:
+            times = [command_run(args.exe, root, db, 2, "--data") for _ in range(args.repeat)]
+            figures["lasload catalog --jobs 2 --data"] = times
+        if args.no_dask:
+            for name, times in figures.items():
+                print(f"| {name} | {statistics.median(times):.3f} | {args.files / statistics.median(times):.0f} |")
+            return
         started = time.monotonic()
         cluster = LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None)
         startup = time.monotonic() - started

@@ -6,18 +6,13 @@
 #include <string>
 
 #include "catalog/CatalogRows.h"
+#include "catalog/CatalogValues.h"
+#include "catalog/CurveFigures.h"
 #include "export/TextOut.h"
 
 namespace lasload_catalog {
 
 namespace {
-
-Value Header(const std::string& text) { return lasload::ToUtf8(text.c_str()); }
-Value Int(long long value) { return static_cast<std::int64_t>(value); }
-Value Real(double value) {
-  if (!std::isfinite(value)) return std::monostate{};
-  return value;
-}
 
 bool HasValue(const las3::Column& column, int row, int element) {
   return column.kind == CurveKind::Number ? !std::isnan(column.NumberAt(row, element))
@@ -33,14 +28,18 @@ void AddFigures(Row& row, const las3::DataSet& set, const las3::Column& column, 
   int nulls = 0, first = -1, last = -1;
   double min = INFINITY, max = -INFINITY;
   std::set<std::string> distinct;
+  FigureBuilder<double> builder(
+      column.kind == CurveKind::Number ? static_cast<std::size_t>(set.rows) : 0);
   for (int r = 0; r < set.rows; ++r) {
     if (!HasValue(column, r, element)) {
       ++nulls;
       continue;
     }
     if (column.kind == CurveKind::Number) {
-      min = std::min(min, column.NumberAt(r, element));
-      max = std::max(max, column.NumberAt(r, element));
+      const double value = column.NumberAt(r, element);
+      min = std::min(min, value);
+      max = std::max(max, value);
+      builder.Add(value);
     } else {
       distinct.insert(*column.TextAt(r, element));
     }
@@ -49,17 +48,20 @@ void AddFigures(Row& row, const las3::DataSet& set, const las3::Column& column, 
       last = r;
     }
   }
-  row[5] = Int(set.rows);
-  row[6] = Int(nulls);
+  row[kSamplesRead] = Int(set.rows);
+  row[kNulls] = Int(nulls);
+  row[kNonNull] = Int(set.rows - nulls);
   if (column.kind == CurveKind::Number && nulls < set.rows) {
-    row[7] = Real(min);
-    row[8] = Real(max);
+    row[kMinimum] = Real(min);
+    row[kMaximum] = Real(max);
+    AddNumberFigures(row, builder);
   }
   if (first >= 0) {
-    row[9] = Real(index->NumberAt(first));
-    row[10] = Real(index->NumberAt(last));
+    row[kFirstDepth] = Real(index->NumberAt(first));
+    row[kLastDepth] = Real(index->NumberAt(last));
   }
-  if (column.kind != CurveKind::Number) row[12] = Int(static_cast<long long>(distinct.size()));
+  if (column.kind != CurveKind::Number)
+    row[kDistinct] = Int(static_cast<long long>(distinct.size()));
 }
 
 }  // namespace
@@ -85,8 +87,9 @@ std::vector<Row> DataSetCurveRows(const las3::Document& document, bool data) {
                 defined ? Header(column.definitions[static_cast<std::size_t>(k)].value) : Value{},
                 Header(column.description)};
         row.resize(CurveColumns().size());
-        row[11] = CurveKindName(column.kind);
-        row[13] = Header(set.name);
+        row[kKind] = CurveKindName(column.kind);
+        row[kDataSet] = Header(set.name);
+        AddFamily(row);
         if (data) AddFigures(row, set, column, k);
         rows.push_back(std::move(row));
       }

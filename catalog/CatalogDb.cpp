@@ -99,7 +99,8 @@ bool CatalogDb::Open(const std::string& path, std::string& error,
     return false;
   // The tables and the columns they lack all or none.
   if (!Begin(error)) return false;
-  if (!Exec(Schema(), error) || !AddMissingColumns(error)) {
+  // Columns first: today's indexes and views may name columns an older database lacks.
+  if (!AddMissingColumns(error) || !Exec(Schema(), error)) {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     return false;
@@ -158,12 +159,13 @@ bool CatalogDb::Lock(const std::function<void()>& waiting, std::string& error) {
   }
 }
 
-// A database made before the files and curves tables had all of today's columns gets them (null
-// in its rows: a file's, which its options then never match, so that it is read again; a curve's,
-// whose kind was not recorded then).
+// A database made before the files, curves and wells tables had all of today's columns gets them
+// (null in its rows: a file's, which its options then never match, so that it is read again; a
+// curve's or a well's, whose figures were not recorded then). Its indexes come after, from the
+// schema.
 bool CatalogDb::AddMissingColumns(std::string& error) {
   const std::pair<const char*, const std::vector<const char*>*> tables[] = {
-      {"files", &FileColumns()}, {"curves", &CurveColumns()}};
+      {"files", &FileColumns()}, {"curves", &CurveColumns()}, {"wells", &WellColumns()}};
   for (const auto& [table, columns] : tables) {
     std::unordered_set<std::string> have;
     // The names are our own constants, never the input's.
@@ -171,6 +173,7 @@ bool CatalogDb::AddMissingColumns(std::string& error) {
     if (!info) return false;
     while (sqlite3_step(info) == SQLITE_ROW) have.insert(Text(info, 1));
     sqlite3_reset(info);
+    if (have.empty()) continue;  // a new database: the schema makes the table whole
     for (const char* column : *columns) {
       if (have.count(column)) continue;
       const std::string sql = std::string("ALTER TABLE ") + table + " ADD COLUMN " + column;

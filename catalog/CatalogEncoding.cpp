@@ -7,6 +7,18 @@
 
 namespace lasload_catalog {
 
+void WriteValue(lasload::JsonWriter& json, const Value& value) {
+  if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+    json.Int(*integer);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    json.Double(*real);
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    json.String(*text);
+  } else {
+    json.Null();
+  }
+}
+
 namespace {
 
 // Encoding: per row a count, then per value a tag and its bytes.
@@ -38,30 +50,23 @@ void PutRows(std::string& out, const std::vector<Row>& rows) {
 // A row as an object keyed by its table's columns. Values are UTF-8 already but for the file's
 // path (the file system's bytes, which JsonLine converts), and reals finite (the rows give null
 // for the others).
-void WriteObject(lasload::JsonWriter& json, const std::vector<const char*>& columns,
-                 const Row& row) {
+// The row keyed by the columns, but for the column at skip.
+void WriteObject(lasload::JsonWriter& json, const std::vector<const char*>& columns, const Row& row,
+                 std::size_t skip = static_cast<std::size_t>(-1)) {
   json.BeginObject();
   for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
+    if (i == skip) continue;
     json.Key(columns[i]);
-    const Value& v = row[i];
-    if (const auto* integer = std::get_if<std::int64_t>(&v)) {
-      json.Int(*integer);
-    } else if (const auto* real = std::get_if<double>(&v)) {
-      json.Double(*real);
-    } else if (const auto* text = std::get_if<std::string>(&v)) {
-      json.String(*text);
-    } else {
-      json.Null();
-    }
+    WriteValue(json, row[i]);
   }
   json.EndObject();
 }
 
 void WriteRows(lasload::JsonWriter& json, const char* key, const std::vector<const char*>& columns,
-               const std::vector<Row>& rows) {
+               const std::vector<Row>& rows, std::size_t skip = static_cast<std::size_t>(-1)) {
   json.Key(key);
   json.BeginArray();
-  for (const Row& row : rows) WriteObject(json, columns, row);
+  for (const Row& row : rows) WriteObject(json, columns, row, skip);
   json.EndArray();
 }
 
@@ -140,9 +145,8 @@ std::string JsonLine(const FileRows& rows) {
   WriteRows(json, "items", ItemColumns(), rows.items);
   // A file without data sets is written as it was before they were catalogued: no "dataset"
   // of its curves, no "datasets".
-  std::vector<const char*> curveColumns = CurveColumns();
-  if (rows.datasets.empty()) curveColumns.pop_back();
-  WriteRows(json, "curves", curveColumns, rows.curves);
+  WriteRows(json, "curves", CurveColumns(), rows.curves,
+            rows.datasets.empty() ? kDataSet : static_cast<std::size_t>(-1));
   WriteRows(json, "findings", FindingColumns(), rows.findings);
   if (!rows.datasets.empty()) WriteRows(json, "datasets", DataSetColumns(), rows.datasets);
   json.EndObject();

@@ -9,6 +9,10 @@
 
 #include "catalog/CatalogRows.h"
 
+namespace lasload {
+class JsonWriter;
+}
+
 namespace lasload_catalog {
 
 // A compact encoding of rows, for handing them to the writer in one block: the file row, the
@@ -48,5 +52,8 @@ class EncodedRows {
 // file that could not be read. A LAS 3.0 file's line also has "datasets": [...], and its curves
 // their "dataset".
 std::string JsonLine(const FileRows& rows);
+
+// A value as JSON: a number, a string (UTF-8 already) or null.
+void WriteValue(lasload::JsonWriter& json, const Value& value);
 
 }  // namespace lasload_catalog

@@ -16,7 +16,14 @@
 
 class HuxDekWell;
 
+namespace lasload {
+struct LoadOutcome;
+}
+
 namespace lasload_catalog {
+
+template <typename T>
+class FigureBuilder;
 
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 using Row = std::vector<Value>;
@@ -61,8 +68,18 @@ std::string OptionsError(const CatalogOptions& options);
 // guarded here).
 FileRows BuildRows(const std::string& path, const CatalogOptions& options);
 
-// The curves rows of a loaded well; with data, each curve's figures.
-std::vector<Row> CurveRows(const HuxDekWell& well, bool data);
+// The wells row of a loaded file: the fields the field loader finds, the well's identity and
+// location from its header items.
+Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome);
+
+// The curves rows of a loaded well; with data, each curve's figures, samplesRead its samples_read
+// (-1: each curve's own count of samples).
+std::vector<Row> CurveRows(const HuxDekWell& well, bool data, long long samplesRead = -1);
+// A curves row's family and canonical unit, from its mnemonic and unit.
+void AddFamily(Row& row);
+// A curves row's mean, std and percentiles, from the values added to the builder.
+void AddNumberFigures(Row& row, FigureBuilder<float>& builder);
+void AddNumberFigures(Row& row, FigureBuilder<double>& builder);
 // A LAS 3.0 file's datasets rows, and its curves rows: every column of every data set (an array
 // channel's elements each a row), numbered over the file, each with its data set's name; with
 // data, each column's figures as a curve's.
@@ -71,6 +88,30 @@ std::vector<Row> DataSetCurveRows(const las3::Document& document, bool data);
 
 // The file's size and modification time (ns since the epoch); false when it cannot be read.
 bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs);
+
+// The positions of a curves row's columns.
+enum CurveColumn : std::size_t {
+  kIdx = 0,
+  kMnemonic = 1,
+  kUnit = 2,
+  kSamplesRead = 5,
+  kNulls = 6,
+  kMinimum = 7,
+  kMaximum = 8,
+  kFirstDepth = 9,
+  kLastDepth = 10,
+  kKind = 11,
+  kDistinct = 12,
+  kDataSet = 13,
+  kFamily = 14,
+  kCanonicalUnit = 15,
+  kNonNull = 16,
+  kMean = 17,
+  kStd = 18,
+  kP10 = 19,
+  kP50 = 20,
+  kP90 = 21,
+};
 
 // The positions of the file row's columns the writer needs.
 enum FileColumn : std::size_t {
@@ -83,6 +124,8 @@ enum FileColumn : std::size_t {
   kData = 6,
   kChecked = 7,
   kStatus = 8,
+  kFirstMessage = 10,
+  kLine = 13,
 };
 
 }  // namespace lasload_catalog

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -99,9 +100,15 @@ std::string Article(const std::string& type) { return type == "index" ? "an " : 
 }  // namespace
 
 bool AddedLater(const std::string& table, const std::string& column) {
-  if (table == "curves")
-    return column == "kind" || column == "distinct_values" || column == "dataset";
-  return table == "files" && (column == "checked" || column == "errors" || column == "warnings");
+  const auto after = [&](const std::vector<const char*>& columns, const char* first) {
+    const auto from = std::find_if(columns.begin(), columns.end(),
+                                   [&](const char* name) { return std::string(name) == first; });
+    return std::find_if(from, columns.end(), [&](const char* name) { return column == name; }) !=
+           columns.end();
+  };
+  if (table == "curves") return after(CurveColumns(), "kind");
+  if (table == "wells") return after(WellColumns(), "depth_unit_normal");
+  return table == "files" && after(FileColumns(), "checked");
 }
 
 std::string SchemaProblem(sqlite3* db) {

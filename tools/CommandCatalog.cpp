@@ -9,9 +9,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -19,6 +21,7 @@
 
 #include "catalog/CatalogDb.h"
 #include "catalog/CatalogEncoding.h"
+#include "catalog/CatalogRecords.h"
 #include "catalog/CatalogRows.h"
 #include "catalog/CatalogWalk.h"
 #include "host/LoadFile.h"
@@ -31,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 // What a worker gives the writer for one file: its rows encoded, or its JSON line.
 struct Done {
   std::string bytes;
+  std::string record;  // with records asked for, the file's record line
   bool loaded = false;
   std::exception_ptr failure;  // what a worker's load threw (out of memory), thrown by Take
 };
@@ -43,8 +47,8 @@ struct Done {
 class Pipeline {
  public:
   Pipeline(const std::vector<std::string>& files, const lasload_catalog::CatalogOptions& options,
-           int jobs, bool jsonLines)
-      : m_files(files), m_options(options), m_jsonLines(jsonLines) {
+           int jobs, bool jsonLines, bool records)
+      : m_files(files), m_options(options), m_jsonLines(jsonLines), m_records(records) {
     m_window = 256 + 64 * static_cast<std::size_t>(jobs);
     // One job loads on the writer's own thread, between writes. A thread the system will not
     // start leaves the run to those that did, or to the writer alone.
@@ -89,6 +93,7 @@ class Pipeline {
   Done Load(std::size_t i) const {
     const lasload_catalog::FileRows rows = lasload_catalog::BuildRows(m_files[i], m_options);
     return Done{m_jsonLines ? lasload_catalog::JsonLine(rows) : lasload_catalog::Encode(rows),
+                m_records ? lasload_catalog::RecordLine(rows) : std::string(),
                 std::get<std::string>(rows.file[lasload_catalog::kStatus]) == "loaded", nullptr};
   }
 
@@ -123,6 +128,7 @@ class Pipeline {
   std::mutex m_mutex;
   std::condition_variable m_ready, m_space;
   const bool m_jsonLines;
+  const bool m_records;
   std::map<std::size_t, Done> m_done;
   std::size_t m_next = 0, m_taken = 0, m_window = 0;
   bool m_stop = false;
@@ -227,7 +233,15 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
     };
     if (!db.Open(args.db, error, waiting)) return Fail(args.db + ": " + error);
     db.SetBatch(args.batch);
-    toLoad = StaleFiles(db, walk.files, *options);
+    // A record is made from a load: with records asked for, every file is one.
+    if (args.records.empty()) toLoad = StaleFiles(db, walk.files, *options);
+  }
+
+  // Records are written for the files read in this run.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> records(nullptr, &std::fclose);
+  if (!args.records.empty()) {
+    records.reset(std::fopen(args.records.c_str(), "wb"));
+    if (!records) return Fail(args.records + ": " + std::strerror(errno));
   }
 
   Progress progress(walk.files.size());
@@ -235,7 +249,8 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   std::size_t bad = 0;
   int jobs = 1;
   {
-    Pipeline pipeline(toLoad, *options, JobsFor(args.jobs, toLoad.size()), args.jsonLines);
+    Pipeline pipeline(toLoad, *options, JobsFor(args.jobs, toLoad.size()), args.jsonLines,
+                      records != nullptr);
     jobs = pipeline.Jobs();
     if (!pipeline.StartError().empty())
       std::fprintf(stderr, "lasload: catalog: cannot start more threads (%s); going on with %d\n",
@@ -250,6 +265,9 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
         bool loaded = false;
         if (!db.Write(done.bytes, loaded, error)) return Fail(args.db + ": " + error);
       }
+      if (records && std::fwrite(done.record.data(), 1, done.record.size(), records.get()) !=
+                         done.record.size())
+        return Fail(args.records + ": cannot write");
       progress.Show(unchanged + i + 1, i + 1, bad);
     }
   }
@@ -261,6 +279,7 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
   } else if (std::fflush(stdout) != 0) {
     return Fail("cannot write to standard output");
   }
+  if (records && std::fclose(records.release()) != 0) return Fail(args.records + ": cannot write");
   progress.Show(walk.files.size(), toLoad.size(), bad, true);
   const double seconds = progress.Seconds();
   std::fprintf(stderr,

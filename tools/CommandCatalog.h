@@ -25,7 +25,8 @@ struct CatalogArgs {
   bool check = false;  // the conformance findings of each LAS file
   bool prune = false;
   bool jsonLines = false;
-  int batch = 500;  // files per transaction
+  int batch = 500;      // files per transaction
+  std::string records;  // a file to write each log's record to, one JSON line each
 };
 
 ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args);

@@ -314,6 +314,9 @@ void AddCatalog(Subcommands& subcommands, const CommonOptions& common) {
                     "One JSON object per file on standard output instead of a database");
   catalog->add_option("--batch", args->batch, "Files per transaction (default: 500)")
       ->check(lasload_tool::AtLeastOne());
+  catalog->add_option("--records", args->records,
+                      "Also write each log's record (a JSON line in a WellLog record's shape) to "
+                      "this file; every file is read again");
 }
 
 // The catalog runs unattended: its help offers no "ask", which it refuses (saying why).

@@ -97,9 +97,10 @@ def test_the_dask_catalog_writes_the_commands_database(tmp_path, lasload_exe):
     for option, sql, rows in [
         (
             "--data",
-            "SELECT w.well, c.nulls, c.minimum, c.maximum FROM files f JOIN wells w ON w.file_id = f.id "
+            "SELECT w.well, c.nulls, c.minimum, c.maximum, c.family, c.non_null, c.mean, c.p50 "
+            "FROM files f JOIN wells w ON w.file_id = f.id "
             "JOIN curves c ON c.file_id = f.id WHERE f.path LIKE '%a/w01.las' AND c.mnemonic = 'GR'",
-            [("CHANGED", 1, 10.0, 30.0)],
+            [("CHANGED", 1, 10.0, 30.0, "gamma ray", 2, 20.0, 20.0)],
         ),
         (
             "--check",

@@ -172,12 +172,13 @@ TEST_F(Archive, RowsFieldsAndSynonyms) {
             (std::vector<std::string>{"V|VERS||2.0|CWLS LOG ASCII STANDARD", "W|CNTY||KERN|",
                                       "P|BHT|DEGC|35.5|BOTTOM HOLE"}));
   // Header only: no figures.
-  EXPECT_EQ(Query(db,
-                  "SELECT idx, mnemonic, unit, api_code, description, samples_read, minimum "
-                  "FROM curves JOIN files ON id = file_id WHERE path LIKE '%well10.LAS'"),
-            (std::vector<std::string>{"1|DEPT|M||DEPTH|NULL|NULL",
-                                      "2|GR|GAPI|07 310 01 00|GAMMA RAY|NULL|NULL",
-                                      "3|RHOB|K/M3||DENSITY|NULL|NULL"}));
+  EXPECT_EQ(
+      Query(db,
+            "SELECT idx, mnemonic, unit, api_code, description, samples_read, minimum "
+            "FROM curves JOIN files ON id = file_id WHERE path LIKE '%well10.LAS' ORDER BY idx"),
+      (std::vector<std::string>{"1|DEPT|M||DEPTH|NULL|NULL",
+                                "2|GR|GAPI|07 310 01 00|GAMMA RAY|NULL|NULL",
+                                "3|RHOB|K/M3||DENSITY|NULL|NULL"}));
   // The query the catalog is for: wells with GR and RHOB over a depth range, in a county.
   EXPECT_EQ(Query(db,
                   "SELECT count(*) FROM wells w WHERE county = 'KERN' AND strt <= 1000 AND "
@@ -245,11 +246,12 @@ TEST_F(Archive, CheckFindingsAreThoseOfTheCheckCommand) {
       expected.push_back(f["line"].dump() + "|" + f["severity"].get<std::string>() + "|" +
                          f["rule"].get<std::string>() + "|" + f["message"].get<std::string>());
     EXPECT_FALSE(expected.empty()) << name;
-    EXPECT_EQ(Query(db,
-                    "SELECT line, severity, rule, message FROM findings JOIN files ON id = "
-                    "file_id WHERE path = '" +
-                        path + "' ORDER BY seq"),
-              expected)
+    EXPECT_EQ(
+        Query(db,
+              "SELECT findings.line, severity, rule, message FROM findings JOIN files ON id = "
+              "file_id WHERE path = '" +
+                  path + "' ORDER BY seq"),
+        expected)
         << name;
   }
   // Unchanged files checked already are not read again; rows go with their file.
@@ -274,7 +276,12 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
                          "idx INTEGER NOT NULL, mnemonic TEXT, unit TEXT, api_code TEXT, "
                          "description TEXT, samples_read INTEGER, nulls INTEGER, minimum REAL, "
                          "maximum REAL, first_depth REAL, last_depth REAL, "
-                         "PRIMARY KEY (file_id, idx)) WITHOUT ROWID",
+                         "PRIMARY KEY (file_id, idx)) WITHOUT ROWID; "
+                         "CREATE TABLE wells (file_id INTEGER PRIMARY KEY REFERENCES files(id), "
+                         "well TEXT, company TEXT, field TEXT, location TEXT, province TEXT, "
+                         "county TEXT, country TEXT, uwi TEXT, service_company TEXT, "
+                         "log_date TEXT, strt REAL, stop REAL, step REAL, null_value REAL, "
+                         "depth_unit TEXT, samples INTEGER, fields_found TEXT)",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(handle);
@@ -284,6 +291,15 @@ TEST_F(Archive, OlderForeignAndFailingDatabases) {
             std::vector<std::string>{"29"});
   EXPECT_EQ(Query(db, "SELECT group_concat(DISTINCT ifnull(kind, 'none')) FROM curves"),
             std::vector<std::string>{"number"});
+  // The columns, indexes and views of today, filled by the run.
+  EXPECT_EQ(Query(db,
+                  "SELECT group_concat(DISTINCT family) FROM curves WHERE mnemonic = 'GR' "
+                  "UNION ALL SELECT count(DISTINCT depth_unit_normal) FROM wells "
+                  "UNION ALL SELECT count(*) FROM sqlite_master WHERE name IN ('curves_family', "
+                  "'wells_location', 'curve_spans', 'failures')"),
+            (std::vector<std::string>{"gamma ray", "1", "4"}));
+  EXPECT_EQ(Query(db, "SELECT count(*) FROM failures WHERE path LIKE '%broken/empty.las'"),
+            std::vector<std::string>{"1"});
   // No file of the archive is LAS 3.0: no data sets, and no curve of one.
   EXPECT_EQ(Query(db,
                   "SELECT count(*) FROM curves WHERE dataset IS NOT NULL UNION ALL "

@@ -4,14 +4,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "catalog/CanonicalUnits.h"
 #include "catalog/CatalogDb.h"
 #include "catalog/CatalogEncoding.h"
+#include "catalog/CatalogRecords.h"
 #include "catalog/CatalogRows.h"
+#include "catalog/CurveFigures.h"
+#include "catalog/WellLocation.h"
 #include "tests/las3/Las3TestDocument.h"
 #include "tests/support/TempFile.h"
 #include "wellmodel/HuxDekWell.h"
@@ -46,6 +52,10 @@ TEST(CatalogRows, JsonLineBytes) {
                                 "\"findings\": []}\n");
 
   rows.well = Row(WellColumns().size());
+  // The identity columns after fields_found, null here.
+  std::string identity;
+  for (std::size_t c = 17; c < WellColumns().size(); ++c)
+    identity += std::string(", \"") + WellColumns()[c] + "\": null";
   rows.well[12] = 0.5;
   rows.well[13] = -999.25;
   rows.items = {{std::int64_t{1}, std::string("V"), std::string("VERS"), std::string(""),
@@ -58,7 +68,9 @@ TEST(CatalogRows, JsonLineBytes) {
                 "\"location\": null, \"province\": null, \"county\": null, \"country\": null, "
                 "\"uwi\": null, \"service_company\": null, \"log_date\": null, \"strt\": null, "
                 "\"stop\": null, \"step\": 0.5, \"null_value\": -999.25, \"depth_unit\": null, "
-                "\"samples\": null, \"fields_found\": null}, \"items\": [{\"seq\": 1, "
+                "\"samples\": null, \"fields_found\": null" +
+                identity +
+                "}, \"items\": [{\"seq\": 1, "
                 "\"section\": \"V\", \"mnemonic\": \"VERS\", \"unit\": \"\", \"value\": "
                 "\"2.0\", \"description\": null}, {\"seq\": 2, \"section\": \"W\", "
                 "\"mnemonic\": \"WELL\", \"unit\": \"\", \"value\": \"X\", \"description\": "
@@ -180,6 +192,10 @@ TEST(CatalogRows, DataSetsAndTheirColumnsAsCurves) {
   rows.file[kPath] = std::string("/w3.las");
   rows.file[kStatus] = std::string("loaded");
   rows.well = Row(WellColumns().size());
+  // The identity columns after fields_found, null here.
+  std::string identity;
+  for (std::size_t c = 17; c < WellColumns().size(); ++c)
+    identity += std::string(", \"") + WellColumns()[c] + "\": null";
   rows.curves = curves;
   rows.datasets = sets;
   const std::string line = JsonLine(rows);
@@ -187,7 +203,8 @@ TEST(CatalogRows, DataSetsAndTheirColumnsAsCurves) {
                       "\"line\": 20}, "),
             std::string::npos)
       << line;
-  EXPECT_NE(line.find("\"distinct_values\": null, \"dataset\": \"Log\"}"), std::string::npos);
+  EXPECT_NE(line.find("\"distinct_values\": null, \"dataset\": \"Log\", \"family\""),
+            std::string::npos);
 
   TempFile db("");
   {
@@ -213,6 +230,140 @@ TEST(CatalogRows, DataSetsAndTheirColumnsAsCurves) {
       &found, nullptr);
   sqlite3_close(handle);
   EXPECT_EQ(found, "Log:3:5:5;Core:2:3:3;");
+}
+
+// The figures against numpy's (nanmean, nanstd with ddof 0, nanpercentile "linear"), worked out
+// by numpy for each row.
+TEST(CurveFigures, AsNumpyGivesThem) {
+  struct Case {
+    std::vector<double> values;
+    double mean, std, p10, p50, p90;
+  };
+  const Case cases[] = {
+      {{7}, 7, 0, 7, 7, 7},
+      {{1, 2}, 1.5, 0.5, 1.1, 1.5, 1.9},
+      {{5, 1, 9, 3, 7, 2, 8, 4, 6, 10}, 5.5, 2.8722813232690143, 1.9, 5.5, 9.1},
+      // Ties and a negative: the order statistics around h, not the distinct values.
+      {{3, 3, 3, -1, 3}, 2.2, 1.6, 0.6, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values.size());
+    FigureBuilder<double> builder;
+    for (const double v : c.values) builder.Add(v);
+    const Figures f = builder.Finish();
+    EXPECT_EQ(f.count, static_cast<std::int64_t>(c.values.size()));
+    EXPECT_DOUBLE_EQ(f.mean, c.mean);
+    EXPECT_NEAR(f.std, c.std, 1e-12);
+    EXPECT_DOUBLE_EQ(f.p10, c.p10);
+    EXPECT_DOUBLE_EQ(f.p50, c.p50);
+    EXPECT_DOUBLE_EQ(f.p90, c.p90);
+  }
+  EXPECT_EQ(FigureBuilder<double>().Finish().count, 0);
+}
+
+// Latitudes and longitudes as files write them; none where the text could be read two ways.
+TEST(WellLocation, DegreesOf) {
+  struct Case {
+    const char* text;
+    bool latitude;
+    std::optional<double> degrees;
+  };
+  const Case cases[] = {
+      {"39.6137073", true, 39.6137073},
+      {"-95.980802", false, -95.980802},
+      {"37.5 N", true, 37.5},
+      {"37\xb0 42' 55\" N", true, 37 + 42 / 60.0 + 55 / 3600.0},  // Latin-1 degree
+      {"101\xc2\xb0 55' 10.591\" W", false, -(101 + 55 / 60.0 + 10.591 / 3600.0)},  // UTF-8
+      {"45\xe2\x88\x9e 39' 26.518\" N", true, 45 + 39 / 60.0 + 26.518 / 3600.0},  // a misread mark
+      {"S 33 52 10", true, -(33 + 52 / 60.0 + 10 / 3600.0)},
+      {"97 DEG 7 MIN 24 SEC W", false, -(97 + 7 / 60.0 + 24 / 3600.0)},
+      {"32D 15M 30S", true, 32 + 15 / 60.0 + 30 / 3600.0},  // S the seconds' mark, not south
+      {"32 15 30 S", true, -(32 + 15 / 60.0 + 30 / 3600.0)},
+      {"", true, std::nullopt},
+      {"LATITUDE", true, std::nullopt},
+      {"32.15.30", true, std::nullopt},  // which dot is which
+      {"32.5 15", true, std::nullopt},   // a fraction before the minutes
+      {"32 75 0", true, std::nullopt},   // minutes past 59
+      {"95.5 W", true, std::nullopt},    // a longitude's hemisphere on a latitude
+      {"-32 N", true, std::nullopt},     // two signs
+      {"91", true, std::nullopt},        // out of range
+      {"1 2 3 4", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<double> got = DegreesOf(c.text, c.latitude);
+    ASSERT_EQ(got.has_value(), c.degrees.has_value());
+    if (got) {
+      EXPECT_NEAR(*got, *c.degrees, 1e-12);
+    }
+  }
+}
+
+TEST(WellLocation, LineOf) {
+  EXPECT_EQ(LineOf("A new section starts at line 239; the data section ends there"), 239);
+  EXPECT_EQ(LineOf("1 data lines held fewer values"), std::nullopt);
+  EXPECT_EQ(LineOf("an outline 3"), std::nullopt);
+}
+
+TEST(CanonicalUnits, Spellings) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"GAPI", "gAPI"},   {"API", "gAPI"},       {"OHMM", "ohm.m"}, {"ohm.m", "ohm.m"},
+      {"G/CC", "g/cm3"},  {"g/cm3", "g/cm3"},    {"K/M3", "kg/m3"}, {"US/F", "us/ft"},
+      {"us/ft", "us/ft"}, {"\xb5s/ft", "us/ft"}, {"V/V", "m3/m3"},  {"PU", "%"},
+      {"FEET", "ft"},     {"METRES", "m"},       {"BOGUS", ""},     {"", ""}};
+  for (const auto& [unit, canonical] : cases) EXPECT_EQ(CanonicalUnit(unit), canonical) << unit;
+  EXPECT_EQ(CanonicalDepthUnit("F"), "ft");
+  EXPECT_EQ(CanonicalDepthUnit("METER"), "m");
+  EXPECT_EQ(CanonicalDepthUnit("GAPI"), "");
+}
+
+// The header-only rows and the rows with data say the same of the header: the universal-newline
+// file whose STRT line swallows STOP, STEP and NULL gives no range either way; a curve's family
+// and canonical unit are the header's too, the statistics the data's.
+TEST(CatalogRows, HeaderOnlyAndDataAgreeOnTheHeader) {
+  const TempFile file(
+      "~VERSION INFORMATION\r\n VERS. 2.0 :\r\n WRAP. NO :\r\n~WELL INFORMATION\r\n"
+      "STRT .M 1670.0000 :START DEPTH\r STOP .M 1660.0000 :STOP DEPTH\r STEP .M -0.1250 :STEP\r\n"
+      "LATI .DEG 37 42' 55\" N :\r\nLONG . -99.5 :\r\n~CURVE INFORMATION\r\n DEPT .M :\r\n"
+      " RHOB .G/CC :\r\n~A\r\n1670 2.5\r\n1669.875 2.25\r\n1669.75 -999.25\r\n");
+  CatalogOptions options;
+  const FileRows header = BuildRows(file.Path(), options);
+  options.data = true;
+  const FileRows data = BuildRows(file.Path(), options);
+  const auto column = [](const std::vector<const char*>& columns, const char* name) {
+    return static_cast<std::size_t>(
+        std::find_if(columns.begin(), columns.end(),
+                     [&](const char* c) { return std::string(c) == name; }) -
+        columns.begin());
+  };
+  for (const char* name : {"strt", "stop", "step", "latitude", "longitude", "depth_unit_normal"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(header.well.at(column(WellColumns(), name)),
+              data.well.at(column(WellColumns(), name)));
+  }
+  EXPECT_EQ(header.well.at(column(WellColumns(), "strt")), Value{});
+  EXPECT_NEAR(std::get<double>(data.well.at(column(WellColumns(), "latitude"))),
+              37 + 42 / 60.0 + 55 / 3600.0, 1e-12);
+  EXPECT_EQ(data.well.at(column(WellColumns(), "depth_unit_normal")), Value{std::string("m")});
+  ASSERT_EQ(data.curves.size(), 2u);
+  const Row& rhob = data.curves[1];
+  EXPECT_EQ(header.curves[1][kFamily], Value{std::string("bulk density")});
+  EXPECT_EQ(rhob[kFamily], header.curves[1][kFamily]);
+  EXPECT_EQ(rhob[kCanonicalUnit], Value{std::string("g/cm3")});
+  EXPECT_EQ(header.curves[1][kNonNull], Value{});  // no figures without the data
+  EXPECT_EQ(rhob[kSamplesRead], Value{std::int64_t{3}});
+  EXPECT_EQ(rhob[kNonNull], Value{std::int64_t{2}});
+  EXPECT_EQ(rhob[kMean], Value{2.375});
+  EXPECT_EQ(rhob[kP50], Value{2.375});
+  // Its record: the fields a platform indexes, the depths those of the values read.
+  const std::string record = RecordLine(data);
+  for (const char* field : {"\"TopMeasuredDepth\": 1669.75", "\"BottomMeasuredDepth\": 1670",
+                            "\"SamplingInterval\": null", "\"NullValue\": null",
+                            "\"Mnemonic\": \"RHOB\", \"CurveUnit\": \"G/CC\", \"CanonicalUnit\": "
+                            "\"g/cm3\", \"LogCurveFamily\": \"bulk density\"",
+                            "\"NumberOfColumns\": 1"})
+    EXPECT_NE(record.find(field), std::string::npos) << field << "\n" << record;
+  EXPECT_EQ(record.back(), '\n');
 }
 
 }  // namespace
