@@ -54,7 +54,8 @@ def _ratio(scale: _Any) -> str:
         return ""
     if isinstance(scale, str):
         return scale
-    return f"1:{float(scale)!r}"
+    n = float(scale)
+    return f"1:{int(n)}" if n.is_integer() else f"1:{n!r}"
 
 
 def _label(v: float) -> str:
@@ -277,7 +278,7 @@ def _draw_intervals(ax: _Any, page: _Page, texts: _np.ndarray, depths: _np.ndarr
                                 b if _math.isnan(after) else (b + after) / 2))
             height = max(high - low, 0.5 / pixels)
             ax.add_patch(Rectangle((0, low), 1, height, facecolor=_INTERVAL_FILLS[codes[word] % 8],
-                                   edgecolor="#666", linewidth=0.5 * _PT, zorder=2))
+                                   edgecolor="#666", linewidth=0.5 * _PT, zorder=2, gid="interval"))
             if height * pixels >= 12:
                 ax.text(0.5, page.depth_at(layout["plot_top"] + (low + high - 2 * top) / 2 * pixels + 4),
                         word, ha="center", va="baseline", fontsize=11 * _PT, zorder=3, clip_on=True)
