@@ -264,7 +264,10 @@ def _draw_intervals(ax: _Any, page: _Page, texts: _np.ndarray, depths: _np.ndarr
     for word in texts:
         if word is not None:
             codes.setdefault(word, len(codes))
-    depth_at = lambda i: depths[i] if 0 <= i < len(depths) else _math.nan  # noqa: E731
+
+    def depth_at(i: int) -> float:
+        return float(depths[i]) if 0 <= i < len(depths) else _math.nan
+
     pixels = layout["plot_height"] / (bottom - top)
     first = 0
     while first < n:
