@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/CurveFamilies.h"
@@ -78,20 +79,23 @@ py::list BitSizes(const lasload::PlotLayout& layout) {
 
 // Where everything sits on the command's page, in its pixels (96 to the inch).
 void AddGeometry(py::dict& d, const lasload::PlotLayout& layout) {
-  d["width"] = layout.width;
-  d["height"] = layout.height;
-  d["margin"] = lasload::kMargin;
-  d["header_top"] = layout.headerTop;
-  d["plot_top"] = layout.plotTop;
-  d["plot_height"] = layout.plotHeight;
-  d["depth_left"] = layout.depthLeft;
-  d["depth_width"] = lasload::kDepthWidth;
-  d["tracks_left"] = layout.tracksLeft;
+  const std::pair<const char*, double> numbers[] = {
+      {"width", layout.width},
+      {"height", layout.height},
+      {"margin", lasload::kMargin},
+      {"header_top", layout.headerTop},
+      {"plot_top", layout.plotTop},
+      {"plot_height", layout.plotHeight},
+      {"depth_left", layout.depthLeft},
+      {"depth_width", lasload::kDepthWidth},
+      {"tracks_left", layout.tracksLeft},
+      {"track_width", lasload::kTrackWidth},
+      {"right", layout.right},
+      {"ratio", layout.ratio},
+      {"pixels_per_depth_unit", layout.pixelsPerDepthUnit},
+  };
+  for (const auto& [name, value] : numbers) d[name] = value;
   d["track_left"] = layout.trackLeft;
-  d["track_width"] = lasload::kTrackWidth;
-  d["right"] = layout.right;
-  d["ratio"] = layout.ratio;
-  d["pixels_per_depth_unit"] = layout.pixelsPerDepthUnit;
   // The depth track's labels, as many as the command's grid has.
   d["depth_ticks"] = lasload::NiceTicks(layout.top, layout.bottom,
                                         std::max(2, static_cast<int>(layout.plotHeight / 60)));
