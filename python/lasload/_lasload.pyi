@@ -25,10 +25,19 @@ class Load:
     def datasets(self) -> List[Dict[str, Any]]: ...
     def json(self, values: bool = True) -> str: ...
     def info(self) -> str: ...
-    # The command's plot layout: title, depths, top, bottom and tracks, each a list of dicts of
-    # curve (index), mnemonic, unit, family, colour, dash, log, left, right, major, minor,
-    # has_values, text. A name of groups that matches no curve, or a bad depth, raises ValueError.
-    def plot_layout(self, groups: List[List[str]], depth: str) -> Dict[str, Any]: ...
+    # The command's plot layout for its --tracks groups, --depth window, fills (--no-fill: False)
+    # and --scale 1:N: title, depth_unit, depths, top, bottom; the page's geometry in its pixels
+    # (width, height, margin, header_top, plot_top, plot_height, depth_left, depth_width,
+    # tracks_left, track_left per track, track_width, right, depth_ticks), ratio (0 when the
+    # height follows the samples) and pixels_per_depth_unit; tracks, each a list of dicts of
+    # curve (index), mnemonic, unit, family, family_scale, colour, dash, log, left, right, major,
+    # minor, has_values, text, text_kind; fills, per track a list of dicts of kind ("sand" or
+    # "crossover"), curve and other (places in the track), value (the sand line), colour and
+    # path (the SVG's); bit_sizes, dicts of track, value, label and the caliper's scale. A name of
+    # groups that matches no curve, a bad depth or a bad scale raises ValueError.
+    def plot_layout(
+        self, groups: List[List[str]], depth: str, fill: bool = True, scale: str = ""
+    ) -> Dict[str, Any]: ...
 
 # Both raise the file's OSError (FileNotFoundError, PermissionError...) with the path given.
 def read(

@@ -1,12 +1,31 @@
 """Well.plot: the command's log plot drawn with matplotlib, from the layout the command draws
-(its tracks, families, colours, dashes and scales), so that one table serves both."""
+(its tracks, families, colours, dashes, scales, shadings, bit-size lines and page geometry), so
+that one table serves both.
+
+The figure is the command's page at 96 pixels to the inch: every box sits where the SVG has it,
+so a depth scale (``scale="1:200"``) holds on paper when the figure is saved at its own dpi.
+"""
 
 from __future__ import annotations
 
 import math as _math
-from typing import Any as _Any, List as _List, Optional as _Optional, Sequence as _Sequence, Union as _Union
+import re as _re
+import warnings as _warnings
+from typing import Any as _Any, Dict as _Dict, List as _List, Optional as _Optional
+from typing import Sequence as _Sequence, Union as _Union
 
 import numpy as _np
+
+#: Pixels of the command's page to the inch, and points to such a pixel.
+_DPI = 96.0
+_PT = 72.0 / _DPI
+#: The track's inner margin: a scale runs from 4 pixels inside the left edge to 4 inside the right.
+_INSET = 4.0
+#: The height of a curve's lines in its track's header, as the command's page has it.
+_ROW = 34.0
+#: A text curve's interval fills, one per distinct text.
+_INTERVAL_FILLS = ("#f6d55c", "#9ecae1", "#a1d99b", "#fdae6b", "#d4b9da", "#c7b299", "#fcbba1",
+                   "#bcbddc")
 
 
 def _groups(tracks: _Optional[_Union[str, _Sequence[_Sequence[str]]]]) -> _List[_List[str]]:
@@ -29,12 +48,27 @@ def _depth(depth: _Any) -> str:
     return f"{'' if top is None else repr(float(top))}:{'' if bottom is None else repr(float(bottom))}"
 
 
+def _ratio(scale: _Any) -> str:
+    """--scale 1:N's words ("1:200") or N itself; "" for the height the samples give."""
+    if scale is None:
+        return ""
+    if isinstance(scale, str):
+        return scale
+    n = float(scale)
+    return f"1:{int(n)}" if n.is_integer() else f"1:{n!r}"
+
+
+def _label(v: float) -> str:
+    """A scale or depth label as the command writes it: six significant digits, no "-0"."""
+    return f"{0.0 if abs(v) < 1e-12 else v:.6g}"
+
+
 def _position(values: _np.ndarray, curve: _Any) -> _np.ndarray:
-    """Where each value sits across its track, 0 at the left edge and 1 at the right, as the
-    command's SVG places it: values beyond the scale (and not above zero on a log one) at the
-    edge."""
+    """Where each value sits across its track, 0 at the scale's left end and 1 at its right, as
+    the command's SVG places it: values beyond the scale (and not above zero on a log one) at
+    the edge."""
     left, right = curve["left"], curve["right"]
-    v = values.astype(float)
+    v = _np.asarray(values, dtype=float)
     if curve["log"]:
         with _np.errstate(divide="ignore", invalid="ignore"):
             v = _np.where(v > 0, _np.log10(v), -_math.inf if left < right else _math.inf)
@@ -43,54 +77,275 @@ def _position(values: _np.ndarray, curve: _Any) -> _np.ndarray:
     return _np.clip(x, 0.0, 1.0)
 
 
-def _dashes(dash: str) -> _Any:
-    """An SVG stroke-dasharray as matplotlib's line style; solid when empty."""
-    if not dash:
+def _dashes(dash: str, width: float) -> _Any:
+    """An SVG stroke-dasharray (in pixels) as matplotlib's line style for a line of width points;
+    solid when empty."""
+    numbers = [float(n) * _PT for n in dash.replace(",", " ").split()]
+    if not numbers:
         return "-"
-    numbers = [float(n) for n in dash.replace(",", " ").split()]
-    return (0, tuple(numbers)) if numbers else "-"
+    import matplotlib
+
+    if matplotlib.rcParams["lines.scale_dashes"]:
+        numbers = [n / width for n in numbers]
+    return (0, tuple(numbers))
 
 
-def _label(v: float) -> str:
-    return f"{v:.6g}"
+class _Page:
+    """The figure in the command's page pixels: boxes and text placed by the SVG's coordinates
+    (y down from the page's top)."""
 
+    def __init__(self, layout: _Dict[str, _Any]) -> None:
+        import matplotlib.pyplot as plt
 
-def draw(well: _Any, tracks: _Any, depth: _Any) -> _Any:
-    import matplotlib.pyplot as plt
+        self.layout = layout
+        self.width, self.height = layout["width"], layout["height"]
+        self.figure = plt.figure(figsize=(self.width / _DPI, self.height / _DPI), dpi=_DPI)
 
-    layout = well._load.plot_layout(_groups(tracks), _depth(depth))
-    drawn = layout["tracks"]
-    top, bottom = layout["top"], layout["bottom"]
-    depths = layout["depths"]
-    rows = max([len(t) for t in drawn] + [1])
-    figure, axes = plt.subplots(1, max(len(drawn), 1), sharey=True, squeeze=False,
-                                figsize=(1.0 + 2.0 * max(len(drawn), 1), 9))
-    axes = axes[0]
-    for ax, track in zip(axes, drawn):
-        titles = []
-        for k, curve in enumerate(track):
-            values = well._load.values(curve["curve"])
-            n = min(len(values), len(depths))
-            x = _position(values[:n], curve)
-            shown = _np.isfinite(values[:n]) & (values[:n] != well.null)
-            ax.plot(_np.where(shown, x, _np.nan), depths[:n], color=curve["colour"],
-                    linestyle=_dashes(curve["dash"]), linewidth=0.8)
-            titles.append(f"{curve['mnemonic']} {curve['unit']}\n"
-                          f"{_label(curve['left'])}  {_label(curve['right'])}"
-                          f"{'  log' if curve['log'] else ''}")
-            ax.text(0.5, 1.0 + 0.045 * (rows - k - 0.5), titles[-1], transform=ax.transAxes,
-                    color=curve["colour"], ha="center", va="center", fontsize=7)
-        ax.set_xlim(0, 1)
+    def box(self, x: float, y: float, w: float, h: float, **kw: _Any) -> _Any:
+        ax = self.figure.add_axes((x / self.width, 1 - (y + h) / self.height, w / self.width,
+                                   h / self.height), **kw)
         ax.set_xticks([])
-        ax.grid(axis="y", linewidth=0.3)
-        ax.set_gid(";".join(c["mnemonic"] for c in track))
-    axes[0].set_ylim(bottom, top)
-    axes[0].set_ylabel(f"Depth ({well.depth_unit})" if well.depth_unit else "Depth")
+        ax.set_yticks([])
+        for spine in ax.spines.values():
+            spine.set_linewidth(_PT)
+        return ax
+
+    def header(self, x: float, w: float) -> _Any:
+        """A header's box, its data in pixels from its top left corner."""
+        top = self.layout["header_top"]
+        ax = self.box(x, top, w, self.layout["plot_top"] - top)
+        ax.set_xlim(0, w)
+        ax.set_ylim(self.layout["plot_top"] - top, 0)
+        return ax
+
+    def text(self, x: float, y: float, text: str, anchor: str = "left", size: float = 11,
+             **kw: _Any) -> None:
+        self.figure.text(x / self.width, 1 - y / self.height, text, ha=anchor, va="baseline",
+                         fontsize=size * _PT, **kw)
+
+    def depth_at(self, y: float) -> float:
+        """The depth at a y of the plot body."""
+        top, bottom = self.layout["top"], self.layout["bottom"]
+        return top + (y - self.layout["plot_top"]) / self.layout["plot_height"] * (bottom - top)
+
+
+def _inner(layout: _Dict[str, _Any]) -> float:
+    return layout["track_width"] - 2 * _INSET
+
+
+def _draw_header(page: _Page, t: int, track: _List[_Dict[str, _Any]]) -> _Any:
+    """Track t's header: each curve's mnemonic, its line style, its scale's ends and unit (a
+    text curve its kind and unit), as the command's SVG has them."""
+    width = page.layout["track_width"]
+    inner = _inner(page.layout)
+    ax = page.header(page.layout["track_left"][t], width)
+    for k, c in enumerate(track):
+        y = _INSET + _ROW * k
+        ax.text(width / 2, y + 12, c["mnemonic"], ha="center", va="baseline", fontsize=12 * _PT,
+                fontweight="bold", color=c["colour"])
+        if c["text"]:
+            ax.text(width / 2, y + 29, " ".join(w for w in (c["text_kind"], c["unit"]) if w),
+                    ha="center", va="baseline", fontsize=11 * _PT, color="#555")
+            continue
+        if c["log"]:
+            ax.text(_INSET + inner, y + 12, "log", ha="right", va="baseline", fontsize=11 * _PT,
+                    color="#555")
+        ax.plot([_INSET, _INSET + inner], [y + 17, y + 17], color=c["colour"], linewidth=2 * _PT,
+                linestyle=_dashes(c["dash"], 2 * _PT))
+        for x, text, anchor, colour in ((_INSET, _label(c["left"]), "left", "black"),
+                                        (width / 2, c["unit"], "center", "#555"),
+                                        (_INSET + inner, _label(c["right"]), "right", "black")):
+            ax.text(x, y + 29, text, ha=anchor, va="baseline", fontsize=11 * _PT, color=colour)
+    ax.set_gid("track-header-" + str(t + 1))
+    return ax
+
+
+def _draw_depth_track(page: _Page, share: _Any) -> _Any:
+    """The depth track (between the first track and the second when there are two or more) with
+    its labels and its ticks; the depth grid across the tracks is drawn with each track."""
+    layout = page.layout
+    left, width = layout["depth_left"], layout["depth_width"]
+    head = page.header(left, width)
+    head.text(width / 2, 20, "DEPTH", ha="center", va="baseline", fontsize=11 * _PT,
+              fontweight="bold")
+    head.text(width / 2, 36, layout["depth_unit"], ha="center", va="baseline", fontsize=11 * _PT,
+              color="#555")
+    ax = page.box(left, layout["plot_top"], width, layout["plot_height"], sharey=share)
+    ax.set_xlim(0, width)
+    top, bottom = layout["top"], layout["bottom"]
+    plot_top, plot_bottom = layout["plot_top"], layout["plot_top"] + layout["plot_height"]
+    for d in layout["depth_ticks"]:
+        if d < top or d > bottom:
+            continue
+        for x in ((0, 8), (width - 8, width)):
+            ax.plot(x, (d, d), color="#b0b0b0", linewidth=0.8 * _PT)
+        # Labels at the ends of the window stay inside the track.
+        y = min(max(plot_top + (d - top) / (bottom - top) * layout["plot_height"] + 4,
+                    plot_top + 11), plot_bottom - 3)
+        ax.text(width / 2, page.depth_at(y), _label(d), ha="center", va="baseline",
+                fontsize=11 * _PT)
+    ax.set_gid("depth-track")
+    return ax
+
+
+def _draw_grid(ax: _Any, layout: _Dict[str, _Any], first: _Optional[_Dict[str, _Any]]) -> None:
+    """The track's grid: its first curve's scale across, the depth grid down; minor lines first
+    so that the major ones stay on top."""
+    ticks = layout["depth_ticks"]
+    top, bottom = layout["top"], layout["bottom"]
+    step = ticks[1] - ticks[0] if len(ticks) > 1 else bottom - top
+    minor = [d for a in ticks[:-1] for d in (a + step * k / 5 for k in range(1, 5)) if top < d < bottom]
+    for d in minor:
+        ax.axhline(d, color="#e6e6e6", linewidth=0.5 * _PT, zorder=0.5)
+    for d in ticks:
+        if top <= d <= bottom:
+            ax.axhline(d, color="#b0b0b0", linewidth=0.8 * _PT, zorder=0.5)
+    if first is None or first["text"]:
+        return
+    for values, colour, width in ((first["minor"], "#ececec", 0.5), (first["major"], "#c8c8c8", 0.8)):
+        for x in _position(_np.asarray(values, dtype=float), first):
+            ax.axvline(x, color=colour, linewidth=width * _PT, zorder=0.6)
+
+
+def _polygons(path: str, layout: _Dict[str, _Any], t: int, page: _Page) -> _List[_np.ndarray]:
+    """The closed subpaths of a shading's SVG path, in the track's positions and depths."""
+    left = layout["track_left"][t] + _INSET
+    inner = _inner(layout)
+    shapes = []
+    for sub in path.split("M")[1:]:
+        points = _np.array([[float(n) for n in p.split(",")]
+                            for p in _re.findall(r"-?[\d.]+,-?[\d.]+", sub)])
+        if len(points):
+            shapes.append(_np.column_stack(((points[:, 0] - left) / inner,
+                                            [page.depth_at(y) for y in points[:, 1]])))
+    return shapes
+
+
+def _draw_shadings(ax: _Any, page: _Page, t: int) -> None:
+    """Track t's shadings under its curves (a sand line's dashed line with it), and the bit
+    size's line where the well gives the bit size as a parameter."""
+    from matplotlib.collections import PolyCollection
+
+    layout = page.layout
+    track = layout["tracks"][t]
+    for fill in layout["fills"][t]:
+        curve = track[fill["curve"]]
+        sand = fill["kind"] == "sand"
+        names = curve["mnemonic"] + ("" if sand else " " + track[fill["other"]]["mnemonic"])
+        shading = PolyCollection(_polygons(fill["path"], layout, t, page), facecolors=fill["colour"],
+                                 alpha=0.55, edgecolors="none", zorder=1)
+        shading.set_gid(f"fill {fill['kind']} {names}")
+        ax.add_collection(shading)
+        if sand:
+            x = float(_position(_np.array([fill["value"]]), curve)[0])
+            ax.axvline(x, color="#a0782c", linewidth=0.8 * _PT, zorder=1.5,
+                       linestyle=_dashes("4 3", 0.8 * _PT), gid="sand-line")
+    for bit in layout["bit_sizes"]:
+        if bit["track"] != t:
+            continue
+        x = float(_position(_np.array([bit["value"]]), bit)[0])
+        ax.axvline(x, color="#7f7f7f", linewidth=1.2 * _PT, zorder=1.5,
+                   linestyle=_dashes("2 3", 1.2 * _PT), gid="bit-size")
+        ax.text(x + 3 / _inner(layout), page.depth_at(layout["plot_top"] + 12), bit["label"],
+                ha="left", va="baseline", fontsize=11 * _PT, color="#555")
+
+
+def _draw_intervals(ax: _Any, page: _Page, texts: _np.ndarray, depths: _np.ndarray) -> None:
+    """A text curve: each run of consecutive samples of one text a box in that text's fill,
+    labelled with the text where the box is tall enough; samples without text, or off the
+    window, leave a gap."""
+    from matplotlib.patches import Rectangle
+
+    layout = page.layout
+    top, bottom = layout["top"], layout["bottom"]
+    n = min(len(texts), len(depths))
+    shown = [texts[i] if top <= depths[i] <= bottom else None for i in range(n)]
+    codes: _Dict[str, int] = {}
+    for word in texts:
+        if word is not None:
+            codes.setdefault(word, len(codes))
+
+    def depth_at(i: int) -> float:
+        return float(depths[i]) if 0 <= i < len(depths) else _math.nan
+
+    pixels = layout["plot_height"] / (bottom - top)
+    first = 0
+    while first < n:
+        last = first
+        while last + 1 < n and shown[last + 1] == shown[first]:
+            last += 1
+        word = shown[first]
+        if word is not None:
+            a, b, before, after = depth_at(first), depth_at(last), depth_at(first - 1), depth_at(last + 1)
+            low, high = sorted((a if _math.isnan(before) else (a + before) / 2,
+                                b if _math.isnan(after) else (b + after) / 2))
+            height = max(high - low, 0.5 / pixels)
+            ax.add_patch(Rectangle((0, low), 1, height, facecolor=_INTERVAL_FILLS[codes[word] % 8],
+                                   edgecolor="#666", linewidth=0.5 * _PT, zorder=2, gid="interval"))
+            if height * pixels >= 12:
+                ax.text(0.5, page.depth_at(layout["plot_top"] + (low + high - 2 * top) / 2 * pixels + 4),
+                        word, ha="center", va="baseline", fontsize=11 * _PT, zorder=3, clip_on=True)
+        first = last + 1
+
+
+def _draw_track(page: _Page, well: _Any, t: int, share: _Any) -> _Any:
+    """Track t's body: its grid, its shadings, its curves (a text curve's intervals), or
+    "no data"."""
+    layout = page.layout
+    track = layout["tracks"][t]
+    ax = page.box(layout["track_left"][t], layout["plot_top"], layout["track_width"],
+                  layout["plot_height"], sharey=share)
+    margin = _INSET / _inner(layout)
+    ax.set_xlim(-margin, 1 + margin)
+    ax.set_ylim(layout["bottom"], layout["top"])
+    _draw_grid(ax, layout, track[0] if track else None)
+    _draw_shadings(ax, page, t)
+    depths = layout["depths"]
+    for c in track:
+        if not c["has_values"]:
+            continue
+        if c["text"]:
+            _draw_intervals(ax, page, well._load.texts(c["curve"]), depths)
+            continue
+        values = well._load.values(c["curve"])
+        n = min(len(values), len(depths))
+        v = values[:n].astype(float)
+        shown = _np.isfinite(v) & (v != well.null)
+        ax.plot(_np.where(shown, _position(v, c), _np.nan), depths[:n], color=c["colour"],
+                linestyle=_dashes(c["dash"], 1.2 * _PT), linewidth=1.2 * _PT, zorder=2,
+                solid_joinstyle="round", gid="curve " + c["mnemonic"])
+    if not any(c["has_values"] for c in track):
+        ax.text(0.5, (layout["top"] + layout["bottom"]) / 2, "no data", ha="center",
+                va="baseline", fontsize=11 * _PT, color="#999")
+    ax.set_gid("track-" + str(t + 1))
+    return ax
+
+
+def draw(well: _Any, tracks: _Any, depth: _Any, fill: bool = True, scale: _Any = None) -> _Any:
+    layout = well._load.plot_layout(_groups(tracks), _depth(depth), bool(fill), _ratio(scale))
+    if scale is not None and not layout["ratio"]:
+        _warnings.warn(f"a depth scale {_ratio(scale)} needs depths in M or FT, not "
+                       f"'{layout['depth_unit']}'; the height follows the samples", stacklevel=3)
+    page = _Page(layout)
     title = layout["title"]
     if getattr(well, "_opened", None):
         title = title.replace(well._opened, str(well.file))
-    figure.suptitle(title, fontsize=9, y=0.995)
-    figure.subplots_adjust(top=max(0.5, 0.93 - 0.04 * rows), wspace=0.05)
-    #: The layout drawn, for those who want its scales and families (a dict per curve).
+    margin, unit = layout["margin"], layout["depth_unit"]
+    page.text(margin, margin + 16, title, size=15, fontweight="bold")
+    page.text(layout["right"], margin + 29,
+              f"depth {_label(layout['top'])} to {_label(layout['bottom'])}"
+              f"{' ' + unit if unit else ''}{', 1:' + _label(layout['ratio']) if layout['ratio'] else ''}",
+              anchor="right", size=10, color="#777")
+    headers = [_draw_header(page, t, track) for t, track in enumerate(layout["tracks"])]
+    bodies: _List[_Any] = []
+    for t in range(len(layout["tracks"])):
+        bodies.append(_draw_track(page, well, t, bodies[0] if bodies else None))
+    depth_track = _draw_depth_track(page, bodies[0] if bodies else None)
+    if not bodies:
+        depth_track.set_ylim(layout["bottom"], layout["top"])
+    figure = page.figure
+    #: The layout drawn, for those who want its scales, families and shadings (dicts).
     figure.lasload_layout = layout
+    #: The figure's boxes: each track's body and header, and the depth track's body.
+    figure.lasload_axes = {"tracks": bodies, "headers": headers, "depth": depth_track}
     return figure

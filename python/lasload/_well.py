@@ -191,14 +191,22 @@ class _WellNames:
         )
 
     def plot(self, tracks: _Optional[_Union[str, _Sequence[_Sequence[str]]]] = None,
-             depth: _Optional[_Union[str, _Sequence[_Optional[float]]]] = None) -> _Any:
-        """Draws the log with matplotlib in the command's layout (``lasload plot``): the same
-        tracks, families, colours, dashes and scales. tracks as the command's ``--tracks``
-        ("GR,CALI;ILD,ILM") or a list of lists of names; depth as its ``--depth`` ("1500:1600")
-        or a pair (either may be None). Returns the matplotlib Figure."""
+             depth: _Optional[_Union[str, _Sequence[_Optional[float]]]] = None, *,
+             fill: bool = True, scale: _Optional[_Union[str, float]] = None) -> _Any:
+        """Draws the log with matplotlib as ``lasload plot`` draws it: the same tracks, families,
+        colours, dashes and scales (resistivities on one logarithmic track), the gamma ray shaded
+        from its sand line, the neutron-density crossover shaded, the bit-size line in the
+        caliper's track, the depth track between the first track and the second, and text curves
+        as labelled intervals. tracks as the command's ``--tracks`` ("GR,CALI;ILD,ILM") or a list
+        of lists of names; depth as its ``--depth`` ("1500:1600") or a pair (either may be None);
+        fill=False as its ``--no-fill``; scale as its ``--scale 1:N`` ("1:200", or 200), the
+        figure's height following it where the depths are lengths (else a warning, and the
+        height the samples give). The figure is the command's page at 96 pixels to the inch.
+        Returns the matplotlib Figure; its ``lasload_layout`` is the layout drawn and its
+        ``lasload_axes`` the tracks' axes ("tracks", "headers", "depth")."""
         from ._plot import draw
 
-        return draw(self, tracks, depth)
+        return draw(self, tracks, depth, fill, scale)
 
 
 class _Summary(str):

@@ -164,10 +164,10 @@ def test_plot_uses_the_commands_layout():
     assert [c["mnemonic"] for c in tracks[1]][:2] == ["ILD", "LLD"]
     assert tracks[1][0]["log"] and (tracks[1][0]["left"], tracks[1][0]["right"]) == (0.2, 2000.0)
     assert tracks[1][0]["family"] == "deep resistivity"
-    assert len(figure.axes) == len(tracks)
+    assert len(figure.lasload_axes["tracks"]) == len(tracks)
     chosen = well.plot(tracks="GR;ild,LLD", depth=(500, None))
     assert [[c["mnemonic"] for c in t] for t in chosen.lasload_layout["tracks"]] == [["GR"], ["ILD", "LLD"]]
-    assert chosen.axes[0].get_ylim() == (chosen.lasload_layout["bottom"], 500)
+    assert chosen.lasload_axes["tracks"][0].get_ylim() == (chosen.lasload_layout["bottom"], 500)
     with pytest.raises(ValueError, match="NOPE"):
         well.plot(tracks=[["NOPE"]])
     import matplotlib.pyplot as plt
