@@ -250,7 +250,8 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
       std::fwrite(r.err.data(), 1, r.err.size(), stderr);
       status = Worse(status, r.code);
       if (r.replaced) {
-        const std::string folder = std::filesystem::path(plan.jobs[said].path).parent_path();
+        const std::string folder =
+            std::filesystem::path(plan.jobs[said].path).parent_path().string();
         replacedIn.emplace(folder.empty() ? "." : folder, plan.jobs[said].path);
       }
       r = Result();
@@ -358,8 +359,10 @@ ExitCode RunEdit(const CommonOptions& common, const EditArgs& args) {
   const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   const int jobs = std::min<std::size_t>(args.jobs > 0 ? std::min(args.jobs, cores) : cores,
                                          std::max<std::size_t>(plan.jobs.size(), 1));
+#ifndef _WIN32
   // Every thread's batch registered at once, with room for the scratch files of a load check.
   plan.batch = std::clamp<std::size_t>(lasload::kTemporaryPlaces / jobs - 2, 1, kEditBatchFiles);
+#endif
   SetInterruptedOutput(plan.jobs.size() == 1 ? (plan.out.empty() ? plan.jobs[0].path : plan.out)
                                              : "the file being edited",
                        false);
