@@ -42,8 +42,8 @@ ReplaceFile::ReplaceFile(const std::string& target) : m_target(target) {
   {
     // A signal between the file's creation and its registration would leave it behind.
     SignalsHeld held;
-    fd = ::mkstemp(name.data());
-    if (fd >= 0) m_registered = RegisterTemporary(name.data());
+    fd = MakeRegisteredTemporary(name.data(), m_place);
+    m_registered = m_place >= 0;
   }
   if (fd < 0) Fail(errno, target);
   m_tempPath = name.data();
@@ -63,7 +63,7 @@ ReplaceFile::~ReplaceFile() {
 void ReplaceFile::Remove() {
   SignalsHeld held;
   ::unlink(m_tempPath.c_str());
-  if (m_registered) ReleaseTemporary();
+  if (m_registered) ReleaseTemporary(m_place);
   m_registered = false;
 }
 
@@ -93,7 +93,7 @@ void ReplaceFile::Commit() {
     // Released with the rename, so that a signal never removes the committed target.
     SignalsHeld held;
     if (std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) Fail(errno, m_target);
-    if (m_registered) ReleaseTemporary();
+    if (m_registered) ReleaseTemporary(m_place);
     m_registered = false;
   }
   m_committed = true;

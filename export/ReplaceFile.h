@@ -22,6 +22,9 @@ class ReplaceFile {
   ReplaceFile& operator=(const ReplaceFile&) = delete;
 
   const std::string& TempPath() const { return m_tempPath; }
+  // Whether the interrupt handling knows the temporary file (it does unless too many are
+  // registered at once).
+  bool Registered() const { return m_registered; }
   // A stdio stream on the temporary file, opened on first use; for writers that do not open
   // the path themselves.
   std::FILE* Stream();
@@ -36,6 +39,9 @@ class ReplaceFile {
   std::FILE* m_stream = nullptr;
   bool m_committed = false;
   bool m_registered = false;
+#ifndef _WIN32
+  int m_place = -1;  // the registration's place
+#endif
 };
 
 }  // namespace lasload

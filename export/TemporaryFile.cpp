@@ -1,7 +1,13 @@
 #include "export/TemporaryFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+
+#ifndef _WIN32
+#include <pthread.h>
+#include <unistd.h>
+#endif
 
 #ifdef _WIN32
 #include "platform/WinApi.h"
@@ -13,14 +19,23 @@ namespace lasload {
 
 namespace {
 
-// What the handler reads. The path is written only by the thread that claimed the place, while
-// the handler cannot run on it (the signals held), and published after it is whole; the flags
-// are lock-free atomics, so a handler may read them and writes on other threads (the Python
-// package saves on several at once) never race.
-char g_temporary[4096];
-std::atomic<bool> g_claimed{false};
-std::atomic<bool> g_published{false};
+// What the handler reads. A place's path is written only by the thread that claimed it, while
+// the handler cannot run on that thread (the signals held), and published after it is whole; the
+// flags and counts are lock-free atomics, so a handler may read them while other threads write.
+struct Place {
+  std::atomic<bool> claimed{false};
+  std::atomic<bool> published{false};
+  char path[4096];
+};
+Place g_places[kTemporaryPlaces];
+std::atomic<unsigned> g_nextPlace{0};  // where a claim starts looking, spreading the threads
+// A file being made but not yet registered, and whether a handler is ending the process: each
+// side sets its own before it reads the other's (sequentially consistent), so either the maker
+// sees the end and makes nothing, or the handler waits for the file to be registered.
+std::atomic<int> g_making{0};
+std::atomic<bool> g_ending{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
+static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
 
 sigset_t InterruptSet() {
   sigset_t set;
@@ -29,33 +44,65 @@ sigset_t InterruptSet() {
   return set;
 }
 
+int Claim(const char* path) {
+  const unsigned from = g_nextPlace.fetch_add(1, std::memory_order_relaxed);
+  for (unsigned k = 0; k < static_cast<unsigned>(kTemporaryPlaces); ++k) {
+    const int i = static_cast<int>((from + k) % kTemporaryPlaces);
+    bool expected = false;
+    if (!g_places[i].claimed.compare_exchange_strong(expected, true)) continue;
+    const std::size_t size = std::strlen(path);
+    const bool fits = size < sizeof g_places[i].path;
+    std::memcpy(g_places[i].path, path, fits ? size + 1 : 1);
+    if (!fits) g_places[i].path[0] = '\0';
+    g_places[i].published.store(true, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 SignalsHeld::SignalsHeld() {
   const sigset_t set = InterruptSet();
-  ::sigprocmask(SIG_BLOCK, &set, &m_saved);
+  ::pthread_sigmask(SIG_BLOCK, &set, &m_saved);
 }
 
-SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &m_saved, nullptr); }
+SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_saved, nullptr); }
 
-bool RegisterTemporary(const std::string& path) {
-  bool expected = false;
-  if (!g_claimed.compare_exchange_strong(expected, true)) return false;
-  const bool fits = path.size() < sizeof g_temporary;
-  std::memcpy(g_temporary, path.c_str(), fits ? path.size() + 1 : 1);
-  if (!fits) g_temporary[0] = '\0';
-  g_published.store(true, std::memory_order_release);
-  return true;
+int MakeRegisteredTemporary(char* pattern, int& place) {
+  place = -1;
+  g_making.fetch_add(1);
+  if (g_ending.load()) {
+    // A handler on another thread is removing the registered files and ending the process.
+    g_making.fetch_sub(1);
+    for (;;) ::pause();
+  }
+  const int fd = ::mkstemp(pattern);
+  const int error = errno;
+  if (fd >= 0) place = Claim(pattern);
+  g_making.fetch_sub(1);
+  errno = error;
+  return fd;
 }
 
-// Called only by the thread that registered.
-void ReleaseTemporary() {
-  g_published.store(false, std::memory_order_release);
-  g_claimed.store(false);
+void ReleaseTemporary(int place) {
+  if (place < 0 || place >= kTemporaryPlaces) return;
+  g_places[place].published.store(false, std::memory_order_release);
+  g_places[place].claimed.store(false);
 }
 
-const char* RegisteredTemporary() {
-  return g_published.load(std::memory_order_acquire) ? g_temporary : nullptr;
+int RemoveRegisteredTemporaries() {
+  g_ending.store(true);
+  // The threads making a file hold the signals, so this is none of them; they register at once.
+  while (g_making.load() > 0) {
+  }
+  int count = 0;
+  for (Place& place : g_places) {
+    if (!place.published.load(std::memory_order_acquire)) continue;
+    ++count;
+    if (place.path[0]) ::unlink(place.path);
+  }
+  return count;
 }
 
 bool Interrupted() { return false; }

@@ -1,10 +1,14 @@
-// The interrupt hook of ReplaceFile: the one temporary file being written, registered so that
-// a host's interrupt handling (the command's signal handlers) can remove it when the process is
+// The interrupt hook of ReplaceFile: the temporary files being written, registered so that a
+// host's interrupt handling (the command's signal handlers) can remove them when the process is
 // ended mid-write. A library user that installs no handler loses nothing: a failed or abandoned
 // write is removed by ReplaceFile itself.
 //
-// POSIX: SignalsHeld blocks kInterruptSignals while the registration changes, and the handler
-// reads RegisteredTemporary, which is async-signal-safe. Windows: the console control handler
+// POSIX: a fixed table of places, claimed and published through lock-free atomics, so that
+// several threads (an archive edit's, the Python package's saves) each register theirs, and many
+// at once (an edit's batch of files waiting for one sync). SignalsHeld blocks kInterruptSignals
+// on the thread whose registration changes, and the handler calls RemoveRegisteredTemporaries,
+// which is async-signal-safe and waits for a file being made on another thread to be registered
+// first, so that none is left behind. Windows: the console control handler
 // runs on a thread of its own; SignalsHeld is a lock, and MarkInterrupted asks the writer to drop
 // its temporary file once it returns.
 #pragma once
@@ -37,16 +41,26 @@ class SignalsHeld {
 #endif
 };
 
+#ifndef _WIN32
+// How many temporary files can be registered at once, over all threads.
+constexpr int kTemporaryPlaces = 1024;
+
+// Makes a temporary file from a mkstemp pattern (completed in place) and registers it, as one
+// step for a handler: the descriptor, or -1 with errno set. place is the registration, or -1
+// when every place was taken (the file is made all the same, unregistered). Under SignalsHeld.
+int MakeRegisteredTemporary(char* pattern, int& place);
+// Under SignalsHeld, once the file is renamed or removed.
+void ReleaseTemporary(int place);
+// For a signal handler that ends the process at once: removes every registered temporary file
+// and says how many there were. Once called, a thread that goes to make another waits for the
+// end. A path too long to keep whole is never removed: a cut path could name another file.
+int RemoveRegisteredTemporaries();
+#else
 // The temporary file an interrupt removes, one at a time: false when another holds the place.
 // Both only under SignalsHeld, and ReleaseTemporary only on the thread that registered.
 bool RegisterTemporary(const std::string& path);
 void ReleaseTemporary();
 
-#ifndef _WIN32
-// For a signal handler: the registered path, or null when no file is being written. An empty
-// path (one too long to keep whole) is never removed: a cut path could name another file.
-const char* RegisteredTemporary();
-#else
 // For the console control handler: marks the write interrupted by the event when a temporary
 // file is registered, and says whether one was.
 bool MarkInterrupted(unsigned long event);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "export/ReplaceFile.h"
+#include "export/TemporaryFile.h"
 #include "platform/CException.h"
 #include "tools/Interrupt.h"
 #include "util/StringUtils.h"
@@ -22,36 +24,29 @@ namespace lasload_tool {
 
 namespace {
 
+// The files a thread writes before one sync makes them durable and they are renamed: a sync
+// costs about the same for one file or a hundred, and a batch's files wait as temporaries.
+constexpr std::size_t kEditBatchFiles = 128;
+
 // Where a file's edited text goes.
 enum class Destination { InPlace, File, Stdout, Diff };
 
 struct Plan {
   std::vector<EditJob> jobs;
   Destination destination = Destination::Stdout;
-  std::string out;  // with File
+  std::string out;        // with File
+  std::size_t batch = 1;  // with batched: the files each thread writes before one sync
   lasload::LoadOptions load;
-  // The files replaced are renamed into place without an fsync each, and made durable by one
-  // sync of their file systems before the run ends (RunJobs).
-  bool deferSync = false;
+  // The files replaced are written without an fsync each and left for an EditBatch to sync and
+  // rename into place.
+  bool batched = false;
 };
 
-// What editing one file gave: its exit status, and what to say on each stream, said in the
-// files' order.
-struct Result {
-  ExitCode code = ExitCode::Ok;
-  std::string out, err;
-  bool replaced = false;  // with Plan::deferSync: renamed into place, not yet synced
-};
+using Result = EditResult;
 
 ExitCode Misuse(const std::string& what) {
   std::fprintf(stderr, "lasload: edit: %s\nRun with --help for more information.\n", what.c_str());
   return ExitCode::Usage;
-}
-
-std::string Reason(const CFileException& e) {
-  char message[512];
-  CFileException(e.m_cause, e.m_lOsError).GetErrorMessage(message, sizeof message);
-  return message;
 }
 
 bool ReadBytes(const std::string& path, std::string& bytes, std::string& why) {
@@ -87,10 +82,10 @@ std::unique_ptr<lasload::ReplaceFile> TemporaryFor(const Plan& plan, const std::
       ((ec ? std::filesystem::path(".") : dir) / "lasload-edit").string());
 }
 
-// The edited text into the temporary file: through its stream, which Commit syncs; with
-// deferSync through a descriptor of its own, closed at once, so that Commit only renames.
-void WriteText(lasload::ReplaceFile& temporary, const std::string& text, bool deferSync) {
-  if (deferSync) {
+// The edited text into the temporary file: through its stream, which Commit syncs; batched
+// through a descriptor of its own, closed at once, so that Commit only renames.
+void WriteText(lasload::ReplaceFile& temporary, const std::string& text, bool batched) {
+  if (batched) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(
         std::fopen(temporary.TempPath().c_str(), "wb"), &std::fclose);
     errno = 0;
@@ -159,7 +154,7 @@ Result EditFile(const EditJob& job, const Plan& plan) {
   const auto fail = [&](ExitCode code, const std::string& why) {
     result.code = code;
     result.err += "lasload: edit: " + job.path + ": " + why + "; nothing written\n";
-    return result;
+    return std::move(result);
   };
   std::string bytes, why;
   if (!ReadBytes(job.path, bytes, why)) return fail(ExitCode::File, why);
@@ -181,7 +176,7 @@ Result EditFile(const EditJob& job, const Plan& plan) {
       std::unique_ptr<lasload::ReplaceFile> temporary;
       if (toFile || !alike) {
         temporary = TemporaryFor(plan, job.path);
-        WriteText(*temporary, edited, plan.deferSync && toFile);
+        WriteText(*temporary, edited, plan.batched && toFile);
       }
       if (!alike) why = CheckLoad(temporary->TempPath(), job.path, plan.load);
       if (!why.empty()) return fail(ExitCode::Usage, why);
@@ -189,14 +184,15 @@ Result EditFile(const EditJob& job, const Plan& plan) {
         result.out = text.UnifiedDiff(job.path, job.path);
       } else if (toStdout) {
         result.out = edited;
+      } else if (plan.batched) {
+        result.pending = std::move(temporary);
       } else {
         temporary->Commit();
-        result.replaced = plan.deferSync;
       }
     } catch (const CFileException& e) {
       return fail(ExitCode::File,
                   "cannot write " + (plan.destination == Destination::File ? plan.out : job.path) +
-                      ": " + Reason(e));
+                      ": " + ReasonOf(e));
     }
   }
   const std::string summary = Summary(job.path, items, text.ChangedLineCount());
@@ -214,16 +210,21 @@ ExitCode Worse(ExitCode a, ExitCode b) {
   return rank(b) > rank(a) ? b : a;
 }
 
-// One sync of each file system the replaced files are on, so that every one is on disk when the
-// run ends; a failure is said for each folder it leaves unsynced.
-ExitCode SyncReplaced(const std::set<std::string>& folders) {
-  const std::vector<std::string> paths(folders.begin(), folders.end());
+// One sync of each file system the replaced files are on, so that their renames are on disk
+// when the run ends (their texts were before them); a failure is said for each folder it leaves
+// unsynced. replacedIn maps each folder to a file in it.
+ExitCode SyncReplaced(const std::map<std::string, std::string>& replacedIn) {
+  std::vector<std::string> folders, files;
+  for (const auto& [folder, file] : replacedIn) {
+    folders.push_back(folder);
+    files.push_back(file);
+  }
   std::vector<int> errors;
-  if (!SyncFileSystems(paths, errors)) return ExitCode::Ok;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
+  if (!SyncFileSystems(files, errors)) return ExitCode::Ok;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
     if (errors[i])
       std::fprintf(stderr, "lasload: edit: cannot sync the files edited in %s to disk: %s\n",
-                   paths[i].c_str(), std::strerror(errors[i]));
+                   folders[i].c_str(), std::strerror(errors[i]));
   }
   return ExitCode::File;
 }
@@ -237,7 +238,7 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
   std::mutex mutex;
   std::size_t said = 0;
   ExitCode status = ExitCode::Ok;
-  std::set<std::string> replacedIn;  // the folders of the files replaced, with deferSync
+  std::map<std::string, std::string> replacedIn;  // the folders a batch replaced files in
   std::atomic<std::size_t> next{0};
   const auto say = [&](std::size_t i, Result result) {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -249,13 +250,15 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
       std::fwrite(r.err.data(), 1, r.err.size(), stderr);
       status = Worse(status, r.code);
       if (r.replaced) {
-        const std::string folder = std::filesystem::path(plan.jobs[said].path).parent_path();
-        replacedIn.insert(folder.empty() ? "." : folder);
+        const std::string folder =
+            std::filesystem::path(plan.jobs[said].path).parent_path().string();
+        replacedIn.emplace(folder.empty() ? "." : folder, plan.jobs[said].path);
       }
       r = Result();
     }
   };
   const auto work = [&] {
+    EditBatch batch(plan.batch, say);
     for (std::size_t i; (i = next++) < count;) {
       Result result;
       try {
@@ -265,8 +268,9 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
         result.err = "lasload: edit: " + plan.jobs[i].path + ": unexpected failure: " + e.what() +
                      "; nothing written\n";
       }
-      say(i, std::move(result));
+      batch.Add(i, plan.jobs[i].path, std::move(result));
     }
+    batch.Flush();
   };
   std::vector<std::thread> threads;
   try {
@@ -339,16 +343,26 @@ bool MakePlan(const EditArgs& args, Plan& plan) {
 
 }  // namespace
 
+std::string ReasonOf(const CFileException& e) {
+  char message[512];
+  CFileException(e.m_cause, e.m_lOsError).GetErrorMessage(message, sizeof message);
+  return message;
+}
+
 ExitCode RunEdit(const CommonOptions& common, const EditArgs& args) {
   Plan plan;
   if (!MakePlan(args, plan)) return ExitCode::Usage;
   plan.load = LoadOptionsOf(common);
-  // An archive's files are synced together at the end rather than one fsync each.
-  plan.deferSync =
+  // An archive's files are synced a batch at a time rather than one fsync each.
+  plan.batched =
       plan.destination == Destination::InPlace && plan.jobs.size() > 1 && CanSyncFileSystems();
   const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   const int jobs = std::min<std::size_t>(args.jobs > 0 ? std::min(args.jobs, cores) : cores,
                                          std::max<std::size_t>(plan.jobs.size(), 1));
+#ifndef _WIN32
+  // Every thread's batch registered at once, with room for the scratch files of a load check.
+  plan.batch = std::clamp<std::size_t>(lasload::kTemporaryPlaces / jobs - 2, 1, kEditBatchFiles);
+#endif
   SetInterruptedOutput(plan.jobs.size() == 1 ? (plan.out.empty() ? plan.jobs[0].path : plan.out)
                                              : "the file being edited",
                        false);

@@ -5,15 +5,22 @@
 // and the edited text loads as the file did (same status, samples and curves), through a
 // temporary file renamed into place; otherwise nothing is written for it. An edit of ~W items
 // the LAS reader keeps as text only is known to load alike without loading: its text is parsed
-// once from memory instead. An archive run on Linux renames each file into place without an fsync
-// of its own and syncs each file system it wrote once before it ends.
+// once from memory instead. An archive run on Linux writes its files in batches: one sync of a
+// batch's file systems makes its new texts durable before any of them is renamed into place, and
+// the folders are synced before the run ends, so that each file is its old text or its new one
+// whatever happens.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "export/ReplaceFile.h"
 #include "lastext/LasText.h"
+#include "platform/CException.h"
 #include "tools/CommandLoad.h"
 #include "tools/ExitCode.h"
 
@@ -84,6 +91,41 @@ bool CanSyncFileSystems();
 // Syncs once each file system that holds one of the paths' folders; errors[i] is the error of
 // path i's (0: synced), and the first of them is returned.
 int SyncFileSystems(const std::vector<std::string>& paths, std::vector<int>& errors);
+
+// What editing one file gave: its exit status, and what to say on each stream, said in the
+// files' order.
+struct EditResult {
+  ExitCode code = ExitCode::Ok;
+  std::string out, err;
+  // Written in place, waiting for its batch's sync before it is renamed.
+  std::unique_ptr<lasload::ReplaceFile> pending;
+  bool replaced = false;  // renamed by a batch: its folder is synced before the run ends
+};
+
+// One thread's files written in place and not yet renamed. Once `size` wait (or one the
+// interrupt handling could not register), one sync of their file systems makes their new texts
+// durable, and only then is each renamed over its file; a file whose sync fails is left as it
+// was. Each result goes to `say` with its index once it is final.
+class EditBatch {
+ public:
+  using Say = std::function<void(std::size_t, EditResult)>;
+  EditBatch(std::size_t size, Say say) : m_size(size), m_say(std::move(say)) {}
+  void Add(std::size_t index, const std::string& path, EditResult result);
+  void Flush();
+
+ private:
+  struct Waiting {
+    std::size_t index;
+    std::string path;
+    EditResult result;
+  };
+  std::size_t m_size;
+  Say m_say;
+  std::vector<Waiting> m_waiting;
+};
+
+// The operating system's reason for a file error.
+std::string ReasonOf(const CFileException& e);
 
 // The subcommand's own options on its app; the operations are collected in their order once the
 // app is parsed.

@@ -40,14 +40,13 @@ const char* SignalName(int sig) {
 }
 
 extern "C" void OnSignal(int sig) {
-  const char* temporary = lasload::RegisteredTemporary();
-  if (!temporary) {
+  // Every file being written, on any thread (an archive edit has a batch of them waiting).
+  if (lasload::RemoveRegisteredTemporaries() == 0) {
     // Nothing to clean up: the signal's own action, once this returns and it is let through.
     std::signal(sig, SIG_DFL);
     std::raise(sig);
     return;
   }
-  if (temporary[0]) ::unlink(temporary);
   if (sig != SIGPIPE || !g_quietPipe) {
     Say(g_notice);
     Say(SignalName(sig));

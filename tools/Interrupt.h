@@ -1,9 +1,9 @@
-// What a signal that ends the command leaves behind: nothing. While a temporary file is being
-// written (ReplaceFile registers it: export/TemporaryFile.h), SIGINT, SIGTERM, SIGHUP and SIGPIPE
-// remove it, say that the output was not written, and exit with 128 + the signal's number; at any
-// other time they act as they would without a handler (but SIGPIPE is never left ignored). SIGXFSZ
-// is ignored, so that a write past the file-size limit fails with EFBIG and takes the ordinary
-// error path.
+// What a signal that ends the command leaves behind: nothing. While temporary files are being
+// written, on any thread (ReplaceFile registers each: export/TemporaryFile.h), SIGINT, SIGTERM,
+// SIGHUP and SIGPIPE remove them all, say that the output was not written, and exit with 128 + the
+// signal's number; at any other time they act as they would without a handler (but SIGPIPE is never
+// left ignored). SIGXFSZ is ignored, so that a write past the file-size limit fails with EFBIG and
+// takes the ordinary error path.
 //
 // On Windows the console control handler (Ctrl-C, Ctrl-Break) runs on a thread of its own and
 // cannot remove a file the writer holds open: it marks the write interrupted, and WriteOutput,

@@ -2,14 +2,18 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "export/ReplaceFile.h"
+#include "export/TemporaryFile.h"
 #include "platform/CException.h"
 #include "tests/support/TempFile.h"
 
@@ -107,4 +111,39 @@ TEST(ReplaceFile, WritesOnManyThreadsAtOnce) {
   EXPECT_EQ(EntriesIn(dir.path), 4);
   for (int t = 0; t < 4; ++t)
     EXPECT_EQ(Slurp(dir.path + "/out" + std::to_string(t) + ".las"), "19");
+}
+
+// What a signal handler finds: every temporary file alive on every thread, however many, and
+// the places of those gone free again. In a child process, since the removal is for one that ends.
+TEST(ReplaceFile, EveryThreadsTemporaryFilesAreRegisteredForTheHandler) {
+  TempDir dir;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    constexpr int kThreads = 4, kHeld = 150;
+    std::vector<std::unique_ptr<ReplaceFile>> held[kThreads];
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+      writers.emplace_back([&, t] {
+        // More files made and dropped than there are places, then some kept.
+        for (int i = 0; i < kTemporaryPlaces; ++i) ReplaceFile dropped(dir.path + "/dropped");
+        for (int i = 0; i < kHeld; ++i) {
+          held[t].push_back(
+              std::make_unique<ReplaceFile>(dir.path + "/f" + std::to_string(t * kHeld + i)));
+        }
+      });
+    }
+    for (std::thread& w : writers) w.join();
+    int registered = 0;
+    for (const auto& files : held)
+      for (const auto& f : files) registered += f->Registered();
+    const int before = EntriesIn(dir.path);
+    const int removed = RemoveRegisteredTemporaries();
+    _exit(registered == kThreads * kHeld && before == kThreads * kHeld &&
+                  removed == kThreads * kHeld && EntriesIn(dir.path) == 0
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

@@ -300,6 +300,39 @@ TEST_F(EditFolder, FromCsvEditsEachFileItsOwnWay) {
   EXPECT_EQ(Read(c), Las());
 }
 
+// An archive on several threads, in several batches each (a refused file among them, a ~C edit
+// that takes the load check): every file comes out edited, the summaries in the map's order,
+// and no temporary file stays.
+TEST_F(EditFolder, FromCsvOnSeveralThreadsInBatches) {
+  const int files = 700;
+  std::string map = "path,operation\n", expected;
+  std::vector<std::string> paths;
+  for (int i = 0; i < files; ++i) {
+    paths.push_back(Write("w/" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".las", Las()));
+    map += paths.back() + (i == 300 ? ",--set W.NOPE=1\n"
+                           : i % 5  ? ",--set W.UWI=" + std::to_string(i) + "\n"
+                                    : ",--set C.GR.unit=GAPI\n");
+    if (i != 300) expected += paths.back() + ": 1 item changed, 1 line changed\n";
+  }
+  const Outcome r =
+      Lasload({"edit", "--from-csv", Write("map.csv", map), "--in-place", "--jobs", "3"});
+  EXPECT_EQ(r.exit, 2) << r.err;
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err,
+            "lasload: edit: " + paths[300] + ": --set W.NOPE=1: no such item; nothing written\n");
+  EXPECT_EQ(Entries(), static_cast<std::size_t>(files) + 1);
+  for (int i = 0; i < files; ++i) {
+    const std::vector<std::string> lines = Lines(Read(paths[i]));
+    ASSERT_EQ(lines.size(), Lines(Las()).size());
+    const bool uwi = i != 300 && i % 5 != 0;
+    EXPECT_EQ(lines[10].find(" " + std::to_string(i) + " : UNIQUE WELL ID") != std::string::npos,
+              uwi)
+        << lines[10];
+    EXPECT_EQ(lines[10] == Lines(Las())[10], !uwi) << lines[10];
+    EXPECT_EQ(lines[13].find("GR  .GAPI") == 0, i % 5 == 0 && i != 300) << lines[13];
+  }
+}
+
 TEST_F(EditFolder, UsageErrorsWriteNothing) {
   const std::string a = Write("a.las", Las()), b = Write("b.las", Las());
   const std::string noHeader = Write("m1.csv", a + ",--set W.UWI=1\n");

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/tools/RunLasload.h"
@@ -115,12 +116,16 @@ class Interrupt : public ::testing::Test {
 
   // Waits until a file whose name starts with prefix shows in the run's folder; false when the
   // command ended first, or had made none in a minute.
-  bool AwaitFile(pid_t pid, const std::string& prefix) const {
+  bool AwaitFile(pid_t pid, const std::string& prefix) const { return AwaitFiles(pid, prefix, 1); }
+
+  // Waits until `count` files whose names start with prefix show in the run's folder at once.
+  bool AwaitFiles(pid_t pid, const std::string& prefix, int count) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-      for (const fs::directory_entry& e : fs::directory_iterator(m_run)) {
-        if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
-      }
+      int seen = 0;
+      for (const fs::directory_entry& e : fs::directory_iterator(m_run))
+        seen += e.path().filename().string().rfind(prefix, 0) == 0;
+      if (seen >= count) return true;
       int status;
       if (::waitpid(pid, &status, WNOHANG) != 0) return false;
       std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -228,5 +233,49 @@ TEST_F(Interrupt, AClosedPipeEndsTheCommandQuietly) {
     EXPECT_TRUE(exit == 128 + SIGPIPE || exit == 0) << exit;
     EXPECT_EQ(Err(), "");
     EXPECT_EQ(Others({}), std::vector<std::string>{});
+  }
+}
+
+// An archive edit in place holds a batch of new texts as temporary files until one sync makes
+// them durable: a signal then removes them all, on every thread, and each file is its old text
+// or its new one.
+TEST_F(Interrupt, ASignalDuringAnArchiveEditRemovesEveryPendingTemporaryFile) {
+  const std::string before =
+      "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nNULL. -999.25 :\nUWI . 1 : ID\n"
+      "~C\nDEPT.M :\n~A\n1\n2\n";
+  std::string after = before;
+  after.replace(after.find("UWI . 1 "), 8, "UWI . 2 ");
+  const int files = 3000;
+  for (const auto& [jobs, signal] : {std::pair{"1", SIGINT}, std::pair{"3", SIGTERM}}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    std::string map = "path,operation\n";
+    for (int i = 0; i < files; ++i) {
+      const std::string name = In("w" + std::to_string(i) + ".las");
+      WriteAll(name, before);
+      map += name + ",--set W.UWI=2\n";
+    }
+    WriteAll(In("map.csv"), map);
+    const pid_t pid = Start({"edit", "--from-csv", In("map.csv"), "--in-place", "--jobs", jobs});
+    // Several temporary files at once: a batch being written.
+    ASSERT_TRUE(AwaitFiles(pid, ".w", 2)) << Err();
+    ::kill(pid, signal);
+    EXPECT_EQ(Wait(pid), 128 + signal) << Err();
+    // Between two batches nothing is pending, and the signal ends the command as it would.
+    const std::string err = Err();
+    if (!err.empty()) {
+      EXPECT_EQ(err, std::string("lasload: the file being edited not written: interrupted by ") +
+                         (signal == SIGINT ? "SIGINT\n" : "SIGTERM\n"));
+    }
+    int edited = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(m_run)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_NE(name[0], '.') << name;
+      if (name[0] != 'w') continue;
+      const std::string text = ReadAll(e.path());
+      EXPECT_TRUE(text == before || text == after) << name;
+      edited += text == after;
+      fs::remove(e.path());
+    }
+    EXPECT_LT(edited, files);
   }
 }
