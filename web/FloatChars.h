@@ -165,7 +165,14 @@ to_chars_result Shortest(char* first, char* last, T value, bool scientificOnly) 
     std::string digits;
     int exponent = 0;
     ShortestDigits(std::fabs(value), digits, exponent);
-    const std::string sci = Scientific(digits, exponent);
+    // The scientific form's length, "d.ddde+XX", without writing it unless it is the one.
+    const int power = std::abs(exponent);
+    const std::size_t sciSize =
+        digits.size() + (digits.size() > 1 ? 1 : 0) + 2 + (power < 100 ? 2 : 3);
+    if (scientificOnly) {
+      text += Scientific(digits, exponent);
+      return Copy(first, last, text.data(), text.size());
+    }
     // A fixed form with zeros past the shortest digits gives the value's exact integer digits,
     // as the standard conversion does: as long, and the value itself.
     std::string fixed = Fixed(digits, exponent);
@@ -177,7 +184,7 @@ to_chars_result Shortest(char* first, char* last, T value, bool scientificOnly) 
       fixed = whole;
     }
     // The shorter form, the fixed one on a tie.
-    text += scientificOnly || sci.size() < fixed.size() ? sci : fixed;
+    text += sciSize < fixed.size() ? Scientific(digits, exponent) : fixed;
   }
   return Copy(first, last, text.data(), text.size());
 }
