@@ -330,7 +330,6 @@ void Las3Checker::CheckSectionOrder() {
       Add(s.line, CheckSeverity::Error, "section-order",
           "~" + s.title + " after the log data at line " + std::to_string(firstLog) +
               ": log data sections are the last");
-      firstLog = -1;  // said once
     }
     if (s.kind != Kind::Parameter) continue;
     for (const Section& d : m_sections) {

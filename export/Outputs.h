@@ -39,6 +39,21 @@ struct CurveStats {
 // only samples that got a value, and an accepted line of non-numbers gives none); else those the
 // reader stored.
 int SamplesRead(const lasload::LoadOutcome& outcome);
+// Whether the load has samples to write (convert, plot, csv): all of a load's, also one that raised
+// errors (what it read, however little, is what the file gives), or those a stopped load read (a
+// stop before the first leaves the header's nulls alone, which are no data).
+inline bool HasSamples(const lasload::LoadOutcome& outcome) {
+  switch (outcome.status) {
+    case lasload::LoadStatus::Loaded:
+    case lasload::LoadStatus::LoadedWithErrors:
+      return true;
+    case lasload::LoadStatus::Stopped:
+    case lasload::LoadStatus::Incomplete:
+      return outcome.reader.samplesStored > 0;
+    default:
+      return false;
+  }
+}
 // The figures of every curve, in the well's order; those of numbers on up to threads threads
 // (reader/CurveFigures.h).
 std::vector<CurveStats> ComputeCurveStats(const HuxDekWell& well, int threads = 1);

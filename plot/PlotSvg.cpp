@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "export/TextOut.h"
 #include "plot/PlotLayout.h"
@@ -11,10 +13,73 @@
 
 namespace lasload {
 
+namespace {
+
+// The decimal digits of n, zeros before them up to width.
+void AppendDigits(std::string& text, std::uint64_t n, std::size_t width = 1) {
+  char digits[20];
+  std::size_t count = 0;
+  for (; n != 0 || count < width; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  while (count > 0) text += digits[--count];
+}
+
+// The decimal digits of a whole number of at least 2^53 (every such double is one): its
+// significand times a power of two, in limbs of nine digits, least significant first.
+std::string WholeDigits(double whole) {
+  int exponent = 0;
+  const double significand = std::frexp(whole, &exponent);
+  std::uint64_t bits = static_cast<std::uint64_t>(std::ldexp(significand, 53));
+  std::vector<std::uint32_t> limbs;
+  for (; bits != 0; bits /= 1000000000)
+    limbs.push_back(static_cast<std::uint32_t>(bits % 1000000000));
+  // A limb times 2^29 plus a carry stays within 64 bits.
+  for (int shift = exponent - 53; shift > 0; shift -= 29) {
+    const int step = std::min(shift, 29);
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs) {
+      const std::uint64_t product = (static_cast<std::uint64_t>(limb) << step) + carry;
+      limb = static_cast<std::uint32_t>(product % 1000000000);
+      carry = product / 1000000000;
+    }
+    for (; carry != 0; carry /= 1000000000)
+      limbs.push_back(static_cast<std::uint32_t>(carry % 1000000000));
+  }
+  std::string text;
+  AppendDigits(text, limbs.back());
+  for (std::size_t i = limbs.size() - 1; i-- > 0;) AppendDigits(text, limbs[i], 9);
+  return text;
+}
+
+}  // namespace
+
+// As "%.1f" writes it, to the byte, without printf (slow where long double is emulated, as in
+// the browser build): the exact binary value rounded to one decimal, a tie to the even digit.
 std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", v);
-  return buffer;
+  std::string text = std::signbit(v) ? "-" : "";
+  const double a = std::fabs(v);
+  if (std::isnan(a)) return text + "nan";
+  if (std::isinf(a)) return text + "inf";
+  if (a >= 0x1p53) return text + WholeDigits(a) + ".0";
+  std::uint64_t whole = static_cast<std::uint64_t>(a);
+  const double fraction = a - static_cast<double>(whole);  // exact
+  std::uint64_t tenth = 0;
+  // Below 2^-7 the fraction is far from a twentieth; above it, its last bit is 2^-59 or more, so
+  // that it is a whole number of 2^-60ths, and ten times that fits 64 bits.
+  if (fraction >= 0x1p-7) {
+    const std::uint64_t tenths = static_cast<std::uint64_t>(fraction * 0x1p60) * 10;
+    const std::uint64_t rest = tenths & ((std::uint64_t{1} << 60) - 1);
+    const std::uint64_t half = std::uint64_t{1} << 59;
+    tenth = tenths >> 60;
+    if (rest > half || (rest == half && (tenth & 1) != 0)) ++tenth;
+    if (tenth == 10) {
+      ++whole;
+      tenth = 0;
+    }
+  }
+  AppendDigits(text, whole);
+  text += '.';
+  text += static_cast<char>('0' + tenth);
+  return text;
 }
 
 double DepthY(const PlotLayout& layout, double d) {

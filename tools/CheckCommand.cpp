@@ -10,6 +10,7 @@
 #include "check/ConformWriter.h"
 #include "check/LasCheck.h"
 #include "check/MinimalRepair.h"
+#include "export/CheckReportJson.h"
 #include "export/JsonWriter.h"
 #include "export/TextOut.h"
 #include "platform/CException.h"
@@ -36,38 +37,6 @@ void WriteFindings(std::FILE* out, const std::string& name, const lasload::Check
     std::fprintf(out, "%s%s:%s: %s: %s: %s\n", prefix, name.c_str(), std::to_string(f.line).c_str(),
                  SeverityName(f.severity), f.rule.c_str(), f.message.c_str());
   }
-}
-
-void WriteReportJson(std::FILE* out, const std::string& name, const lasload::CheckReport& report) {
-  JsonWriter json(out);
-  json.BeginObject();
-  json.Key("file");
-  json.Text(name.c_str());
-  json.Key("conforms");
-  json.Bool(report.Conforms());
-  json.Key("version");
-  json.String(report.version);
-  json.Key("errors");
-  json.Int(report.errors);
-  json.Key("warnings");
-  json.Int(report.warnings);
-  json.Key("findings");
-  json.BeginArray();
-  for (const lasload::CheckFinding& f : report.findings) {
-    json.BeginObject();
-    json.Key("line");
-    json.Int(f.line);
-    json.Key("severity");
-    json.String(SeverityName(f.severity));
-    json.Key("rule");
-    json.String(f.rule);
-    json.Key("message");
-    json.Text(f.message.c_str());
-    json.EndObject();
-  }
-  json.EndArray();
-  json.EndObject();
-  json.Finish();
 }
 
 // The file must be one the check can read whole: a directory or a pipe is none.
@@ -106,7 +75,8 @@ ExitCode RunCheck(const std::vector<std::string>& paths, bool asJson,
       }
       anyError = anyError || !report.Conforms();
       if (asJson) {
-        WriteReportJson(out.Stream(), path, report);
+        JsonWriter json(out.Stream());
+        lasload::WriteCheckReportJson(json, path, report);
         continue;
       }
       WriteFindings(out.Stream(), path, report, "");

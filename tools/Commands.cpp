@@ -53,22 +53,6 @@ bool EndsWithLas(const std::string& path) {
   return AsciiLower(path.substr(path.size() - 4)) == ".las";
 }
 
-// Whether convert and plot have samples to write: all of a load's, also one that raised errors
-// (what it read, however little, is what the file gives), or those a stopped load read (a stop
-// before the first leaves the header's nulls alone, which are no data).
-bool HasSamples(const lasload::LoadOutcome& outcome) {
-  switch (outcome.status) {
-    case lasload::LoadStatus::Loaded:
-    case lasload::LoadStatus::LoadedWithErrors:
-      return true;
-    case lasload::LoadStatus::Stopped:
-    case lasload::LoadStatus::Incomplete:
-      return outcome.reader.samplesStored > 0;
-    default:
-      return false;
-  }
-}
-
 // A depth of the data as the file gives it: the depths are floats, so the shortest text of the
 // float ("102.1568"), not every digit of its double ("102.15679931640625").
 std::string DepthText(double depth) { return FloatText(static_cast<float>(depth)); }

@@ -73,18 +73,28 @@ bool FastShortestDigits(T value, std::string& digits, int& exponent) {
     if (p > 22 || p < -22) return false;
     const double s = p >= 0 ? d * ExactPow10(p) : d / ExactPow10(-p);
     const double whole = std::floor(s);
-    if (std::fabs(s - whole - 0.5) <= s * 0x1p-50) return false;
-    double units = s - whole < 0.5 ? whole : whole + 1;
-    if (units < ExactPow10(n - 1) || units > ExactPow10(n)) return false;
-    const double back = p >= 0 ? units / ExactPow10(p) : units * ExactPow10(-p);
-    bool readsBack;
-    if constexpr (sizeof(T) == sizeof(float)) {
-      if (FloatHalfway(back)) return false;
-      readsBack = static_cast<float>(back) == value;
-    } else {
-      readsBack = back == d;
+    // Whether units times 10^-p reads back to the value: 1 yes, 0 no, -1 cannot tell.
+    const auto readsBack = [&](double units) {
+      if (units < ExactPow10(n - 1) || units > ExactPow10(n)) return -1;
+      const double back = p >= 0 ? units / ExactPow10(p) : units * ExactPow10(-p);
+      if constexpr (sizeof(T) == sizeof(float)) {
+        if (FloatHalfway(back)) return -1;
+        return static_cast<float>(back) == value ? 1 : 0;
+      } else {
+        return back == d ? 1 : 0;
+      }
+    };
+    // Near a tie (a value of one more digit ending in 5, as the index of a log often is) either
+    // neighbour may be the nearest: when neither reads back, no decimal of n digits does;
+    // otherwise the C library settles the tie.
+    if (std::fabs(s - whole - 0.5) <= s * 0x1p-50) {
+      if (readsBack(whole) != 0 || readsBack(whole + 1) != 0) return false;
+      continue;
     }
-    if (!readsBack) continue;
+    double units = s - whole < 0.5 ? whole : whole + 1;
+    const int back = readsBack(units);
+    if (back < 0) return false;
+    if (back == 0) continue;
     exponent = k;
     if (units == ExactPow10(n)) {  // 9.99... rounded up to 10
       units = ExactPow10(n - 1);
@@ -128,9 +138,11 @@ void ShortestDigits(T value, std::string& digits, int& exponent) {
 inline std::string Scientific(const std::string& digits, int exponent) {
   std::string s(1, digits[0]);
   if (digits.size() > 1) s += '.' + digits.substr(1);
-  char e[8];
-  std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return s + e;
+  // "e", the sign, and at least two digits, as printf's %e writes the power.
+  const int power = std::abs(exponent);
+  s += exponent < 0 ? "e-" : "e+";
+  if (power < 10) s += '0';
+  return s + std::to_string(power);
 }
 
 inline std::string Fixed(const std::string& digits, int exponent) {
@@ -153,17 +165,26 @@ to_chars_result Shortest(char* first, char* last, T value, bool scientificOnly) 
     std::string digits;
     int exponent = 0;
     ShortestDigits(std::fabs(value), digits, exponent);
-    const std::string sci = Scientific(digits, exponent);
+    // The scientific form's length, "d.ddde+XX", without writing it unless it is the one.
+    const int power = std::abs(exponent);
+    const std::size_t sciSize =
+        digits.size() + (digits.size() > 1 ? 1 : 0) + 2 + (power < 100 ? 2 : 3);
+    if (scientificOnly) {
+      text += Scientific(digits, exponent);
+      return Copy(first, last, text.data(), text.size());
+    }
     // A fixed form with zeros past the shortest digits gives the value's exact integer digits,
     // as the standard conversion does: as long, and the value itself.
     std::string fixed = Fixed(digits, exponent);
-    if (exponent >= static_cast<int>(digits.size())) {
+    if (exponent >= static_cast<int>(digits.size()) && std::fabs(value) < 0x1p53) {
+      fixed = std::to_string(static_cast<std::uint64_t>(std::fabs(value)));
+    } else if (exponent >= static_cast<int>(digits.size())) {
       char whole[320];
       std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
       fixed = whole;
     }
     // The shorter form, the fixed one on a tie.
-    text += scientificOnly || sci.size() < fixed.size() ? sci : fixed;
+    text += sciSize < fixed.size() ? Scientific(digits, exponent) : fixed;
   }
   return Copy(first, last, text.data(), text.size());
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "check/LasCheck.h"
+#include "export/CheckReportJson.h"
 #include "export/JsonWriter.h"
 #include "export/Outputs.h"
 #include "host/LoadFile.h"
@@ -42,19 +43,6 @@ std::string Captured(Write write) {
   std::string text(data, size);
   std::free(data);
   return text;
-}
-
-bool HasSamples(const lasload::LoadOutcome& outcome) {
-  switch (outcome.status) {
-    case lasload::LoadStatus::Loaded:
-    case lasload::LoadStatus::LoadedWithErrors:
-      return true;
-    case lasload::LoadStatus::Stopped:
-    case lasload::LoadStatus::Incomplete:
-      return outcome.reader.samplesStored > 0;
-    default:
-      return false;
-  }
 }
 
 // Loads the file under the profile ("design", "standard", "lenient"); returns the status's name,
@@ -126,34 +114,7 @@ std::string CheckJson() {
     return std::string();
   std::string text;
   lasload::JsonWriter json(text);
-  json.BeginObject();
-  json.Key("file");
-  json.Text(session.path.c_str());
-  json.Key("conforms");
-  json.Bool(report.Conforms());
-  json.Key("version");
-  json.String(report.version);
-  json.Key("errors");
-  json.Int(report.errors);
-  json.Key("warnings");
-  json.Int(report.warnings);
-  json.Key("findings");
-  json.BeginArray();
-  for (const lasload::CheckFinding& f : report.findings) {
-    json.BeginObject();
-    json.Key("line");
-    json.Int(f.line);
-    json.Key("severity");
-    json.String(f.severity == lasload::CheckSeverity::Error ? "error" : "warning");
-    json.Key("rule");
-    json.String(f.rule);
-    json.Key("message");
-    json.Text(f.message.c_str());
-    json.EndObject();
-  }
-  json.EndArray();
-  json.EndObject();
-  json.Finish();
+  lasload::WriteCheckReportJson(json, session.path, report);
   return text;
 }
 

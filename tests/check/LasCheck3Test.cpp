@@ -202,6 +202,20 @@ TEST(LasCheck3, EachRuleFoundAtItsLine) {
   }
 }
 
+// Each section after the log data is a finding of its own, naming the line the log data starts.
+TEST(LasCheck3, EverySectionAfterTheLogDataNamesItsLine) {
+  std::vector<std::string> lines = kLines;
+  lines.insert(lines.end(), {"~Notes_Parameter", "N. 1 : note", "~Notes_Definition", "N. : n {F}",
+                             "~Notes_Data | Notes_Definition", "1.5"});
+  std::string found;
+  for (const CheckFinding& f : Check(Join(lines)).findings)
+    if (f.rule == "section-order") found += std::to_string(f.line) + ": " + f.message + "\n";
+  EXPECT_EQ(found,
+            "40: ~NOTES_PARAMETER after the log data at line 36: log data sections are the last\n"
+            "42: ~NOTES_DEFINITION after the log data at line 36: log data sections are the last\n"
+            "44: ~NOTES_DATA after the log data at line 36: log data sections are the last\n");
+}
+
 TEST(LasCheck3, VersOrTheCallerChoosesTheRules) {
   // Rules named by the caller are those rules, whatever VERS says.
   EXPECT_EQ(Check(Join(kLines), CheckRules::Las20).version, "2.0");

@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
         static_cast<double>(static_cast<long>(bits % 200000000) - 100000000) / 1e4;
     CompareAll(static_cast<float>(decimal));
     CompareAll(decimal);
+    // Sixteenths and halves of every size, whose decimals of one digit fewer are ties (an index
+    // of 0.125 steps: 1000.125).
+    const double tie = std::ldexp(static_cast<double>(static_cast<long>(bits % 2000000) - 1000000),
+                                  static_cast<int>(bits >> 59) - 8);
+    CompareAll(static_cast<float>(tie));
+    CompareAll(tie);
   }
   for (const char* text : {"1e400", "-1e400", "1e-400", "0x1p3", "+1", " 1", "inf", "nan", "1.5e",
                            ".5", "-.5e3", "12abc", ""}) {
