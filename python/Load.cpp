@@ -3,7 +3,6 @@
 // storage.
 #include <pybind11/numpy.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -17,78 +16,21 @@
 #include "host/ExtraNulls.h"
 #include "platform/MessageBox.h"
 #include "python/Module.h"
-#include "reader/RunOnThreads.h"
+#include "reader/CurveFigures.h"
 #include "wellmodel/HuxDekWell.h"
-#include "wellmodel/NullValue.h"
 
 namespace lasload_python {
 
 namespace {
 
-// Below this many values a thread costs more than it saves.
-constexpr long long kValuesPerThread = 1 << 18;
-
-// The values from to to of one curve: the well's null and the reader's fill become NaN, and what
-// must be kept aside (the fill under another null, a NaN of the file's) is added to displaced.
-void NullsToNan(float* data, int from, int to, float null, std::vector<Displaced>& displaced) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  // Most values have nothing to keep aside: a count, then a select, both vectorised.
-  int others = 0;
-  for (int i = from; i < to; ++i) {
-    const float v = data[i];
-    others += (v != v) | (v == kDekNullValue && v != null);
-  }
-  if (others == 0) {
-    for (int i = from; i < to; ++i) {
-      const float v = data[i];
-      data[i] = v == null || v == kDekNullValue ? nan : v;
-    }
-    return;
-  }
-  for (int i = from; i < to; ++i) {
-    const float v = data[i];
-    if (v == null) {
-      data[i] = nan;
-    } else if (v == kDekNullValue) {
-      displaced.push_back({i, v});
-      data[i] = nan;
-    } else if (std::isnan(v)) {
-      displaced.push_back({i, v});
-    }
-  }
-}
-
-// Every value, on the load's threads: each part the same share of every curve, so that a thread
-// works on its own rows; the values kept aside are put together in the order of the samples.
+// On the load's threads, whose count the well does not depend on.
 void NullsToNan(Load& load) {
-  HuxDekWell& well = *load.outcome.well;
-  const float null = well.GetNull();
-  const std::size_t curves = static_cast<std::size_t>(well.GetNumCurves());
-  long long total = 0;
-  for (std::size_t c = 0; c < curves; ++c) {
-    const HuxDekCurve& curve = *well.GetCurveAt(static_cast<int>(c));
-    if (curve.GetDataPointer()) total += std::max(curve.GetNumSamples(), 0);
-  }
-  const long long useful = std::max<long long>(1, total / kValuesPerThread);
-  const int parts = static_cast<int>(
-      std::min<long long>(std::clamp(load.outcome.settings.threads, 1, 256), useful));
-  std::vector<std::vector<std::vector<Displaced>>> kept(
-      static_cast<std::size_t>(parts), std::vector<std::vector<Displaced>>(curves));
-  RunOnThreads(parts, [&](int part) {
-    for (std::size_t c = 0; c < curves; ++c) {
-      HuxDekCurve& curve = *well.GetCurveAt(static_cast<int>(c));
-      float* data = curve.GetDataPointer();
-      const long long n = data ? std::max(curve.GetNumSamples(), 0) : 0;
-      const int from = static_cast<int>(n * part / parts);
-      const int to = static_cast<int>(n * (part + 1) / parts);
-      NullsToNan(data, from, to, null, kept[static_cast<std::size_t>(part)][c]);
-    }
-  });
-  load.displaced.assign(curves, {});
-  for (std::size_t c = 0; c < curves; ++c) {
-    std::vector<Displaced>& displaced = load.displaced[c];
-    for (std::vector<std::vector<Displaced>>& part : kept)
-      displaced.insert(displaced.end(), part[c].begin(), part[c].end());
+  std::vector<std::vector<lasload::KeptValue>> kept =
+      lasload::NullsToNan(*load.outcome.well, load.outcome.settings.threads);
+  load.displaced.assign(kept.size(), {});
+  for (std::size_t c = 0; c < kept.size(); ++c) {
+    for (const lasload::KeptValue& value : kept[c])
+      load.displaced[c].push_back({value.index, value.value});
   }
   load.nulls_as_nan = true;
 }

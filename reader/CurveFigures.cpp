@@ -127,6 +127,36 @@ std::vector<ValueFigures> FiguresOf(const std::vector<Column>& columns, float we
   return figures;
 }
 
+// The values from to to of one curve made NaN where null; what must be kept aside is added to
+// kept.
+void NullsToNan(float* data, int from, int to, float null, std::vector<KeptValue>& kept) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Most values have nothing to keep aside: a count, then a select, both vectorised.
+  int others = 0;
+  for (int i = from; i < to; ++i) {
+    const float v = data[i];
+    others += (v != v) | (v == kDekNullValue && v != null);
+  }
+  if (others == 0) {
+    for (int i = from; i < to; ++i) {
+      const float v = data[i];
+      data[i] = v == null || v == kDekNullValue ? nan : v;
+    }
+    return;
+  }
+  for (int i = from; i < to; ++i) {
+    const float v = data[i];
+    if (v == null) {
+      data[i] = nan;
+    } else if (v == kDekNullValue) {
+      kept.push_back({i, v});
+      data[i] = nan;
+    } else if (std::isnan(v)) {
+      kept.push_back({i, v});
+    }
+  }
+}
+
 }  // namespace
 
 bool IsNullValue(float value, float wellNull) {
@@ -145,6 +175,36 @@ std::vector<ValueFigures> ComputeWellFigures(const HuxDekWell& well, int threads
     columns.push_back(Column{curve.GetDataPointer(), curve.GetNumSamples()});
   }
   return FiguresOf(columns, well.GetNull(), threads);
+}
+
+std::vector<std::vector<KeptValue>> NullsToNan(HuxDekWell& well, int threads) {
+  const float null = well.GetNull();
+  const std::size_t curves = static_cast<std::size_t>(well.GetNumCurves());
+  long long total = 0;
+  for (std::size_t c = 0; c < curves; ++c) {
+    const HuxDekCurve& curve = *well.GetCurveAt(static_cast<int>(c));
+    if (curve.GetDataPointer()) total += std::max(curve.GetNumSamples(), 0);
+  }
+  const int parts = PartsFor(total, threads);
+  // Each part the same share of every curve; what each keeps aside is put together in order.
+  std::vector<std::vector<std::vector<KeptValue>>> kept(
+      static_cast<std::size_t>(parts), std::vector<std::vector<KeptValue>>(curves));
+  RunOnThreads(parts, [&](int part) {
+    for (std::size_t c = 0; c < curves; ++c) {
+      HuxDekCurve& curve = *well.GetCurveAt(static_cast<int>(c));
+      float* data = curve.GetDataPointer();
+      const long long count = data ? std::max(curve.GetNumSamples(), 0) : 0;
+      const int from = static_cast<int>(count * part / parts);
+      const int to = static_cast<int>(count * (part + 1) / parts);
+      NullsToNan(data, from, to, null, kept[static_cast<std::size_t>(part)][c]);
+    }
+  });
+  std::vector<std::vector<KeptValue>> all(curves);
+  for (std::size_t c = 0; c < curves; ++c) {
+    for (std::vector<std::vector<KeptValue>>& part : kept)
+      all[c].insert(all[c].end(), part[c].begin(), part[c].end());
+  }
+  return all;
 }
 
 }  // namespace lasload
