@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""lasload.read beside numpy.loadtxt and pandas.read_csv on the same data, and eight files on
-eight threads beside one after another.
+"""lasload.read beside numpy.loadtxt and pandas.read_csv on the same data, beside the command's
+`lasload info` with the same threads, and eight files on eight threads beside one after another.
 
 The file is las_load's unwrapped-8 at about 100 MB: LAS 2.0, 8 curves, one sample a line, LF,
 depths from 1000 by 0.125, the other values from the same linear congruential sequence, with four
@@ -11,7 +11,12 @@ Every measured run is a child process of its own, so that its peak resident size
 keeps ru_maxrss across exec, so a child would report its parent's) is its own; the readers alternate, and the median of the repetitions is reported, in elapsed time
 over the read alone (imports and interpreter start are outside it).
 
-    PYTHONPATH=build/python /usr/bin/python3 bench/python_read.py [--samples N] [--repeat R]
+The command is timed as a whole process (from its start to its exit, in this process), so that
+the pairing is against all the command does with the file: map it, parse it and take its
+figures; lasload.read with the same threads (and its NaN pass) alternates with it.
+
+    PYTHONPATH=build/python taskset -c 6-13 /usr/bin/python3 bench/python_read.py \
+        --lasload build/tools/lasload [--threads T] [--samples N] [--repeat R]
 """
 
 import argparse
@@ -21,6 +26,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 import numpy as np
 
@@ -80,7 +86,7 @@ CHILD = r"""
 import sys, time
 import numpy as np
 method, skip, paths = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-if method == "lasload" or method.startswith("threads"):
+if method.startswith(("lasload", "threads", "paired")):
     import lasload
 elif method == "pandas":
     import pandas as pd
@@ -90,6 +96,9 @@ with open("/proc/self/statm") as f:
 t = time.perf_counter()
 if method == "lasload":
     well = lasload.read(paths[0])
+    check = int(well.curves[-1].data.size)
+elif method.startswith("paired"):
+    well = lasload.read(paths[0], threads=int(method[len("paired"):]))
     check = int(well.curves[-1].data.size)
 elif method == "loadtxt":
     check = np.loadtxt(paths[0], skiprows=skip, dtype=np.float32).shape[0]
@@ -123,11 +132,27 @@ def run(method, skip, paths):
     return float(out[0]), int(out[1]), int(out[2]), int(out[3])
 
 
+def run_command(lasload, threads, path):
+    """The seconds of `lasload info --threads T path`, from its start to its exit."""
+    t = time.perf_counter()
+    done = subprocess.run([lasload, "--threads", str(threads), "info", path],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    seconds = time.perf_counter() - t
+    if done.returncode:
+        sys.exit(f"lasload info failed:\n{done.stderr.decode()}")
+    return seconds
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--samples", type=int, default=1_300_000)
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--files", type=int, default=8)
+    parser.add_argument("--readers", default="lasload,loadtxt,pandas",
+                        help="the readers of the first table, by comma (none: skip it)")
+    parser.add_argument("--lasload", help="the command to pair lasload.read with")
+    parser.add_argument("--threads", type=int, default=8,
+                        help="threads of the paired lasload.read and lasload info")
     args = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="lasload-pybench-")
@@ -144,8 +169,9 @@ def main():
               f"({values_size / 1e6:.1f} MB of float32); nproc {os.cpu_count()}, "
               f"load average {os.getloadavg()[0]:.1f}")
 
-        results = {m: [] for m in ("lasload", "loadtxt", "pandas")}
-        for _ in range(args.repeat):
+        readers = [m for m in args.readers.split(",") if m in ("lasload", "loadtxt", "pandas")]
+        results = {m: [] for m in readers}
+        for _ in range(args.repeat if readers else 0):
             for method in results:
                 seconds, peak, base, check = run(method, skip, [path])
                 assert check == args.samples, (method, check)
@@ -154,15 +180,26 @@ def main():
         limit = size + 1.5 * values_size + 40e6
         # Peak: the process's high-water mark; growth: that above what was resident just before
         # the read (the interpreter and the imports).
-        print(f"{'reader':10} {'median s':>9} {'MB/s':>7} {'peak MB':>8} {'growth MB':>10}")
+        if readers:
+            print(f"{'reader':10} {'median s':>9} {'MB/s':>7} {'peak MB':>8} {'growth MB':>10}")
         for method, rs in results.items():
             peak = max(r[1] for r in rs)
             growth = max(r[1] - r[2] for r in rs)
             print(f"{method:10} {median[method]:9.3f} {size / median[method] / 1e6:7.0f} "
                   f"{peak / 1e6:8.1f} {growth / 1e6:10.1f}")
-        print(f"lasload is {median['loadtxt'] / median['lasload']:.2f} times as fast as "
-              f"numpy.loadtxt (aim 2.5), {median['pandas'] / median['lasload']:.2f} times as "
-              f"pandas.read_csv; peak limit {limit / 1e6:.1f} MB")
+        if {"lasload", "loadtxt", "pandas"} <= set(readers):
+            print(f"lasload is {median['loadtxt'] / median['lasload']:.2f} times as fast as "
+                  f"numpy.loadtxt (aim 2.5), {median['pandas'] / median['lasload']:.2f} times as "
+                  f"pandas.read_csv; peak limit {limit / 1e6:.1f} MB")
+
+        if args.lasload:
+            paired, command = [], []
+            for _ in range(args.repeat):
+                paired.append(run(f"paired{args.threads}", skip, [path])[0])
+                command.append(run_command(args.lasload, args.threads, path))
+            r, c = statistics.median(paired), statistics.median(command)
+            print(f"threads {args.threads}: lasload.read {r:.3f} s, lasload info (whole process) "
+                  f"{c:.3f} s: {r / c:.2f} of its time (aim at most 1.1)")
 
         serial, pool = [], []
         for _ in range(args.repeat):
@@ -170,7 +207,7 @@ def main():
             pool.append(run("threads-pool", skip, copies)[0])
         s, p = statistics.median(serial), statistics.median(pool)
         print(f"{args.files} files one after another {s:.3f} s, on {args.files} threads "
-              f"{p:.3f} s: {s / p:.2f} times as fast (aim 4)")
+              f"{p:.3f} s: {s / p:.2f} times as fast (aim 6 on 8 cores)")
     finally:
         shutil.rmtree(folder)
 

@@ -135,7 +135,9 @@ void WriteCurve(JsonWriter& json, const HuxDekCurve& curve, const CurveStats& st
   json.EndObject();
 }
 
-void WriteWell(JsonWriter& json, const HuxDekWell& well, bool withValues, bool withKind) {
+// The figures on up to threads threads: the load's, which the document does not depend on.
+void WriteWell(JsonWriter& json, const HuxDekWell& well, bool withValues, bool withKind,
+               int threads) {
   json.BeginObject();
   json.Key("start");
   json.Float(well.GetStart());
@@ -157,7 +159,7 @@ void WriteWell(JsonWriter& json, const HuxDekWell& well, bool withValues, bool w
   json.EndArray();
   json.Key("curves");
   json.BeginArray();
-  const std::vector<CurveStats> stats = ComputeCurveStats(well);
+  const std::vector<CurveStats> stats = ComputeCurveStats(well, threads);
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     WriteCurve(json, *well.GetCurveAt(i), stats[static_cast<std::size_t>(i)], withValues, withKind);
   }
@@ -233,7 +235,7 @@ void WriteJson(JsonWriter& json, const lasload::LoadOutcome& outcome, bool withV
   // Under a profile that keeps text every curve says its kind, so that a reader of many files
   // finds the key on every one; a well of numbers read as designed is written as it always was.
   WriteWell(json, *outcome.well, withValues,
-            outcome.settings.textValues || HasTextCurves(*outcome.well));
+            outcome.settings.textValues || HasTextCurves(*outcome.well), outcome.settings.threads);
   // Only a LAS 3.0 load has the key, so that every other load's document stays as it was.
   if (outcome.las3) {
     json.Key("datasets");

@@ -1,5 +1,6 @@
-// The load: a file read with the GIL released, its nulls made NaN in one pass (and the well as
-// read given back from it), and its values as numpy arrays over the curves' own storage.
+// The load: a file read with the GIL released, its nulls made NaN in a pass on the load's threads
+// (and the well as read given back from it), and its values as numpy arrays over the curves' own
+// storage.
 #include <pybind11/numpy.h>
 
 #include <cmath>
@@ -15,48 +16,21 @@
 #include "host/ExtraNulls.h"
 #include "platform/MessageBox.h"
 #include "python/Module.h"
+#include "reader/CurveFigures.h"
 #include "wellmodel/HuxDekWell.h"
-#include "wellmodel/NullValue.h"
 
 namespace lasload_python {
 
 namespace {
 
-// One pass over every value: the well's null and the reader's fill become NaN.
+// On the load's threads, whose count the well does not depend on.
 void NullsToNan(Load& load) {
-  HuxDekWell& well = *load.outcome.well;
-  const float null = well.GetNull();
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  load.displaced.assign(static_cast<std::size_t>(well.GetNumCurves()), {});
-  for (int c = 0; c < well.GetNumCurves(); ++c) {
-    HuxDekCurve& curve = *well.GetCurveAt(c);
-    float* data = curve.GetDataPointer();
-    auto& displaced = load.displaced[static_cast<std::size_t>(c)];
-    const int n = data ? curve.GetNumSamples() : 0;
-    // Most curves have nothing to keep aside: a count, then a select, both vectorised.
-    int others = 0;
-    for (int i = 0; i < n; ++i) {
-      const float v = data[i];
-      others += (v != v) | (v == kDekNullValue && v != null);
-    }
-    if (others == 0) {
-      for (int i = 0; i < n; ++i) {
-        const float v = data[i];
-        data[i] = v == null || v == kDekNullValue ? nan : v;
-      }
-      continue;
-    }
-    for (int i = 0; i < n; ++i) {
-      const float v = data[i];
-      if (v == null) {
-        data[i] = nan;
-      } else if (v == kDekNullValue) {
-        displaced.push_back({i, v});
-        data[i] = nan;
-      } else if (std::isnan(v)) {
-        displaced.push_back({i, v});
-      }
-    }
+  std::vector<std::vector<lasload::KeptValue>> kept =
+      lasload::NullsToNan(*load.outcome.well, load.outcome.settings.threads);
+  load.displaced.assign(kept.size(), {});
+  for (std::size_t c = 0; c < kept.size(); ++c) {
+    for (const lasload::KeptValue& value : kept[c])
+      load.displaced[c].push_back({value.index, value.value});
   }
   load.nulls_as_nan = true;
 }

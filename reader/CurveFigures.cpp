@@ -1,7 +1,10 @@
 #include "reader/CurveFigures.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "reader/RunOnThreads.h"
@@ -17,49 +20,50 @@ constexpr long long kValuesPerThread = 1 << 18;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// The figures so far. min and max start at the infinities, which the first value replaces, and
-// a null takes part as the infinity that changes neither end: the loop has no branch on values
-// that are null at random, and eight lanes of it no chain of compares. Lanes lose which of two
-// equal zeros came first; Figures puts it back.
+// A float's bits as an int32 ordered as the floats are (but -0 below +0): the int's sign bit is
+// the float's, and a negative float's other bits are flipped. Its own inverse.
+inline std::int32_t OrderKey(std::int32_t bits) { return bits ^ ((bits >> 31) & INT32_MAX); }
+
+// The figures so far. min and max start at the infinities, which the first value replaces.
 struct Running {
   int values = 0;
   int nulls = 0;
   float min = kInfinity;
   float max = -kInfinity;
 
+  // The least and greatest are taken of the values' order keys, with a null as the key that
+  // changes neither end: integer compares and masks without a branch, which the compiler puts in
+  // vector lanes (float ones it keeps in order, for their signed zeros). The key order loses
+  // which of two zeros came first; Figures puts it back.
   void Add(const float* data, int from, int to, float wellNull) {
-    constexpr int kLanes = 8;
-    float low[kLanes], high[kLanes];
-    int count[kLanes] = {};
-    std::fill(low, low + kLanes, min);
-    std::fill(high, high + kLanes, max);
-    int i = from;
-    for (; i + kLanes <= to; i += kLanes) {
-      for (int l = 0; l < kLanes; ++l) {
-        const float v = data[i + l];
-        const bool null = (v != v) | (v == wellNull) | (v == kDekNullValue);
-        count[l] += null;
-        const float a = null ? kInfinity : v;
-        const float b = null ? -kInfinity : v;
-        low[l] = a < low[l] ? a : low[l];
-        high[l] = b > high[l] ? b : high[l];
-      }
-    }
-    for (; i < to; ++i) {
+    std::int32_t low = INT32_MAX;
+    std::int32_t high = INT32_MIN;
+    std::int32_t found = 0;
+    for (int i = from; i < to; ++i) {
       const float v = data[i];
-      const bool null = IsNullValue(v, wellNull);
-      count[0] += null;
-      if (!null && v < low[0]) low[0] = v;
-      if (!null && v > high[0]) high[0] = v;
-    }
-    int found = 0;
-    for (int l = 0; l < kLanes; ++l) {
-      found += count[l];
-      min = std::min(min, low[l]);
-      max = std::max(max, high[l]);
+      std::int32_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      const std::int32_t key = OrderKey(bits);
+      // All ones for a value, zero for a null.
+      const std::int32_t keep =
+          -static_cast<std::int32_t>(v == v && v != wellNull && v != kDekNullValue);
+      found += 1 + keep;
+      const std::int32_t a = (key & keep) | (INT32_MAX & ~keep);
+      const std::int32_t b = (key & keep) | (INT32_MIN & ~keep);
+      low = a < low ? a : low;
+      high = b > high ? b : high;
     }
     nulls += found;
     values += to - from - found;
+    // No key of a value is either extreme: those are NaNs' bits.
+    if (low != INT32_MAX) min = std::min(min, FloatOf(low));
+    if (high != INT32_MIN) max = std::max(max, FloatOf(high));
+  }
+  static float FloatOf(std::int32_t key) {
+    const std::int32_t bits = OrderKey(key);
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
   }
   // The figures of the values that follow.
   void Add(const Running& later) {
@@ -127,6 +131,36 @@ std::vector<ValueFigures> FiguresOf(const std::vector<Column>& columns, float we
   return figures;
 }
 
+// The values from to to of one curve made NaN where null; what must be kept aside is added to
+// kept.
+void NullsToNan(float* data, int from, int to, float null, std::vector<KeptValue>& kept) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Most values have nothing to keep aside: a count, then a select, both vectorised.
+  int others = 0;
+  for (int i = from; i < to; ++i) {
+    const float v = data[i];
+    others += (v != v) | (v == kDekNullValue && v != null);
+  }
+  if (others == 0) {
+    for (int i = from; i < to; ++i) {
+      const float v = data[i];
+      data[i] = v == null || v == kDekNullValue ? nan : v;
+    }
+    return;
+  }
+  for (int i = from; i < to; ++i) {
+    const float v = data[i];
+    if (v == null) {
+      data[i] = nan;
+    } else if (v == kDekNullValue) {
+      kept.push_back({i, v});
+      data[i] = nan;
+    } else if (std::isnan(v)) {
+      kept.push_back({i, v});
+    }
+  }
+}
+
 }  // namespace
 
 bool IsNullValue(float value, float wellNull) {
@@ -145,6 +179,36 @@ std::vector<ValueFigures> ComputeWellFigures(const HuxDekWell& well, int threads
     columns.push_back(Column{curve.GetDataPointer(), curve.GetNumSamples()});
   }
   return FiguresOf(columns, well.GetNull(), threads);
+}
+
+std::vector<std::vector<KeptValue>> NullsToNan(HuxDekWell& well, int threads) {
+  const float null = well.GetNull();
+  const std::size_t curves = static_cast<std::size_t>(well.GetNumCurves());
+  long long total = 0;
+  for (std::size_t c = 0; c < curves; ++c) {
+    const HuxDekCurve& curve = *well.GetCurveAt(static_cast<int>(c));
+    if (curve.GetDataPointer()) total += std::max(curve.GetNumSamples(), 0);
+  }
+  const int parts = PartsFor(total, threads);
+  // Each part the same share of every curve; what each keeps aside is put together in order.
+  std::vector<std::vector<std::vector<KeptValue>>> kept(
+      static_cast<std::size_t>(parts), std::vector<std::vector<KeptValue>>(curves));
+  RunOnThreads(parts, [&](int part) {
+    for (std::size_t c = 0; c < curves; ++c) {
+      HuxDekCurve& curve = *well.GetCurveAt(static_cast<int>(c));
+      float* data = curve.GetDataPointer();
+      const long long count = data ? std::max(curve.GetNumSamples(), 0) : 0;
+      const int from = static_cast<int>(count * part / parts);
+      const int to = static_cast<int>(count * (part + 1) / parts);
+      NullsToNan(data, from, to, null, kept[static_cast<std::size_t>(part)][c]);
+    }
+  });
+  std::vector<std::vector<KeptValue>> all(curves);
+  for (std::size_t c = 0; c < curves; ++c) {
+    for (std::vector<std::vector<KeptValue>>& part : kept)
+      all[c].insert(all[c].end(), part[c].begin(), part[c].end());
+  }
+  return all;
 }
 
 }  // namespace lasload

@@ -5,7 +5,8 @@
 //
 // A long curve is cut into parts, one a thread, whose figures are put together in order: the
 // result is the one a single pass gives, to the sign of a zero. Threads are started only when the
-// caller asks for more than one and there are enough values to share.
+// caller asks for more than one and there are enough values to share. The nulls made NaN are
+// shared out the same way.
 #pragma once
 
 #include <vector>
@@ -27,5 +28,15 @@ ValueFigures ComputeValueFigures(const float* data, int count, float wellNull, i
 // Of every curve of the well, in its order, from each curve's numbers (those of a text curve
 // too, which hold its numbers alone), on up to threads threads.
 std::vector<ValueFigures> ComputeWellFigures(const HuxDekWell& well, int threads = 1);
+
+// A value NullsToNan made NaN although it was not the well's null (the reader's fill under
+// another null), or a NaN the file held: what gives the values back as read.
+struct KeptValue {
+  int index;
+  float value;
+};
+// Every value that is the well's null or the reader's fill becomes NaN, on up to threads
+// threads. Returns, per curve in its order, the values kept aside, by index.
+std::vector<std::vector<KeptValue>> NullsToNan(HuxDekWell& well, int threads = 1);
 
 }  // namespace lasload

@@ -140,6 +140,28 @@ TEST(JsonOutput, LeavesValuesOutOnRequestAndReportsAFileError) {
   EXPECT_EQ(doc["well"]["curves"][0]["min"], 1);
 }
 
+// The figures are taken on the load's threads, a part of each curve on each: the document is the
+// one a single thread gives.
+TEST(JsonOutput, IsTheSameWhateverTheThreadsOfTheLoad) {
+  lasload::LoadOutcome load = EmptyLoad("w.las");
+  load.well->SetNull(-999.25f);
+  std::vector<float> values(std::size_t{1} << 20);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = i % 5 == 0 ? -999.25f : static_cast<float>(i % 1000) / 8;
+  values.back() = -7.5f;  // the least, in the last part
+  AddCurve(*load.well, 1, "GR", "GAPI", values);
+  AddCurve(*load.well, 2, "SP", "MV", std::vector<float>(values.size(), -999.25f));
+  std::string one, four;
+  load.settings.threads = 1;
+  WriteJson(one, load, false);
+  load.settings.threads = 4;
+  WriteJson(four, load, false);
+  EXPECT_EQ(four, one);
+  const json doc = json::parse(one);
+  EXPECT_EQ(doc["well"]["curves"][0]["min"], -7.5);
+  EXPECT_EQ(doc["well"]["curves"][1]["nulls"], 1 << 20);
+}
+
 TEST(CsvOutput, PutsDepthFirstQuotesNamesAndLeavesShortCurvesEmpty) {
   lasload::LoadOutcome load = EmptyLoad("w.las");
   HuxDekWell& well = *load.well;

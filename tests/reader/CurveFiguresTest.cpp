@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "reader/CurveFigures.h"
+#include "wellmodel/HuxDekWell.h"
 
 namespace {
 
@@ -69,6 +71,59 @@ TEST(CurveFigures, ThreadsGiveTheFiguresOfOnePass) {
       SCOPED_TRACE(threads);
       ExpectFigures(lasload::ComputeValueFigures(values.data(), n, X, threads),
                     {one.values, one.nulls, one.min, one.max});
+    }
+  }
+}
+
+// On any number of threads: the same values made NaN, and the same values kept aside in the
+// order of the samples, from parts on both sides of every cut.
+TEST(NullsToNan, ThreadsGiveTheValuesOfOnePass) {
+  const float wellNull = -9999;
+  const int n = 3 << 18;
+  auto filled = [&] {
+    auto well = std::make_unique<HuxDekWell>();
+    well->SetNull(wellNull);
+    for (int c = 0; c < 2; ++c) {
+      auto curve = std::make_unique<HuxDekCurve>(*well, n, c + 1, c ? "GR" : "DEPT", "", "", "");
+      float* data = curve->GetDataPointer();
+      for (int i = 0; i < n; ++i) {
+        const int k = i + c;
+        data[i] = k % 7 == 0 ? wellNull : k % 13 == 0 ? X : k % 101 == 0 ? kNaN : k * 0.5f;
+      }
+      well->AddCurve(std::move(curve));
+    }
+    return well;
+  };
+  const auto one = filled();
+  const std::vector<std::vector<lasload::KeptValue>> kept = lasload::NullsToNan(*one, 1);
+  ASSERT_EQ(kept.size(), 2u);
+  // The fill under another null, and the file's NaNs: NaN now, their values kept.
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<lasload::KeptValue>& curve = kept[static_cast<std::size_t>(c)];
+    EXPECT_GT(curve.size(), static_cast<std::size_t>(n / 20));
+    for (const lasload::KeptValue& value : curve) {
+      EXPECT_TRUE(value.value == X || std::isnan(value.value));
+      EXPECT_TRUE(std::isnan(one->GetCurveAt(c)->GetDataPointer()[value.index]));
+    }
+  }
+  for (const int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    const auto many = filled();
+    const std::vector<std::vector<lasload::KeptValue>> got = lasload::NullsToNan(*many, threads);
+    for (int c = 0; c < 2; ++c) {
+      const float* a = one->GetCurveAt(c)->GetDataPointer();
+      const float* b = many->GetCurveAt(c)->GetDataPointer();
+      int differ = 0;
+      for (int i = 0; i < n; ++i)
+        differ += !(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])));
+      EXPECT_EQ(differ, 0);
+      const auto& want = kept[static_cast<std::size_t>(c)];
+      const auto& have = got[static_cast<std::size_t>(c)];
+      ASSERT_EQ(have.size(), want.size());
+      for (std::size_t j = 0; j < want.size(); ++j) {
+        EXPECT_EQ(have[j].index, want[j].index);
+        EXPECT_EQ(std::isnan(have[j].value), std::isnan(want[j].value));
+      }
     }
   }
 }
