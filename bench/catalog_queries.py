@@ -4,8 +4,9 @@ the rows generated here (10 to 16 curves a log, of the usual families, depths in
 
     /usr/bin/python3 bench/catalog_queries.py --exe build-rel/tools/lasload [--logs 100000]
 
-Prints the median of 5 runs of each query (after one that warms the page cache); aim: each under
-100 ms.
+Prints the median, min and max of --repeat runs of each query (after one that warms the page
+cache); aim: each under 100 ms. --core pins the queries to one core: on a shared machine the same
+process runs a query in 50 ms on a quiet core and in 100 ms on one another job is busy on.
 """
 
 import argparse
@@ -27,12 +28,14 @@ FAMILIES = [("GR", "GAPI", "gamma ray"), ("RHOB", "G/CC", "bulk density"),
 
 QUERIES = {
     "density and neutron over 1000-2000 m": """
-SELECT w.file_id, w.well, (SELECT path FROM files WHERE id = w.file_id) AS path
-FROM wells w JOIN curves d ON d.file_id = w.file_id
+SELECT w.file_id, w.well, f.path
+FROM curves d JOIN wells w ON w.file_id = d.file_id JOIN files f ON f.id = w.file_id
 WHERE d.family = 'bulk density'
+  AND (d.first_depth <= 1000 AND d.last_depth >= 2000
+       OR d.first_depth <= 1000 / 0.3048 AND d.last_depth >= 2000 / 0.3048)
   AND d.first_depth * (CASE w.depth_unit_normal WHEN 'ft' THEN 0.3048 ELSE 1 END) <= 1000
   AND d.last_depth * (CASE w.depth_unit_normal WHEN 'ft' THEN 0.3048 ELSE 1 END) >= 2000
-  AND EXISTS (SELECT 1 FROM curves n WHERE n.file_id = w.file_id AND n.family = 'neutron porosity'
+  AND EXISTS (SELECT 1 FROM curves n WHERE n.family = 'neutron porosity' AND n.file_id = w.file_id
     AND n.first_depth * (CASE w.depth_unit_normal WHEN 'ft' THEN 0.3048 ELSE 1 END) <= 1000
     AND n.last_depth * (CASE w.depth_unit_normal WHEN 'ft' THEN 0.3048 ELSE 1 END) >= 2000)""",
     "gamma ray within a box": """
@@ -82,23 +85,30 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--logs", type=int, default=100000)
+    parser.add_argument("--core", type=int, help="pin the queries to this core")
+    parser.add_argument("--repeat", type=int, default=11)
+    parser.add_argument("--db", help="keep the generated catalog here, and use it if it is there")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as work:
-        db = os.path.join(work, "catalog.sqlite")
-        os.mkdir(os.path.join(work, "empty"))
-        subprocess.run([args.exe, "catalog", os.path.join(work, "empty"), "--db", db], check=True,
-                       capture_output=True)
-        n = generate(db, args.logs, random.Random(30))
-        print(f"catalog: {args.logs} logs, {n} curves; nproc {os.cpu_count()}")
+        db = args.db or os.path.join(work, "catalog.sqlite")
+        if not os.path.exists(db):
+            os.mkdir(os.path.join(work, "empty"))
+            subprocess.run([args.exe, "catalog", os.path.join(work, "empty"), "--db", db],
+                           check=True, capture_output=True)
+            n = generate(db, args.logs, random.Random(30))
+            print(f"catalog: {args.logs} logs, {n} curves; nproc {os.cpu_count()}")
+        if args.core is not None:
+            os.sched_setaffinity(0, {args.core})
         con = sqlite3.connect(db)
         for name, sql in QUERIES.items():
             rows = len(con.execute(sql).fetchall())
             times = []
-            for _ in range(5):
+            for _ in range(args.repeat):
                 start = time.perf_counter()
                 con.execute(sql).fetchall()
                 times.append(time.perf_counter() - start)
-            print(f"| {name} | {rows} rows | {statistics.median(times) * 1000:.1f} ms |")
+            print(f"| {name} | {rows} rows | {statistics.median(times) * 1000:.1f} ms "
+                  f"(min {min(times) * 1000:.1f}, max {max(times) * 1000:.1f}) |")
 
 
 if __name__ == "__main__":
