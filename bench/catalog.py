@@ -3,6 +3,8 @@ with 2 local worker processes, on one generated archive of small LAS files, in t
 
     cmake --build build -j5
     PYTHONPATH=build/python /usr/bin/python3 bench/catalog.py [--files 10000] [--cores 0,1]
+    /usr/bin/python3 bench/catalog.py --exe build-rel/tools/lasload --no-dask --dir /dev/shm \
+        --cores 6-13 --jobs 1,2,4,8,12,15 --files 40000
 
 Every run writes a fresh database; the archive is in the page cache (it was just written). The
 whole benchmark runs pinned to --cores (taskset), so that "2 jobs" means 2 cores. The Dask figure
@@ -125,16 +127,15 @@ def main():
     parser.add_argument("--data", action="store_true", help="also --data (per-curve statistics) with 2 jobs")
     parser.add_argument("--corpus", help="an archive of copies of this folder's LAS files instead")
     parser.add_argument("--no-dask", action="store_true", help="the command alone")
+    parser.add_argument("--jobs", default="1,2", help="the command's --jobs to run, comma-separated")
+    parser.add_argument("--dir", help="where the archive and the database go (say /dev/shm)")
+    parser.add_argument("--extra", default="", help="more options for every command run")
     args = parser.parse_args()
     if args.cores and not os.environ.get("LASLOAD_BENCH_PINNED"):
         os.environ["LASLOAD_BENCH_PINNED"] = "1"
         os.execvp("taskset", ["taskset", "-c", args.cores, sys.executable] + sys.argv)
 
-    from dask.distributed import Client, LocalCluster
-
-    from lasload.catalog import catalog
-
-    work = tempfile.mkdtemp(prefix="lasload_catalog_bench_")
+    work = tempfile.mkdtemp(prefix="lasload_catalog_bench_", dir=args.dir)
     try:
         root = os.path.join(work, "archive")
         made = time.monotonic()
@@ -150,16 +151,21 @@ def main():
         print(f"nproc: {os.cpu_count()} on the machine, {len(os.sched_getaffinity(0))} for this run")
         db = os.path.join(work, "catalog.sqlite")
         figures = {}
-        for jobs in (1, 2):
-            times = [command_run(args.exe, root, db, jobs) for _ in range(args.repeat)]
+        extra = args.extra.split()
+        for jobs in [int(j) for j in args.jobs.split(",")]:
+            times = [command_run(args.exe, root, db, jobs, *extra) for _ in range(args.repeat)]
             figures[f"lasload catalog --jobs {jobs}"] = times
         if args.data:
-            times = [command_run(args.exe, root, db, 2, "--data") for _ in range(args.repeat)]
+            times = [command_run(args.exe, root, db, 2, "--data", *extra) for _ in range(args.repeat)]
             figures["lasload catalog --jobs 2 --data"] = times
         if args.no_dask:
             for name, times in figures.items():
                 print(f"| {name} | {statistics.median(times):.3f} | {args.files / statistics.median(times):.0f} |")
             return
+        from dask.distributed import LocalCluster
+
+        from lasload.catalog import catalog
+
         started = time.monotonic()
         cluster = LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None)
         startup = time.monotonic() - started

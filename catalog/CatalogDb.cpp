@@ -84,7 +84,11 @@ sqlite3_stmt* CatalogDb::Prepare(const std::string& sql, std::string& error) {
 
 bool CatalogDb::Open(const std::string& path, std::string& error,
                      const std::function<void()>& waiting) {
-  if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+  // One thread at a time uses the connection (see the header): SQLite's own locks on every call
+  // would only cost the writer.
+  if (sqlite3_open_v2(path.c_str(), &m_db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     error = Error();
     return false;
   }

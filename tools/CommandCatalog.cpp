@@ -77,15 +77,21 @@ class Pipeline {
   Done Take(std::size_t i) {
     if (m_threads.empty()) return Load(i);
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_ready.wait(lock, [&] { return m_done.count(i) != 0; });
+    if (m_done.count(i) == 0) {
+      m_wanted = i;
+      m_ready.wait(lock, [&] { return m_done.count(i) != 0; });
+      m_wanted = kNone;
+    }
     Done done = std::move(m_done[i]);
     m_done.erase(i);
     if (done.failure) std::rethrow_exception(done.failure);
-    // Workers wait only at the edge of the window.
-    const bool full = m_next >= m_taken + m_window;
     m_taken = i + 1;
+    // Workers that wait at the edge of the window are woken once a quarter of it is free, not
+    // for every file taken: waking them all is a system call that would cost the writer more
+    // than the write.
+    const bool wake = m_sleeping > 0 && m_taken + m_window - m_next >= m_window / 4;
     lock.unlock();
-    if (full) m_space.notify_all();
+    if (wake) m_space.notify_all();
     return done;
   }
 
@@ -102,9 +108,11 @@ class Pipeline {
       std::size_t i;
       {
         std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_sleeping;
         m_space.wait(lock, [&] {
           return m_stop || m_next >= m_files.size() || m_next < m_taken + m_window;
         });
+        --m_sleeping;
         if (m_stop || m_next >= m_files.size()) return;
         i = m_next++;
       }
@@ -115,11 +123,13 @@ class Pipeline {
       } catch (...) {
         done.failure = std::current_exception();
       }
+      bool wanted;
       {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_done.emplace(i, std::move(done));
+        wanted = i == m_wanted;
       }
-      m_ready.notify_one();  // only the writer waits for rows
+      if (wanted) m_ready.notify_one();  // only the writer waits, and for one file
     }
   }
 
@@ -130,7 +140,10 @@ class Pipeline {
   const bool m_jsonLines;
   const bool m_records;
   std::map<std::size_t, Done> m_done;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t m_next = 0, m_taken = 0, m_window = 0;
+  std::size_t m_wanted = kNone;  // the file the writer waits for
+  int m_sleeping = 0;            // workers waiting for room in the window
   bool m_stop = false;
   std::string m_startError;
   std::vector<std::thread> m_threads;
