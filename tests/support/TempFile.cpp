@@ -1,5 +1,6 @@
 #include "tests/support/TempFile.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +50,9 @@ bool CreateNew(const std::string& path) {
 }
 
 std::string UniqueName(const char* stem, const std::string& suffix) {
-  static int counter = 0;
-  static std::mt19937 random{std::random_device{}()};
+  // Tests create files from several threads at once.
+  static std::atomic<int> counter{0};
+  thread_local std::mt19937 random{std::random_device{}()};
   std::ostringstream name;
   name << (std::filesystem::path(TempDir()) / stem).string() << ProcessId() << "_" << ++counter
        << "_" << std::hex << (random() & 0xFFFFFF) << suffix;
