@@ -7,8 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "host/Las3Well.h"
 #include "las3/Las3Reader.h"
@@ -40,6 +43,39 @@ std::optional<FileError> RefuseNonFile(const std::string& path) {
   return FileError{CFileException::genericException, -1,
                    "not a regular file (a pipe, socket or device): save its contents to a file "
                    "first"};
+}
+
+// The head of a file read for its version (the whole of what that needs) and its marker.
+constexpr std::size_t kDetectBlock = std::size_t{64} << 10;
+
+// DetectFormat of an open file, read from where it stands (its start); none when a read fails.
+// The first block read answers both questions, the version and the marker: most files need no
+// other.
+std::optional<InputFormat> DetectFormatOf(CFile& file) {
+  std::unique_ptr<char[]> buffer(new char[kDetectBlock]);
+  try {
+    std::size_t n = file.Read(buffer.get(), kDetectBlock);
+    if (las3::IsLas3Text(std::string_view(buffer.get(), n))) return InputFormat::Las3;
+    bool tilde = false;  // the last byte of the previous block was '~'
+    for (; n > 0; n = file.Read(buffer.get(), kDetectBlock)) {
+      const char* const start = buffer.get();
+      if (tilde && start[0] == 'A') return InputFormat::Las;
+      if (tilde && start[0] == 'B') return InputFormat::Binary;
+      // From one '~' to the next at memchr's pace: a header gigabytes long is searched as fast
+      // as it is read.
+      for (const char* p = start; (p = static_cast<const char*>(std::memchr(
+                                       p, '~', static_cast<std::size_t>(start + n - p))));
+           ++p) {
+        if (p + 1 == start + n) break;
+        if (p[1] == 'A') return InputFormat::Las;
+        if (p[1] == 'B') return InputFormat::Binary;
+      }
+      tilde = start[n - 1] == '~';
+    }
+  } catch (const CFileException&) {
+    return std::nullopt;
+  }
+  return InputFormat::Las;
 }
 
 ReaderState StateOf(const HuxReaderDek& reader) {
@@ -87,13 +123,18 @@ std::vector<HeaderItem> HeaderItemsOf(const HuxReaderDek& reader) {
 
 // The design's own reader; under headerOnly its data-section operations read nothing.
 template <class Reader>
-void LoadWith(const std::string& path, const LoadOptions& options, LoadOutcome& outcome) {
+void LoadWith(const std::string& path, const LoadOptions& options, CFile& opened,
+              LoadOutcome& outcome) {
   Reader reader;
   reader.SetReadSettings(options.settings);
   reader.SetHeaderOnly(options.headerOnly);
   reader.SetRecordHeaderItems(options.headerItems);
   try {
-    reader.Open(path.c_str(), CFile::modeRead);
+    if (opened.IsOpen()) {
+      reader.Open(std::move(opened), CFile::modeRead);
+    } else {
+      reader.Open(path.c_str(), CFile::modeRead);
+    }
     reader.Load(*outcome.well);
     if (!reader.IsHeaderLocated()) {
       outcome.status = LoadStatus::NoDataSection;
@@ -263,7 +304,17 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
     outcome.error = std::move(refused);
     return outcome;
   }
-  outcome.format = options.format == InputFormat::Auto ? DetectFormat(path) : options.format;
+  // The file the detection opened is the one the reader reads: it is opened once.
+  CFile opened;
+  outcome.format = options.format;
+  if (options.format == InputFormat::Auto) {
+    outcome.format = InputFormat::Las;
+    if (opened.Open(path.c_str(), CFile::modeRead)) {
+      const std::optional<InputFormat> detected = DetectFormatOf(opened);
+      if (detected) outcome.format = *detected;
+      if (!detected || *detected == InputFormat::Las3) opened = CFile();  // read by path
+    }
+  }
 
   ThreadMessageBoxHandler handler([&](const CMessageBoxRequest& request) {
     int answer;
@@ -281,11 +332,11 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
     return answer;
   });
   if (outcome.format == InputFormat::Binary) {
-    LoadWith<HuxReaderPim>(path, options, outcome);
+    LoadWith<HuxReaderPim>(path, options, opened, outcome);
   } else if (outcome.format == InputFormat::Las3) {
     LoadLas3(path, options, outcome);
   } else {
-    LoadWith<HuxReaderLAS>(path, options, outcome);
+    LoadWith<HuxReaderLAS>(path, options, opened, outcome);
   }
   // Only the header read tells nothing of the data.
   if (outcome.status == LoadStatus::Loaded && !options.headerOnly &&
@@ -297,28 +348,9 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
 }
 
 InputFormat DetectFormat(const std::string& path) {
-  if (las3::IsLas3File(path)) return InputFormat::Las3;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) return InputFormat::Las;
-  char buffer[65536];
-  bool tilde = false;  // the last byte of the previous block was '~'
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    if (tilde && buffer[0] == 'A') return InputFormat::Las;
-    if (tilde && buffer[0] == 'B') return InputFormat::Binary;
-    // From one '~' to the next at memchr's pace: a header gigabytes long is searched as fast as
-    // it is read.
-    for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(
-                                      p, '~', static_cast<std::size_t>(buffer + n - p))));
-         ++p) {
-      if (p + 1 == buffer + n) break;
-      if (p[1] == 'A') return InputFormat::Las;
-      if (p[1] == 'B') return InputFormat::Binary;
-    }
-    tilde = buffer[n - 1] == '~';
-  }
-  return InputFormat::Las;
+  CFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead)) return InputFormat::Las;
+  return DetectFormatOf(file).value_or(InputFormat::Las);
 }
 
 const char* FormatName(InputFormat format) {

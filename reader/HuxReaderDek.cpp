@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
@@ -49,7 +50,14 @@ void HuxReaderDek::ClearStuff() {
 
 void HuxReaderDek::Open(const char* path, unsigned int mode) {
   CFileException error(CFileException::none, -1);
-  if (!m_file.Open(path, mode, &error)) throw CFileException(error.m_cause, error.m_lOsError);
+  CFile file;
+  if (!file.Open(path, mode, &error)) throw CFileException(error.m_cause, error.m_lOsError);
+  Open(std::move(file), mode);
+}
+
+void HuxReaderDek::Open(CFile&& file, unsigned int mode) {
+  m_file = std::move(file);
+  m_file.SeekToBegin();
   if (m_settings.byteOrderMarks && (mode & 0xF) == CFile::modeRead) OpenUtf16AsText();
   m_ulSize = m_file.GetLength();
   const unsigned int access = mode & 0xF;

@@ -59,6 +59,9 @@ class HuxReaderDek : public HuxFileReader {
   // CFileException (cause and OS error, no file name) when the file cannot be opened; the
   // reader is then left as it was.
   void Open(const char* path, unsigned int mode) override;
+  // Open of a file the caller has opened already (with mode), say to detect its format: it is
+  // read from its start, and not opened again.
+  void Open(CFile&& file, unsigned int mode);
   void Load(HuxDekWell& well) override;
   // Writes the header text built from the well at offset 0, the marker line, then the data block
   // (WriteDataBlock), and never shortens the file. The sample count written is the reader's own;

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
@@ -65,6 +66,11 @@ HuxReaderLAS::~HuxReaderLAS() = default;
 void HuxReaderLAS::Open(const char* path, unsigned int mode) {
   SetEndOfHeader("~A");
   HuxReaderDek::Open(path, mode);
+}
+
+void HuxReaderLAS::Open(CFile&& file, unsigned int mode) {
+  SetEndOfHeader("~A");
+  HuxReaderDek::Open(std::move(file), mode);
 }
 
 int HuxReaderLAS::ReadCurveValues(HuxDekCurve& curve, int first, int count) {

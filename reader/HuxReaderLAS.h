@@ -64,6 +64,7 @@ class HuxReaderLAS : public HuxReaderDek {
 
   // Sets the data-section marker to "~A", then opens as HuxReaderDek::Open does.
   void Open(const char* path, unsigned int mode) override;
+  void Open(CFile&& file, unsigned int mode);
 
   // Copies count values of the curve's buffer, from entry first on, into the curve's value
   // array at the same indexes; returns count (nothing is copied for 0 or less). Returns 0 and

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "reader/MemoryBudget.h"
@@ -37,6 +38,11 @@ constexpr std::size_t kValueSize = HuxDekCurve::nSizeofValue;
 void HuxReaderPim::Open(const char* path, unsigned int mode) {
   SetEndOfHeader("~B");
   HuxReaderDek::Open(path, mode);
+}
+
+void HuxReaderPim::Open(CFile&& file, unsigned int mode) {
+  SetEndOfHeader("~B");
+  HuxReaderDek::Open(std::move(file), mode);
 }
 
 int HuxReaderPim::ReadIntoCRawCurve(HuxDekCurve& curve) {

@@ -34,6 +34,7 @@ class HuxReaderPim : public HuxReaderDek {
   // Sets the "~B" marker, then opens as HuxReaderDek::Open does (and throws as it does). The
   // marker stays set even when the open fails.
   void Open(const char* path, unsigned int mode) override;
+  void Open(CFile&& file, unsigned int mode);
 
   // Reads samples first .. first + count - 1 of the curve from the file into its array, with one
   // read, and returns the number of whole values read. Every call positions the file from the
