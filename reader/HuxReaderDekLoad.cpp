@@ -86,8 +86,11 @@ void HuxReaderDek::Load(HuxDekWell& well) {
   CMemInStream stream(text);
   const StreamInUse streamInUse(m_pStream, stream);
   // The curves' arrays are deferred until the data reader fills them (or gives them its own):
-  // whatever way Load ends, none is left deferred.
-  const auto makeDeferred = [&well] {
+  // whatever way a load of the data ends, none is left deferred, so that its readers may share
+  // the well across threads. A header-only load reads no value: its arrays of nulls are made
+  // only if asked for, and a host that reads the values of one does so on one thread.
+  const auto makeDeferred = [this, &well] {
+    if (m_bHeaderOnly) return;
     for (int i = 0; i < well.GetNumCurves(); ++i) well.GetCurveAt(i)->GetDataPointer();
   };
   try {

@@ -389,9 +389,9 @@ TEST(HeaderLoad, HeaderOnlyCallsNoDataOperation) {
   HuxDekWell well;
   reader.Load(well);
   EXPECT_EQ(HandOver(reader), "check fill");
-  // The curves are made, with the header's count, their values as made.
+  // The curves are made, with the header's count; their arrays of nulls wait to be asked for.
   EXPECT_EQ(Curves(well), "DEPT#1x3; GR#2x3");
-  EXPECT_FALSE(well.GetCurveAt(1)->HasDeferredValues());
+  EXPECT_TRUE(well.GetCurveAt(1)->HasDeferredValues());
   EXPECT_EQ(well.GetCurveAt(1)->GetDataPointer()[2], -999.25f);
 }
 
