@@ -294,6 +294,10 @@ class HuxReaderDek : public HuxFileReader {
   // ends there for every reader of it, so the bytes after it are not read.
   static constexpr std::uint64_t kNoNul = ~std::uint64_t{0};
   std::uint64_t m_ulHeaderText = kNoNul;
+  // The file's first bytes as the last search read them, when the marker and the newline after
+  // it lay among them: the header text is then taken from here instead of read again.
+  std::unique_ptr<char[]> m_pSearchHead;
+  std::size_t m_nSearchHead = 0;
   ReadSettings m_settings;
   bool m_bCountFromData = false;      // this load's sample count comes from the data section
   bool m_bDelimiterGiven = false;     // ~V gives DLM

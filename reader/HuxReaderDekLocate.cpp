@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/MessageBox.h"
@@ -40,6 +41,8 @@ int HuxReaderDek::FindStartOfData(std::uint64_t& headerLength, std::uint64_t& da
   bool found = length == 0;
   headerLength = 0;
   m_ulHeaderText = kNoNul;
+  m_pSearchHead.reset();
+  m_nSearchHead = 0;
   for (std::size_t got; !found && (got = m_file.Read(chunk.get(), kSearchChunk)) > 0;
        offset += got) {
     const char* const bytes = chunk.get();
@@ -59,6 +62,14 @@ int HuxReaderDek::FindStartOfData(std::uint64_t& headerLength, std::uint64_t& da
       if (matched == length) {
         headerLength = offset + i + 1 - length;
         found = true;
+        // The newline after the marker in the same first block: nothing more to read.
+        const void* eol = std::memchr(bytes + i + 1, '\n', got - i - 1);
+        if (eol && offset == 0) {
+          dataStart = static_cast<std::uint64_t>(static_cast<const char*>(eol) - bytes) + 1;
+          m_nSearchHead = got;
+          m_pSearchHead = std::move(chunk);
+          return 1;
+        }
         // The newline after the marker, from the byte after it.
         offset += i + 1;
         m_file.Seek(static_cast<std::int64_t>(offset), CFile::begin);
@@ -93,9 +104,15 @@ void HuxReaderDek::SetupHeader() {
   const std::size_t size = static_cast<std::size_t>(length);
   auto header = WithMemoryFor(length + 1, "the header", m_file.GetFilePath(),
                               [size] { return std::make_unique<char[]>(size + 1); });
-  m_file.SeekToBegin();
-  // A file cut short since the search leaves fewer bytes; the text ends where they end.
-  header[m_file.Read(header.get(), size)] = '\0';
+  if (m_pSearchHead && size <= m_nSearchHead) {
+    std::memcpy(header.get(), m_pSearchHead.get(), size);
+    header[size] = '\0';
+  } else {
+    m_file.SeekToBegin();
+    // A file cut short since the search leaves fewer bytes; the text ends where they end.
+    header[m_file.Read(header.get(), size)] = '\0';
+  }
+  m_pSearchHead.reset();
   m_pHeader = std::move(header);
   m_ulDataStart = dataStart;
 }
