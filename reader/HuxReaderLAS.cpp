@@ -279,6 +279,7 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
   for (; i < n; ++i) {
     if (fast && (i = TakeCleanSamples(stream, i, n)) == n) break;
     NullEntry(i);  // the sample may store only some of its values, or none
+    if (m_pText) m_pText->ClearEntry(static_cast<std::size_t>(i));
     status = ProcessSample(stream, i, numCurves);
     // The section's end is the end of the samples when they are counted from it.
     if (status == kNoLine && IsCountFromData() && stream.eof()) {

@@ -141,12 +141,14 @@ float ValueAt(const Column& column, int j) {
 }
 
 // A sample's text where it has one (in double quotes when it holds a blank, so that it reads
-// back as one value), else its value.
+// back as one value, or starts with '~' or '#', which would start a section or a comment where
+// the text begins a line), else its value.
 void AppendSample(std::string& out, const Column& column, int j) {
   const std::string* text = column.text ? column.text->At(j) : nullptr;
   if (!text || text->empty()) {
     AppendLasValue(out, ValueAt(column, j));
-  } else if (text->find_first_of(" \t") != std::string::npos) {
+  } else if (text->find_first_of(" \t") != std::string::npos || (*text)[0] == '~' ||
+             (*text)[0] == '#') {
     out += '"';
     out += *text;
     out += '"';

@@ -141,9 +141,16 @@ void TextColumns::Keep(int column, std::size_t entry, std::string_view text, boo
                        float value) {
   if (!Valid(column)) return;
   Column& c = m_columns[Index(column)];
-  if (c.declared ? number && value == kDekNullValue : number) return;
   if (entry >= c.codes.size()) return;
-  c.codes[entry] = Code(c, text);
+  // A value without text also clears what an abandoned scan of the same entry kept.
+  const bool none = c.declared ? number && value == kDekNullValue : number;
+  c.codes[entry] = none ? kNone : Code(c, text);
+}
+
+void TextColumns::ClearEntry(std::size_t entry) {
+  for (Column& c : m_columns) {
+    if (entry < c.codes.size()) c.codes[entry] = kNone;
+  }
 }
 
 void TextColumns::KeepWord(int column, std::size_t entry, std::string_view text) {

@@ -47,6 +47,9 @@ class TextColumns {
   // A token of a column that keeps text: its text when the column is declared (unless it is a
   // number equal to the null value), or when it is not a number.
   void Keep(int column, std::size_t entry, std::string_view text, bool number, float value);
+  // No text for the entry in any column: the line-by-line read of a sample starts so, since the
+  // fast scan may have kept text for the entry from a line it then gave up (a comment line).
+  void ClearEntry(std::size_t entry);
   // A value that is not a number in a column that is not declared: kept as its word.
   void KeepWord(int column, std::size_t entry, std::string_view text);
 
