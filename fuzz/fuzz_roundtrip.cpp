@@ -123,6 +123,17 @@ bool CanGiveBack(const HuxDekWell& well, const char* marker) {
   for (int i = 0; i < well.GetNumParams(); ++i) {
     if (NamesHold(*well.GetParamAt(i), marker)) return false;
   }
+  // A line holds no control character but blanks: a text that does cannot be given back.
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const CurveText* text = well.GetCurveAt(i)->GetText();
+    for (int j = 0; text && j < n; ++j) {
+      const std::string* word = text->At(j);
+      if (!word) continue;
+      for (const char c : *word) {
+        if ((static_cast<unsigned char>(c) < ' ' && c != '\t') || c == '\x7f') return false;
+      }
+    }
+  }
   CString value;
   for (int i = 0; i < well.GetNumInfo(); ++i) {
     const HuxDekParam* item = well.GetInfoAt(i);

@@ -140,15 +140,18 @@ float ValueAt(const Column& column, int j) {
   return j < column.held ? column.data[j] : kDekNullValue;
 }
 
-// A sample's text where it has one (in double quotes when it holds a blank, so that it reads
-// back as one value, or starts with '~' or '#', which would start a section or a comment where
-// the text begins a line), else its value.
+// Whether a text must be quoted to read back as one value: it holds a blank, or starts with '~'
+// or '#' (a section or a comment where the text begins a line).
+bool NeedsQuotes(const std::string& text) {
+  return text.find_first_of(" \t") != std::string::npos || text[0] == '~' || text[0] == '#';
+}
+
+// A sample's text where it has one (in double quotes where it needs them), else its value.
 void AppendSample(std::string& out, const Column& column, int j) {
   const std::string* text = column.text ? column.text->At(j) : nullptr;
   if (!text || text->empty()) {
     AppendLasValue(out, ValueAt(column, j));
-  } else if (text->find_first_of(" \t") != std::string::npos || (*text)[0] == '~' ||
-             (*text)[0] == '#') {
+  } else if (NeedsQuotes(*text)) {
     out += '"';
     out += *text;
     out += '"';
