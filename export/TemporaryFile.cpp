@@ -25,7 +25,7 @@ namespace {
 struct Place {
   std::atomic<bool> claimed{false};
   std::atomic<bool> published{false};
-  char path[4096];
+  char path[4096] = {};  // initialised so that the table is constant, not filled at startup
 };
 Place g_places[kTemporaryPlaces];
 std::atomic<unsigned> g_nextPlace{0};  // where a claim starts looking, spreading the threads

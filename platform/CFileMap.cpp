@@ -26,6 +26,17 @@ struct Slot {
 };
 Slot g_slots[kSlots];
 std::atomic<std::uintptr_t> g_pageSize{4096};
+// What Unmap may still leave mapped for the process's exit (CFileMap::LeaveToExit).
+std::atomic<std::size_t> g_leaveToExit{0};
+
+bool TakeFromLeave(std::size_t bytes) {
+  std::size_t left = g_leaveToExit.load(std::memory_order_relaxed);
+  while (left >= bytes) {
+    if (g_leaveToExit.compare_exchange_weak(left, left - bytes, std::memory_order_relaxed))
+      return true;
+  }
+  return false;
+}
 
 // The handler is in place while any mapping lives; the one it replaced is kept to chain to.
 std::mutex g_handlerMutex;
@@ -155,12 +166,16 @@ void CFileMap::Unmap() {
   if (!m_pData) return;
   g_slots[m_nSlot].used.store(0, std::memory_order_release);
   DropHandlerUse();
-  ::munmap(m_pBase, m_nMapped);
+  if (!TakeFromLeave(m_nMapped)) ::munmap(m_pBase, m_nMapped);
   m_pBase = nullptr;
   m_nMapped = 0;
   m_pData = nullptr;
   m_nLength = 0;
   m_nSlot = -1;
+}
+
+void CFileMap::LeaveToExit(std::size_t bytes) {
+  g_leaveToExit.store(bytes, std::memory_order_relaxed);
 }
 
 bool CFileMap::HasFailed() const {

@@ -32,6 +32,12 @@ class CFileMap {
   // A page of the range could not be read since Map: it reads as zeros, not as the file.
   bool HasFailed() const;
 
+  // For a process that exits as soon as its work is done: Unmap then leaves up to bytes of
+  // mappings in all (0, the default: none) for the exit to release with the rest of the process,
+  // which costs less than unmapping them one by one. Their pages are not touched again. POSIX
+  // only: on Windows a view would keep its file from being replaced until the exit.
+  static void LeaveToExit(std::size_t bytes);
+
  private:
   void* m_pBase = nullptr;  // where the mapping starts, at a page boundary
   std::size_t m_nMapped = 0;

@@ -57,4 +57,6 @@ void CFileMap::Unmap() {
 
 bool CFileMap::HasFailed() const { return false; }
 
+void CFileMap::LeaveToExit(std::size_t) {}
+
 #endif

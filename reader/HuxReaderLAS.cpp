@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -45,14 +46,37 @@ bool HoldsDataLine(const char* p, const char* end, bool comments) {
 }
 
 // Whether depths read run downwards: more of the steps between those that are not null go down
-// than up, so that a stray line at either end does not turn the samples over.
+// than up, so that a stray line at either end does not turn the samples over. A block whose
+// depths are all depths (the usual case) is summed in vector lanes; another one by one.
 bool DepthsDescend(const float* depths, int n) {
+  constexpr int kBlock = 1024;
   long long balance = 0;
-  const float* last = nullptr;
-  for (const float* d = depths; d < depths + n; ++d) {
-    if (!std::isfinite(*d) || *d == kDekNullValue) continue;
-    if (last) balance += (*d < *last) - (*d > *last);
-    last = d;
+  float last = 0;
+  bool hasLast = false;
+  for (int from = 0; from < n; from += kBlock) {
+    const int to = std::min(n, from + kBlock);
+    int odd = 0;  // a depth in the block that is not finite, or is the null
+    for (int i = from; i < to; ++i) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &depths[i], sizeof bits);
+      odd |= static_cast<int>((bits & 0x7f800000u) == 0x7f800000u) | (depths[i] == kDekNullValue);
+    }
+    if (!odd) {
+      int sum = hasLast ? (depths[from] < last) - (depths[from] > last) : 0;
+      for (int i = from + 1; i < to; ++i)
+        sum += (depths[i] < depths[i - 1]) - (depths[i] > depths[i - 1]);
+      balance += sum;
+      last = depths[to - 1];
+      hasLast = true;
+      continue;
+    }
+    for (int i = from; i < to; ++i) {
+      const float d = depths[i];
+      if (!std::isfinite(d) || d == kDekNullValue) continue;
+      if (hasLast) balance += (d < last) - (d > last);
+      last = d;
+      hasLast = true;
+    }
   }
   return balance > 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "host/ExtraNulls.h"
+#include "platform/CFileMap.h"
 #include "tools/BoxAnswerer.h"
 
 namespace lasload_tool {
@@ -44,6 +46,8 @@ lasload::LoadOutcome LoadForCommand(const CommonOptions& common, const std::stri
   options.settings.threads =
       common.threads > 0 ? common.threads
                          : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  // The command loads this one file and ends: a mapping of it is left for the exit to release.
+  CFileMap::LeaveToExit(SIZE_MAX);
   lasload::LoadOutcome outcome = lasload::LoadFile(path, options);
   if (!common.nulls.empty()) ApplyExtraNulls(*outcome.well, common.nulls);
   if (outcome.shortfall)

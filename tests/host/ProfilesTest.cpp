@@ -201,6 +201,30 @@ TEST(Profiles, EachRuleAgainstTheDesign) {
   }
 }
 
+// Over thousands of samples, the direction is taken block by block: blocks whose depths are all
+// depths, and blocks holding null or unreadable depths, whose steps skip those.
+TEST(Profiles, ALongCountedIndexRunsTheWayMostOfItsDepthsRun) {
+  for (const bool descending : {true, false}) {
+    SCOPED_TRACE(descending ? "descending" : "ascending");
+    std::string data;
+    for (int i = 0; i < 3000; ++i) {
+      const int depth = descending ? 3000 - i : 1 + i;
+      const bool odd = i >= 1500 && i < 1600 && i % 7 == 0;
+      data += (odd ? (i % 2 ? "-999.25" : "x") : std::to_string(depth)) + " " +
+              std::to_string(depth) + "\n";
+    }
+    data += "5000 5000\n";  // a stray last line against the run
+    const LoadOutcome outcome =
+        Load(File("", "STRT.M 3000 :\nSTOP.M 1 :\nSTEP.M -1 :\n", data), "lenient");
+    const std::vector<float> gr = Gr(outcome);
+    ASSERT_EQ(gr.size(), 3001u);
+    // Ascending in the well either way; the stray line stays at the end it was read at.
+    EXPECT_EQ(descending ? gr[1] : gr[0], 1);
+    EXPECT_EQ(descending ? gr[3000] : gr[2999], 3000);
+    EXPECT_EQ(descending ? gr[0] : gr[3000], 5000);
+  }
+}
+
 TEST(Profiles, IrregularIndexKeepsStepZeroAndNamesTheDepthRead) {
   const std::string text =
       File("", "STRT.M 100 :\nSTOP.M 102 :\nSTEP.M 0 :\n", "102 1\n100.5 2\n100 3 9\n");

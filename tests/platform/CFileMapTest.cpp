@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #endif
 
@@ -56,6 +57,29 @@ TEST(CFileMap, AnEmptyRangeIsNotMapped) {
 }
 
 #ifndef _WIN32
+
+// A process about to end leaves mappings to its exit up to the bytes it allows, then unmaps.
+TEST(CFileMap, LeavesMappingsToTheExitUpToItsAllowance) {
+  TempFile file(Pattern(3 * 65536));
+  CFile open(file.c_str(), CFile::modeRead);
+  const auto mapped = [](const void* at) {
+    unsigned char resident = 0;
+    const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t{4095};
+    return ::mincore(reinterpret_cast<void*>(page), 1, &resident) == 0;
+  };
+  CFileMap::LeaveToExit(3 * 65536 + 65536);
+  CFileMap first, second;
+  ASSERT_TRUE(first.Map(open, 0, 3 * 65536));
+  ASSERT_TRUE(second.Map(open, 0, 3 * 65536));
+  const char* kept = first.GetData();
+  const char* gone = second.GetData();
+  first.Unmap();
+  second.Unmap();  // past the allowance
+  CFileMap::LeaveToExit(0);
+  EXPECT_TRUE(mapped(kept));
+  EXPECT_EQ(kept[5], Pattern(6)[5]);
+  EXPECT_FALSE(mapped(gone));
+}
 
 TEST(CFileMap, APipeIsNotMapped) {
   int fds[2];
