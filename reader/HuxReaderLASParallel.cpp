@@ -16,6 +16,8 @@ namespace {
 
 // The bytes a part reads at a time.
 constexpr std::size_t kPartChunk = std::size_t{1} << 20;
+// Parts for each thread, none under a chunk, so that the threads share the work out as they go.
+constexpr std::size_t kPartsPerThread = 4;
 
 }  // namespace
 
@@ -27,8 +29,11 @@ int HuxReaderLAS::Section::Lines() const {
 
 HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
                                                           std::size_t size, const char* mapped) {
-  // Parts about equal in bytes; a thread count beyond any machine's is cut.
-  const std::size_t parts = static_cast<std::size_t>(std::min(GetReadSettings().threads, 256));
+  // Parts about equal in bytes, a few for each thread; a thread count beyond any machine's is cut.
+  const std::size_t threads =
+      static_cast<std::size_t>(std::clamp(GetReadSettings().threads, 1, 256));
+  const std::size_t parts =
+      std::max(threads, std::min(threads * kPartsPerThread, size / kPartChunk));
   Section section;
   section.begin.resize(parts + 1);
   for (std::size_t k = 0; k <= parts; ++k) section.begin[k] = size / parts * k;
@@ -38,7 +43,7 @@ HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint
   std::vector<std::size_t> got(parts, 0);
   std::vector<std::exception_ptr> failed(parts);
   // Each part is counted while it is in the cache: its line feeds, and where its first NUL is.
-  RunOnThreads(static_cast<int>(parts), [&](int part) {
+  RunPartsOnThreads(static_cast<int>(parts), static_cast<int>(threads), [&](int part) {
     const std::size_t k = static_cast<std::size_t>(part);
     char* const from = bytes + section.begin[k];
     const std::size_t length = section.begin[k + 1] - section.begin[k];
@@ -58,8 +63,9 @@ HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint
           n = m_file.ReadAt(offset + section.begin[k] + got[k], target, want);
         }
         if (n == 0) break;
-        section.lineFeeds[k] += CountLineFeeds(target, n);
-        if (nul[k] == size) {
+        bool sawNul = false;
+        section.lineFeeds[k] += CountLineFeeds(target, n, &sawNul);
+        if (sawNul && nul[k] == size) {
           if (const void* p = std::memchr(target, '\0', n))
             nul[k] = static_cast<std::size_t>(static_cast<const char*>(p) - bytes);
         }
@@ -101,7 +107,8 @@ int HuxReaderLAS::TakeCleanSamplesInParallel(CMemInStream& stream, int n, const 
     lines += static_cast<long long>(section.lineFeeds[k]) - (p > data + section.begin[k] ? 1 : 0);
   }
   std::vector<CleanRun> runs(chunks);
-  RunOnThreads(static_cast<int>(chunks), [&](int k) {
+  const int threads = std::clamp(GetReadSettings().threads, 1, 256);
+  RunPartsOnThreads(static_cast<int>(chunks), threads, [&](int k) {
     const std::size_t c = static_cast<std::size_t>(k);
     runs[c] = ScanCleanSamples(begin[c], begin[c + 1], first[c], n);
   });

@@ -76,13 +76,14 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
       target = into;
     }
     if (got == 0) break;
-    if (held.text == size) {
-      if (const void* nul = std::memchr(target, '\0', got))
-        held.text = done + static_cast<std::size_t>(static_cast<const char*>(nul) - target);
+    // Lines are only counted when the samples are; a NUL is looked for in the same pass.
+    bool nul = true;
+    if (IsCountFromData()) lines += static_cast<long long>(CountLineFeeds(target, got, &nul));
+    if (nul && held.text == size) {
+      if (const void* at = std::memchr(target, '\0', got))
+        held.text = done + static_cast<std::size_t>(static_cast<const char*>(at) - target);
     }
     if (guess && !commas.Done()) commas.Feed(target, target + got);
-    // Lines are only counted when the samples are.
-    if (IsCountFromData()) lines += static_cast<long long>(CountLineFeeds(target, got));
     done += got;
   }
   if (done < size) throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());

@@ -1,7 +1,12 @@
 // RunOnThreads: work(k) for k in 0 .. count - 1, k = 0 on the calling thread and each other on a
 // thread of its own; a thread that cannot be started leaves its part to the calling thread.
+// RunPartsOnThreads: work(k) for k in 0 .. parts - 1 on up to threads threads, the calling one
+// among them, each taking the next part not yet taken, so that a thread the machine slows takes
+// fewer parts instead of holding the others up.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,4 +23,14 @@ void RunOnThreads(int count, const Work& work) {
   work(0);
   for (int k = started; k < count; ++k) work(k);
   for (std::thread& thread : threads) thread.join();
+}
+
+template <class Work>
+void RunPartsOnThreads(int parts, int threads, const Work& work) {
+  std::atomic<int> next{0};
+  RunOnThreads(std::max(1, std::min(parts, threads)), [&](int) {
+    for (int k = next.fetch_add(1, std::memory_order_relaxed); k < parts;
+         k = next.fetch_add(1, std::memory_order_relaxed))
+      work(k);
+  });
 }
