@@ -84,6 +84,10 @@ sqlite3_stmt* CatalogDb::Prepare(const std::string& sql, std::string& error) {
 
 bool CatalogDb::Open(const std::string& path, std::string& error,
                      const std::function<void()>& waiting) {
+  // The writer's time is SQLite's, much of it allocations: no statistics kept of them (each
+  // took a lock), unless SQLite was started already, and more of them from the connection's own.
+  static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  static_cast<void>(unused);
   // One thread at a time uses the connection (see the header): SQLite's own locks on every call
   // would only cost the writer.
   if (sqlite3_open_v2(path.c_str(), &m_db,
@@ -92,6 +96,7 @@ bool CatalogDb::Open(const std::string& path, std::string& error,
     error = Error();
     return false;
   }
+  sqlite3_db_config(m_db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1200, 1000);
   // Another writer, or a reader of a database not yet in WAL mode, is waited for, not failed on.
   sqlite3_busy_timeout(m_db, kWaitMs);
   if (!Lock(waiting, error)) return false;
