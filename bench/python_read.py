@@ -165,6 +165,8 @@ def main():
         for i in range(1, args.files):
             copies.append(os.path.join(folder, f"copy{i}.las"))
             shutil.copyfile(path, copies[-1])
+        # Written back before any read is timed: dirty pages being flushed under a run slowed it.
+        os.sync()
         print(f"file {size / 1e6:.1f} MB, {args.samples} samples x {CURVES} curves "
               f"({values_size / 1e6:.1f} MB of float32); nproc {os.cpu_count()}, "
               f"load average {os.getloadavg()[0]:.1f}")

@@ -174,6 +174,19 @@ void CFileMap::Unmap() {
   m_nSlot = -1;
 }
 
+void CFileMap::Prefault(const char* p, std::size_t n) {
+#ifdef MADV_POPULATE_READ
+  // Linux 5.14 on; an older system refuses it, and the pass faults the pages in as before.
+  const std::uintptr_t page = g_pageSize.load(std::memory_order_relaxed);
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(p) & ~(page - 1);
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(p) + n;
+  if (n > 0) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_READ);
+#else
+  static_cast<void>(p);
+  static_cast<void>(n);
+#endif
+}
+
 void CFileMap::LeaveToExit(std::size_t bytes) {
   g_leaveToExit.store(bytes, std::memory_order_relaxed);
 }

@@ -32,6 +32,10 @@ class CFileMap {
   // A page of the range could not be read since Map: it reads as zeros, not as the file.
   bool HasFailed() const;
 
+  // Makes the pages of n bytes from p, inside a mapping, present ahead of a pass over them: one
+  // call in place of a fault every few pages. Where the system cannot, the pass faults them in.
+  static void Prefault(const char* p, std::size_t n);
+
   // For a process that exits as soon as its work is done: Unmap then leaves up to bytes of
   // mappings in all (0, the default: none) for the exit to release with the rest of the process,
   // which costs less than unmapping them one by one. Their pages are not touched again. POSIX

@@ -57,6 +57,8 @@ void CFileMap::Unmap() {
 
 bool CFileMap::HasFailed() const { return false; }
 
+void CFileMap::Prefault(const char*, std::size_t) {}
+
 void CFileMap::LeaveToExit(std::size_t) {}
 
 #endif

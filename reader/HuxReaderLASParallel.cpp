@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CException.h"
+#include "platform/CFileMap.h"
 #include "reader/CountLineFeeds.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/RunOnThreads.h"
@@ -55,7 +56,9 @@ HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint
         const std::size_t want = std::min(kPartChunk, length - got[k]);
         char* target = from + got[k];
         std::size_t n = want;
-        if (!mapped) {
+        if (mapped) {
+          CFileMap::Prefault(target, want);
+        } else {
           if (nul[k] != size) {
             if (!scratch) scratch.reset(new char[kPartChunk]);
             target = scratch.get();

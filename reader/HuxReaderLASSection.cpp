@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/CException.h"
+#include "platform/CFileMap.h"
 #include "reader/CountLineFeeds.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/MemoryBudget.h"
@@ -66,7 +67,9 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
     const std::size_t want = std::min(kScanChunk, size - done);
     const char* target = mapped ? mapped + done : nullptr;
     std::size_t got = want;
-    if (!mapped) {
+    if (mapped) {
+      CFileMap::Prefault(target, want);
+    } else {
       char* into = bytes && held.text == size ? bytes + done : nullptr;
       if (!into) {
         if (!scratch) scratch.reset(new char[kScanChunk]);
