@@ -24,6 +24,38 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // the float's, and a negative float's other bits are flipped. Its own inverse.
 inline std::int32_t OrderKey(std::int32_t bits) { return bits ^ ((bits >> 31) & INT32_MAX); }
 
+// The least and greatest are taken of the values' order keys, with a null as the key that
+// changes neither end: integer compares and masks without a branch, which the compiler puts in
+// vector lanes (float ones it keeps in order, for their signed zeros), wider ones where the
+// processor has them. The key order loses which of two zeros came first; Figures puts it back.
+// Not under ThreadSanitizer, whose runtime is not ready when the choice is made at load time.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Scan(const float* data, int from, int to, float wellNull, std::int32_t& lowest,
+          std::int32_t& highest, std::int32_t& nulls) {
+  std::int32_t low = lowest;
+  std::int32_t high = highest;
+  std::int32_t found = 0;
+  for (int i = from; i < to; ++i) {
+    const float v = data[i];
+    std::int32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::int32_t key = OrderKey(bits);
+    // All ones for a value, zero for a null.
+    const std::int32_t keep =
+        -static_cast<std::int32_t>(v == v && v != wellNull && v != kDekNullValue);
+    found += 1 + keep;
+    const std::int32_t a = (key & keep) | (INT32_MAX & ~keep);
+    const std::int32_t b = (key & keep) | (INT32_MIN & ~keep);
+    low = a < low ? a : low;
+    high = b > high ? b : high;
+  }
+  lowest = low;
+  highest = high;
+  nulls = found;
+}
+
 // The figures so far. min and max start at the infinities, which the first value replaces.
 struct Running {
   int values = 0;
@@ -31,28 +63,11 @@ struct Running {
   float min = kInfinity;
   float max = -kInfinity;
 
-  // The least and greatest are taken of the values' order keys, with a null as the key that
-  // changes neither end: integer compares and masks without a branch, which the compiler puts in
-  // vector lanes (float ones it keeps in order, for their signed zeros). The key order loses
-  // which of two zeros came first; Figures puts it back.
   void Add(const float* data, int from, int to, float wellNull) {
     std::int32_t low = INT32_MAX;
     std::int32_t high = INT32_MIN;
     std::int32_t found = 0;
-    for (int i = from; i < to; ++i) {
-      const float v = data[i];
-      std::int32_t bits;
-      std::memcpy(&bits, &v, sizeof bits);
-      const std::int32_t key = OrderKey(bits);
-      // All ones for a value, zero for a null.
-      const std::int32_t keep =
-          -static_cast<std::int32_t>(v == v && v != wellNull && v != kDekNullValue);
-      found += 1 + keep;
-      const std::int32_t a = (key & keep) | (INT32_MAX & ~keep);
-      const std::int32_t b = (key & keep) | (INT32_MIN & ~keep);
-      low = a < low ? a : low;
-      high = b > high ? b : high;
-    }
+    Scan(data, from, to, wellNull, low, high, found);
     nulls += found;
     values += to - from - found;
     // No key of a value is either extreme: those are NaNs' bits.

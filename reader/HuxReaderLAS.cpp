@@ -234,6 +234,7 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     }
     CMemInStream stream(held.bytes, held.text, CMemInStream::NoNul());
     StartText(numCurves);
+    m_bNulUnsought = !held.nulSought;
     status = ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr);
     if (held.mapped && held.mapped->HasFailed()) {
       // The file was shortened under the parse, which read zeros: nothing it stored is the file's.
@@ -302,6 +303,7 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
     i = TakeCleanSamplesInParallel(stream, n, *parallel);
   for (; i < n; ++i) {
     if (fast && (i = TakeCleanSamples(stream, i, n)) == n) break;
+    EndStreamAtNul(stream);
     NullEntry(i);  // the sample may store only some of its values, or none
     if (m_pText) m_pText->ClearEntry(static_cast<std::size_t>(i));
     status = ProcessSample(stream, i, numCurves);
@@ -323,6 +325,7 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
     }
     if (status != kGoOn) break;
   }
+  EndStreamAtNul(stream);
   if (IsCountFromData()) {
     if (status == kGoOn) m_departures.samplesFound = i;
   } else if (status == kGoOn) {
@@ -333,6 +336,17 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
       ShowErrorBox("There is an extra sample in this LAS file!");
   }
   return status;
+}
+
+void HuxReaderLAS::EndStreamAtNul(CMemInStream& stream) {
+  if (!m_bNulUnsought) return;
+  m_bNulUnsought = false;
+  const std::size_t at = stream.tellg();
+  const void* nul = std::memchr(stream.data() + at, '\0', stream.size() - at);
+  if (!nul) return;
+  const std::size_t text = static_cast<std::size_t>(static_cast<const char*>(nul) - stream.data());
+  stream = CMemInStream(stream.data(), text, CMemInStream::NoNul());
+  stream.seekg(at);
 }
 
 void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {

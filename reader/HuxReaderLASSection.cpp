@@ -130,6 +130,12 @@ HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, 
     pass.lines = held.section.Lines();
     // After a first pass, what the whole section tells is known already.
     if (read == size) pass.commas = GuessCommas(held.bytes, pass.text, position, read);
+  } else if (mapped && read == size && !IsCountFromData() && !IsWrapped() &&
+             !(GetReadSettings().delimiterItem && !IsDelimiterGiven())) {
+    // Nothing to count or guess before the parse, which reads the mapped bytes at once: a NUL
+    // that ends them is looked for only where its clean lines stop.
+    pass.text = size;
+    held.nulSought = false;
   } else {
     ReadSectionText(held.bytes, read, pass, mapped);
   }

@@ -4,6 +4,7 @@
 // shortened at all).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -70,6 +71,59 @@ TEST(MappedSection, SamplesOnOneThreadAndOnSeveral) {
     for (int i = 0; i < kSamples; ++i) wrong += c2[i] != -Value(i);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(reader.GetBuffer(0)[kSamples - 1], 1000 + (kSamples - 1) / 2.0f);
+  }
+}
+
+// A NUL ends a mapped data section as the file's end would, whether the reader looks for it
+// before the parse (counting the samples, or in parts) or only where the clean lines stop.
+TEST(MappedSection, ANulEndsTheSectionAsTheFilesEndWould) {
+  const std::string full = BigFile(false);
+  const std::size_t data = full.find("~A");
+  // At a line's start, inside a value, and past the last sample, with lines after it.
+  const std::size_t lineStart = full.find("\n", data + 400000) + 1;
+  const std::size_t cuts[] = {lineStart, lineStart + 3, full.size()};
+  struct Read {
+    int thrown = 0;
+    std::vector<std::string> boxes;
+    std::vector<float> c1;
+  };
+  const auto read = [](const std::string& text, const char* profile, int threads) {
+    TempFile file(text);
+    HuxReaderLAS reader;
+    ReadSettings settings;
+    ReadSettings::FromName(profile, settings);
+    settings.threads = threads;
+    reader.SetReadSettings(settings);
+    reader.Open(file.c_str(), CFile::modeRead);
+    Read got;
+    ThreadMessageBoxHandler handler([&](const CMessageBoxRequest& box) {
+      got.boxes.push_back(box.text);
+      return IDYES;
+    });
+    HuxDekWell well;
+    try {
+      reader.Load(well);
+    } catch (int status) {
+      got.thrown = status;
+    }
+    // The samples read; counted, the buffers may hold null entries for lines past the NUL.
+    const int samples = std::max(reader.GetNumSamples(), 0);
+    if (reader.GetNumBuffers() > 1)
+      got.c1.assign(reader.GetBuffer(1), reader.GetBuffer(1) + samples);
+    return got;
+  };
+  for (const std::size_t cut : cuts) {
+    const std::string padded = full.substr(0, cut) + std::string(5000, '\0') + "1 2 3\n4 5 6\n";
+    for (const char* profile : {"design", "lenient"}) {
+      for (const int threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(cut) + " " + profile + " " + std::to_string(threads));
+        const Read ended = read(full.substr(0, cut), profile, threads);
+        const Read nul = read(padded, profile, threads);
+        EXPECT_EQ(nul.thrown, ended.thrown);
+        EXPECT_EQ(nul.boxes, ended.boxes);
+        EXPECT_EQ(nul.c1, ended.c1);
+      }
+    }
   }
 }
 
