@@ -1,17 +1,43 @@
-// CountLineFeeds: the line feeds in n bytes, eight bytes at a time, for the passes over a whole
-// data section (std::count widens each byte's match to a 64-bit sum, three times slower); with
-// sawNul, whether the bytes hold a NUL as well, in the same pass.
+// CountLineFeeds: the line feeds in n bytes, sixteen bytes at a time where the processor has
+// SSE2 (every x86-64 one), else eight, for the passes over a whole data section (std::count
+// widens each byte's match to a 64-bit sum, several times slower); with sawNul, whether the
+// bytes hold a NUL as well, in the same pass.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 inline std::size_t CountLineFeeds(const char* p, std::size_t n, bool* sawNul = nullptr) {
+  std::size_t total = 0;
+  bool nul = false;
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i none = _mm_setzero_si128();
+  __m128i nulBytes = none;
+  while (n >= 16) {
+    // Each byte of sums counts its lane's matches (a match is -1): at most 255 blocks at once.
+    __m128i sums = none;
+    const std::size_t blocks = n / 16 < 255 ? n / 16 : 255;
+    for (std::size_t b = 0; b < blocks; ++b, p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(v, lineFeed));
+      nulBytes = _mm_or_si128(nulBytes, _mm_cmpeq_epi8(v, none));
+    }
+    n -= blocks * 16;
+    const __m128i halves = _mm_sad_epu8(sums, none);  // two 64-bit sums of eight bytes
+    total += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+  }
+  nul = _mm_movemask_epi8(nulBytes) != 0;
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
   constexpr std::uint64_t kLineFeeds = kOnes * '\n';
-  std::size_t total = 0;
   std::uint64_t nuls = 0;
   while (n >= 8) {
     // Each byte of sums counts its lane's matches: at most 255 words before they are added up.
@@ -35,6 +61,6 @@ inline std::size_t CountLineFeeds(const char* p, std::size_t n, bool* sawNul = n
     total += *p == '\n';
     nuls |= *p == '\0';
   }
-  if (sawNul) *sawNul = nuls != 0;
+  if (sawNul) *sawNul = nul || nuls != 0;
   return total;
 }
