@@ -24,6 +24,14 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // the float's, and a negative float's other bits are flipped. Its own inverse.
 inline std::int32_t OrderKey(std::int32_t bits) { return bits ^ ((bits >> 31) & INT32_MAX); }
 
+// The least and greatest order keys of a run of values, and its nulls: the keys stay at
+// INT32_MAX and INT32_MIN when no value came (no value's key is either: those are NaNs' bits).
+struct KeyRange {
+  std::int32_t low;
+  std::int32_t high;
+  std::int32_t nulls;
+};
+
 // The least and greatest are taken of the values' order keys, with a null as the key that
 // changes neither end: integer compares and masks without a branch, which the compiler puts in
 // vector lanes (float ones it keeps in order, for their signed zeros), wider ones where the
@@ -32,10 +40,10 @@ inline std::int32_t OrderKey(std::int32_t bits) { return bits ^ ((bits >> 31) & 
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void Scan(const float* data, int from, int to, float wellNull, std::int32_t& lowest,
-          std::int32_t& highest, std::int32_t& nulls) {
-  std::int32_t low = lowest;
-  std::int32_t high = highest;
+KeyRange
+Scan(const float* data, int from, int to, float wellNull) {
+  std::int32_t low = INT32_MAX;
+  std::int32_t high = INT32_MIN;
   std::int32_t found = 0;
   for (int i = from; i < to; ++i) {
     const float v = data[i];
@@ -51,9 +59,7 @@ void Scan(const float* data, int from, int to, float wellNull, std::int32_t& low
     low = a < low ? a : low;
     high = b > high ? b : high;
   }
-  lowest = low;
-  highest = high;
-  nulls = found;
+  return {low, high, found};
 }
 
 // The figures so far. min and max start at the infinities, which the first value replaces.
@@ -64,15 +70,11 @@ struct Running {
   float max = -kInfinity;
 
   void Add(const float* data, int from, int to, float wellNull) {
-    std::int32_t low = INT32_MAX;
-    std::int32_t high = INT32_MIN;
-    std::int32_t found = 0;
-    Scan(data, from, to, wellNull, low, high, found);
-    nulls += found;
-    values += to - from - found;
-    // No key of a value is either extreme: those are NaNs' bits.
-    if (low != INT32_MAX) min = std::min(min, FloatOf(low));
-    if (high != INT32_MIN) max = std::max(max, FloatOf(high));
+    const KeyRange keys = Scan(data, from, to, wellNull);
+    nulls += keys.nulls;
+    values += to - from - keys.nulls;
+    if (keys.low != INT32_MAX) min = std::min(min, FloatOf(keys.low));
+    if (keys.high != INT32_MIN) max = std::max(max, FloatOf(keys.high));
   }
   static float FloatOf(std::int32_t key) {
     const std::int32_t bits = OrderKey(key);

@@ -81,6 +81,16 @@ bool DepthsDescend(const float* depths, int n) {
   return balance > 0;
 }
 
+// The stream ended at its first NUL from its position on, where there is one.
+void EndAtNul(CMemInStream& stream) {
+  const std::size_t at = stream.tellg();
+  const void* nul = std::memchr(stream.data() + at, '\0', stream.size() - at);
+  if (!nul) return;
+  const std::size_t text = static_cast<std::size_t>(static_cast<const char*>(nul) - stream.data());
+  stream = CMemInStream(stream.data(), text, CMemInStream::NoNul());
+  stream.seekg(at);
+}
+
 }  // namespace
 
 HuxReaderLAS::HuxReaderLAS() = default;
@@ -234,8 +244,8 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     }
     CMemInStream stream(held.bytes, held.text, CMemInStream::NoNul());
     StartText(numCurves);
-    m_bNulUnsought = !held.nulSought;
-    status = ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr);
+    status =
+        ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr, held.nulSought);
     if (held.mapped && held.mapped->HasFailed()) {
       // The file was shortened under the parse, which read zeros: nothing it stored is the file's.
       m_pText.reset();
@@ -288,7 +298,13 @@ bool HuxReaderLAS::LinesHoldWholeSamples(const char* text, std::size_t length, i
   return whole;
 }
 
-int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel) {
+int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel,
+                              bool nulSought) {
+  // The clean lines before the position hold no NUL: it is looked for from there, once.
+  const auto endAtNul = [&] {
+    if (!nulSought) EndAtNul(stream);
+    nulSought = true;
+  };
   const bool fast = m_chDelimiter != ',' && numCurves > 0;
   m_columns.clear();
   if (fast) {
@@ -303,7 +319,7 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
     i = TakeCleanSamplesInParallel(stream, n, *parallel);
   for (; i < n; ++i) {
     if (fast && (i = TakeCleanSamples(stream, i, n)) == n) break;
-    EndStreamAtNul(stream);
+    endAtNul();
     NullEntry(i);  // the sample may store only some of its values, or none
     if (m_pText) m_pText->ClearEntry(static_cast<std::size_t>(i));
     status = ProcessSample(stream, i, numCurves);
@@ -325,7 +341,7 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
     }
     if (status != kGoOn) break;
   }
-  EndStreamAtNul(stream);
+  endAtNul();
   if (IsCountFromData()) {
     if (status == kGoOn) m_departures.samplesFound = i;
   } else if (status == kGoOn) {
@@ -336,17 +352,6 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
       ShowErrorBox("There is an extra sample in this LAS file!");
   }
   return status;
-}
-
-void HuxReaderLAS::EndStreamAtNul(CMemInStream& stream) {
-  if (!m_bNulUnsought) return;
-  m_bNulUnsought = false;
-  const std::size_t at = stream.tellg();
-  const void* nul = std::memchr(stream.data() + at, '\0', stream.size() - at);
-  if (!nul) return;
-  const std::size_t text = static_cast<std::size_t>(static_cast<const char*>(nul) - stream.data());
-  stream = CMemInStream(stream.data(), text, CMemInStream::NoNul());
-  stream.seekg(at);
 }
 
 void HuxReaderLAS::AdoptSamplesFound(HuxDekWell& well) {

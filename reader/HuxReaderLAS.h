@@ -190,10 +190,9 @@ class HuxReaderLAS : public HuxReaderDek {
   int TakeCleanSamplesInParallel(CMemInStream& stream, int n, const Section& section);
   // The n samples of the section's bytes in the stream into the buffers (the clean ones in
   // parallel when the section was read so), with what their end tells; returns the status.
-  int ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel);
-  // Where the section's first NUL was not sought before the parse (m_bNulUnsought): the stream
-  // ended there, from its position on (the clean lines before it hold none).
-  void EndStreamAtNul(CMemInStream& stream);
+  // Unless nulSought, the stream is ended at its first NUL where the clean lines stop.
+  int ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel,
+                  bool nulSought);
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
@@ -252,7 +251,7 @@ class HuxReaderLAS : public HuxReaderDek {
     int lines = 1;
     bool commas = false;
     bool parallel = false;
-    bool nulSought = true;  // else text is the whole section, its NUL left to EndStreamAtNul
+    bool nulSought = true;  // else text is the whole section, its NUL left to ReadSamples
     Section section;
   };
   // Reads the size bytes at position (the file left after them), checking first that they and
@@ -281,5 +280,4 @@ class HuxReaderLAS : public HuxReaderDek {
   float m_fSampleDepth = 0;       // the depth the current sample gives (an irregular index)
   bool m_bReadUnwrapped = false;  // WRAP YES, but this read takes one sample a line
   bool m_bLinesLeft = false;      // see HasLinesLeft
-  bool m_bNulUnsought = false;    // see EndStreamAtNul
 };

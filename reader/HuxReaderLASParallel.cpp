@@ -20,6 +20,9 @@ constexpr std::size_t kPartChunk = std::size_t{1} << 20;
 // Parts for each thread, none under a chunk, so that the threads share the work out as they go.
 constexpr std::size_t kPartsPerThread = 4;
 
+// The threads a section is read and parsed on: a thread count beyond any machine's is cut.
+int ThreadsOf(const ReadSettings& settings) { return std::clamp(settings.threads, 1, 256); }
+
 }  // namespace
 
 int HuxReaderLAS::Section::Lines() const {
@@ -30,9 +33,8 @@ int HuxReaderLAS::Section::Lines() const {
 
 HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
                                                           std::size_t size, const char* mapped) {
-  // Parts about equal in bytes, a few for each thread; a thread count beyond any machine's is cut.
-  const std::size_t threads =
-      static_cast<std::size_t>(std::clamp(GetReadSettings().threads, 1, 256));
+  // Parts about equal in bytes, a few for each thread.
+  const std::size_t threads = static_cast<std::size_t>(ThreadsOf(GetReadSettings()));
   const std::size_t parts =
       std::max(threads, std::min(threads * kPartsPerThread, size / kPartChunk));
   Section section;
@@ -110,8 +112,7 @@ int HuxReaderLAS::TakeCleanSamplesInParallel(CMemInStream& stream, int n, const 
     lines += static_cast<long long>(section.lineFeeds[k]) - (p > data + section.begin[k] ? 1 : 0);
   }
   std::vector<CleanRun> runs(chunks);
-  const int threads = std::clamp(GetReadSettings().threads, 1, 256);
-  RunPartsOnThreads(static_cast<int>(chunks), threads, [&](int k) {
+  RunPartsOnThreads(static_cast<int>(chunks), ThreadsOf(GetReadSettings()), [&](int k) {
     const std::size_t c = static_cast<std::size_t>(k);
     runs[c] = ScanCleanSamples(begin[c], begin[c + 1], first[c], n);
   });
