@@ -71,6 +71,8 @@ class CFile {
   void Flush();
 
   const CString& GetFilePath() const { return m_strPath; }
+  // The name messages give the file: a copy read in place of another file names that one.
+  void SetFilePath(const CString& path) { m_strPath = path; }
 
  private:
   friend class CFileMap;  // maps the open file through its handle

@@ -140,8 +140,11 @@ void HuxReaderDek::OpenUtf16AsText() {
         return Utf16ToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()) + skip,
                            bytes.size() - skip, order == 'B' || order == 'b');
       });
-  // The readers read from their file: the text goes to a scratch file of its own, which is gone
-  // once the reader is (at once on POSIX, where an open file may be removed).
+  // The readers read from their file: the text goes to a scratch file of its own, read in place
+  // of the original and named as the original in every message. On POSIX the copy loses its
+  // name the moment it is made, before a byte is written, so that nothing is left behind however
+  // the process ends (a full disk, an interrupt, a kill); elsewhere, where an open file keeps its
+  // name, it is removed with the reader, or at once when it cannot be written.
   const CString original = m_file.GetFilePath();
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
@@ -150,23 +153,30 @@ void HuxReaderDek::OpenUtf16AsText() {
                              std::to_string(std::random_device()()) + "-" +
                              std::to_string(s_counter++);
   const std::string name = (dir / ("lasload-utf16-" + unique + ".las")).string();
-  {
-    CFile scratch(name.c_str(), CFile::modeCreate | CFile::modeWrite);
-    scratch.Write(text.data(), text.size());
-    scratch.Close();
-  }
   CFileException error(CFileException::none, -1);
   CFile decoded;
-  if (!decoded.Open(name.c_str(), CFile::modeRead, &error)) {
-    std::filesystem::remove(name, ec);
+  if (!decoded.Open(name.c_str(), CFile::modeCreate | CFile::modeReadWrite, &error))
     throw CFileException(error.m_cause, error.m_lOsError, original);
-  }
-  m_file = std::move(decoded);
-#ifdef _WIN32
-  m_strScratchPath = name.c_str();
-#else
-  std::filesystem::remove(name, ec);
+  bool named = true;
+#ifndef _WIN32
+  named = !std::filesystem::remove(name, ec);
 #endif
+  try {
+    decoded.Write(text.data(), text.size());
+    decoded.SeekToBegin();
+  } catch (const CFileException& e) {
+    if (named) {
+      try {
+        decoded.Close();
+      } catch (const CFileException&) {
+      }
+      std::filesystem::remove(name, ec);
+    }
+    throw CFileException(e.m_cause, e.m_lOsError, original);
+  }
+  decoded.SetFilePath(original);
+  m_file = std::move(decoded);
+  if (named) m_strScratchPath = name.c_str();
   m_bDecodedUtf16 = true;
 }
 

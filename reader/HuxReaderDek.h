@@ -336,6 +336,7 @@ class HuxReaderDek : public HuxFileReader {
   const char* SkipByteOrderMark(const char* text);
 
   int m_nCurveLines = 0;         // the ~C lines of the last header walked
-  CString m_strScratchPath;      // the decoded text of a UTF-16 file, removed with the reader
+  CString m_strScratchPath;      // the decoded text of a UTF-16 file while it has a name, removed
+                                 // with the reader
   bool m_bDecodedUtf16 = false;  // the file was UTF-16 and is read as its text
 };

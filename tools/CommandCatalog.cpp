@@ -1,5 +1,6 @@
 #include "tools/CommandCatalog.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
@@ -25,6 +27,8 @@
 #include "catalog/CatalogRows.h"
 #include "catalog/CatalogWalk.h"
 #include "host/LoadFile.h"
+#include "platform/CException.h"
+#include "tools/WriteOutput.h"
 
 namespace lasload_tool {
 
@@ -222,20 +226,81 @@ int JobsFor(int asked, std::size_t files) {
       std::min<std::size_t>(static_cast<std::size_t>(jobs), std::max<std::size_t>(files, 1)));
 }
 
-}  // namespace
+// A file as the system knows it: by device and inode where it exists, else by its path made
+// absolute and normal (links resolved as far as it exists), which is where it would be made.
+struct FileKey {
+  bool exists = false;
+  bool folder = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string path;
+};
 
-ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
-  if (args.db.empty() == !args.jsonLines) {
-    std::fprintf(stderr, "lasload: catalog wants either --db FILE or --json-lines\n");
-    return ExitCode::Usage;
+FileKey KeyOf(const std::string& path) {
+  FileKey key;
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) {
+    key.exists = true;
+    key.folder = S_ISDIR(info.st_mode);
+    key.device = info.st_dev;
+    key.inode = info.st_ino;
+    return key;
   }
-  const std::optional<lasload_catalog::CatalogOptions> options = OptionsOf(common, args);
-  if (!options) return ExitCode::Usage;
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) absolute = path;
+  const std::filesystem::path normal = std::filesystem::weakly_canonical(absolute, ec);
+  key.path = (ec ? absolute.lexically_normal() : normal).string();
+  return key;
+}
 
-  const lasload_catalog::WalkResult walk = lasload_catalog::Walk(args.paths);
-  for (const std::string& problem : walk.problems)
-    std::fprintf(stderr, "lasload: catalog: %s\n", problem.c_str());
+bool SameFile(const FileKey& a, const FileKey& b) {
+  if (a.exists != b.exists) return false;
+  return a.exists ? a.device == b.device && a.inode == b.inode : a.path == b.path;
+}
 
+// Why the records cannot go to OUT, or nothing: written over the database, one of its journal
+// files or a file the run reads, by whatever name, they would destroy it.
+std::string RecordsRefusal(const CatalogArgs& args, const std::vector<std::string>& files) {
+  const FileKey out = KeyOf(args.records);
+  if (out.folder) return "it is a folder";
+  if (!args.db.empty()) {
+    if (SameFile(out, KeyOf(args.db))) return "it is the database " + args.db;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      const std::string companion = args.db + suffix;
+      if (SameFile(out, KeyOf(companion))) return "it is " + companion + ", a file of the database";
+    }
+  }
+  // A file that does not exist is none of those the walk found.
+  if (out.exists) {
+    for (const std::string& file : files) {
+      if (SameFile(out, KeyOf(file))) return "it is " + file + ", which the run reads";
+    }
+  }
+  return std::string();
+}
+
+// One record line; a write that fails (a full disk) ends the run, the records not put in place.
+void WriteRecord(std::FILE* out, const std::string& record) {
+  errno = 0;
+  if (std::fwrite(record.data(), 1, record.size(), out) != record.size()) {
+    const int error = errno ? errno : EIO;
+    throw CFileException(CFileException::OsErrorToCause(error), error);
+  }
+}
+
+// What the summary line says of a run.
+struct Totals {
+  std::size_t read = 0, bad = 0, unchanged = 0;
+  int pruned = 0;
+  int jobs = 1;
+  double seconds = 0;
+};
+
+// The run on the files walked: the database (or the JSON lines) written, and with records each
+// file's record line to the stream given. Ok, or File once it has said what failed.
+ExitCode Catalogue(const CatalogArgs& args, const lasload_catalog::CatalogOptions& options,
+                   const lasload_catalog::WalkResult& walk, std::FILE* records, Totals& totals) {
   lasload_catalog::CatalogDb db;
   std::string error;
   std::vector<std::string> toLoad = walk.files;
@@ -247,30 +312,22 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
     if (!db.Open(args.db, error, waiting)) return Fail(args.db + ": " + error);
     db.SetBatch(args.batch);
     // A record is made from a load: with records asked for, every file is one.
-    if (args.records.empty()) toLoad = StaleFiles(db, walk.files, *options);
-  }
-
-  // Records are written for the files read in this run.
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> records(nullptr, &std::fclose);
-  if (!args.records.empty()) {
-    records.reset(std::fopen(args.records.c_str(), "wb"));
-    if (!records) return Fail(args.records + ": " + std::strerror(errno));
+    if (!records) toLoad = StaleFiles(db, walk.files, options);
   }
 
   Progress progress(walk.files.size());
-  const std::size_t unchanged = walk.files.size() - toLoad.size();
-  std::size_t bad = 0;
-  int jobs = 1;
+  totals.read = toLoad.size();
+  totals.unchanged = walk.files.size() - toLoad.size();
   {
-    Pipeline pipeline(toLoad, *options, JobsFor(args.jobs, toLoad.size()), args.jsonLines,
+    Pipeline pipeline(toLoad, options, JobsFor(args.jobs, toLoad.size()), args.jsonLines,
                       records != nullptr);
-    jobs = pipeline.Jobs();
+    totals.jobs = pipeline.Jobs();
     if (!pipeline.StartError().empty())
       std::fprintf(stderr, "lasload: catalog: cannot start more threads (%s); going on with %d\n",
-                   pipeline.StartError().c_str(), jobs);
+                   pipeline.StartError().c_str(), totals.jobs);
     for (std::size_t i = 0; i < toLoad.size(); ++i) {
       const Done done = pipeline.Take(i);
-      if (!done.loaded) ++bad;
+      if (!done.loaded) ++totals.bad;
       if (args.jsonLines) {
         if (std::fwrite(done.bytes.data(), 1, done.bytes.size(), stdout) != done.bytes.size())
           return Fail("cannot write to standard output");
@@ -278,28 +335,66 @@ ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
         bool loaded = false;
         if (!db.Write(done.bytes, loaded, error)) return Fail(args.db + ": " + error);
       }
-      if (records && std::fwrite(done.record.data(), 1, done.record.size(), records.get()) !=
-                         done.record.size())
-        return Fail(args.records + ": cannot write");
-      progress.Show(unchanged + i + 1, i + 1, bad);
+      if (records) WriteRecord(records, done.record);
+      progress.Show(totals.unchanged + i + 1, i + 1, totals.bad);
     }
   }
-  int pruned = 0;
   if (!args.jsonLines) {
-    if (args.prune && (pruned = db.Prune(args.paths, walk.files, walk.unreadable, error)) < 0)
+    if (args.prune &&
+        (totals.pruned = db.Prune(args.paths, walk.files, walk.unreadable, error)) < 0)
       return Fail(args.db + ": " + error);
     if (!db.Commit(error)) return Fail(args.db + ": " + error);
   } else if (std::fflush(stdout) != 0) {
     return Fail("cannot write to standard output");
   }
-  if (records && std::fclose(records.release()) != 0) return Fail(args.records + ": cannot write");
-  progress.Show(walk.files.size(), toLoad.size(), bad, true);
-  const double seconds = progress.Seconds();
+  progress.Show(walk.files.size(), toLoad.size(), totals.bad, true);
+  totals.seconds = progress.Seconds();
+  return ExitCode::Ok;
+}
+
+}  // namespace
+
+ExitCode RunCatalog(const CommonOptions& common, const CatalogArgs& args) {
+  if (args.db.empty() == !args.jsonLines) {
+    std::fprintf(stderr, "lasload: catalog wants either --db FILE or --json-lines\n");
+    return ExitCode::Usage;
+  }
+  const std::optional<lasload_catalog::CatalogOptions> options = OptionsOf(common, args);
+  if (!options) return ExitCode::Usage;
+  if (args.jsonLines && IsStandardOutput(args.records)) {
+    std::fprintf(stderr,
+                 "lasload: catalog: --records - and --json-lines would both write standard "
+                 "output\n");
+    return ExitCode::Usage;
+  }
+
+  const lasload_catalog::WalkResult walk = lasload_catalog::Walk(args.paths);
+  for (const std::string& problem : walk.problems)
+    std::fprintf(stderr, "lasload: catalog: %s\n", problem.c_str());
+
+  Totals totals;
+  ExitCode ran;
+  if (args.records.empty()) {
+    ran = Catalogue(args, *options, walk, nullptr, totals);
+  } else {
+    if (const std::string why = RecordsRefusal(args, walk.files); !why.empty()) {
+      std::fprintf(stderr, "lasload: catalog: cannot write the records to %s: %s\n",
+                   args.records.c_str(), why.c_str());
+      return ExitCode::Usage;
+    }
+    // The records replace their file once the run is done; an interrupted or failed run leaves
+    // it as it was.
+    ran = WriteOutputIfOk(args.records, [&](OutputTarget& out) {
+      return Catalogue(args, *options, walk, out.Stream(), totals);
+    });
+  }
+  if (ran != ExitCode::Ok) return ran;
   std::fprintf(stderr,
                "lasload catalog: %zu files found, %zu read (%zu did not load), %zu unchanged, "
                "%d pruned, %zu folders unreadable; %.2f s, %.0f files/s with %d jobs\n",
-               walk.files.size(), toLoad.size(), bad, unchanged, pruned, walk.unreadable.size(),
-               seconds, toLoad.size() / std::max(seconds, 1e-3), jobs);
+               walk.files.size(), totals.read, totals.bad, totals.unchanged, totals.pruned,
+               walk.unreadable.size(), totals.seconds, totals.read / std::max(totals.seconds, 1e-3),
+               totals.jobs);
   return walk.rootMissing ? ExitCode::File : ExitCode::Ok;
 }
 

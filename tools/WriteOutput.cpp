@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "export/ReplaceFile.h"
@@ -96,14 +97,16 @@ void SayNotWritten(const std::string& name, const CFileException& e) {
   std::fprintf(stderr, "lasload: cannot write %s: %s\n", name.c_str(), Reason(e).c_str());
 }
 
-// Runs write on the target and finishes it, unless the console control handler marked the write
-// interrupted (Windows); false then, and the temporary file goes with the target.
+// Runs write on the target and finishes it when the write went well, unless the console control
+// handler marked the write interrupted (Windows): none then, and the temporary file goes with the
+// target.
 template <class Target>
-bool WriteAndFinish(const std::function<void(OutputTarget&)>& write, Target&& target) {
-  write(target);
-  if (lasload::Interrupted()) return false;
-  target.Finish();
-  return true;
+std::optional<ExitCode> WriteAndFinish(const std::function<ExitCode(OutputTarget&)>& write,
+                                       Target&& target) {
+  const ExitCode written = write(target);
+  if (lasload::Interrupted()) return std::nullopt;
+  if (written == ExitCode::Ok) target.Finish();
+  return written;
 }
 
 // Standard output that could not be written (a full disk, a closed pipe) is a failed write.
@@ -125,15 +128,25 @@ std::string OutputName(const std::string& target) {
 }
 
 ExitCode WriteOutput(const std::string& target, const std::function<void(OutputTarget&)>& write) {
+  return WriteOutputIfOk(target, [&write](OutputTarget& out) {
+    write(out);
+    return ExitCode::Ok;
+  });
+}
+
+ExitCode WriteOutputIfOk(const std::string& target,
+                         const std::function<ExitCode(OutputTarget&)>& write) {
   SetInterruptedOutput(OutputName(target), IsStandardOutput(target));
   try {
     if (IsStandardOutput(target)) {
       // Each target is a temporary, gone (and its file with it) before ExitInterrupted runs.
-      if (!WriteAndFinish(write, StdoutTarget())) ExitInterrupted();
-      return FinishStdout();
+      const std::optional<ExitCode> written = WriteAndFinish(write, StdoutTarget());
+      if (!written) ExitInterrupted();
+      return *written == ExitCode::Ok ? FinishStdout() : *written;
     }
-    if (!WriteAndFinish(write, FileTarget(target))) ExitInterrupted();
-    return ExitCode::Ok;
+    const std::optional<ExitCode> written = WriteAndFinish(write, FileTarget(target));
+    if (!written) ExitInterrupted();
+    return *written;
   } catch (const CFileException& e) {
     SayNotWritten(OutputName(target), e);
     return ExitCode::File;

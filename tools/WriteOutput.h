@@ -27,5 +27,9 @@ std::string OutputName(const std::string& target);
 // Runs write on the target, which may throw CFileException, and puts what it wrote in place.
 // Returns Ok, or File after saying on standard error what could not be written.
 ExitCode WriteOutput(const std::string& target, const std::function<void(OutputTarget&)>& write);
+// The same for a write that can fail by itself (having said why): what it wrote is put in place
+// only when it returns Ok, and dropped otherwise; its status is returned.
+ExitCode WriteOutputIfOk(const std::string& target,
+                         const std::function<ExitCode(OutputTarget&)>& write);
 
 }  // namespace lasload_tool

@@ -629,4 +629,87 @@ TEST(Catalog, MisuseAndMissingRoots) {
   EXPECT_EQ(missing.out, "");
 }
 
+// Records would destroy a file they were written over that the run reads or writes: an OUT that
+// is the database (or one of its journal files) or a file of the archive, by whatever name
+// reaches it, is refused before the run starts, a usage error that says what OUT is, with the
+// database and the archive as they were (a database not yet made is not made).
+TEST_F(Archive, RecordsAreRefusedOverTheDatabaseOrAFileTheRunReads) {
+  const fs::path db = root / "catalog.sqlite";
+  ASSERT_EQ(Catalog({}, db).exit, 0);
+  const std::string well = Rel(root, "north/well11.las");
+  fs::create_hard_link(well, root / "hard.txt");
+  fs::create_symlink(db, root / "db-link");
+  const std::string dbBytes = Bytes(db), wellBytes = Bytes(well);
+  const std::string isDb = "it is the database " + db.string();
+  const std::string isRead = "it is " + well + ", which the run reads";
+  const std::pair<std::string, std::string> cases[] = {
+      {db.string(), isDb},
+      {(root / "db-link").string(), isDb},
+      {(root / "." / "catalog.sqlite").string(), isDb},
+      {db.string() + "-wal", "it is " + db.string() + "-wal, a file of the database"},
+      {db.string() + "-shm", "it is " + db.string() + "-shm, a file of the database"},
+      {well, isRead},
+      {Rel(root, "north/deep/../well11.las"), isRead},
+      {(root / "hard.txt").string(), isRead},
+      {Rel(root, "north"), "it is a folder"},
+  };
+  for (const auto& [out, says] : cases) {
+    const Outcome run = Catalog({"--records", out}, db);
+    EXPECT_EQ(run.exit, 2) << out;
+    EXPECT_EQ(run.err, "lasload: catalog: cannot write the records to " + out + ": " + says + "\n");
+    EXPECT_EQ(Bytes(db), dbBytes) << out;
+    EXPECT_EQ(Bytes(well), wellBytes) << out;
+  }
+  const fs::path fresh = root / "fresh.sqlite";
+  EXPECT_EQ(Catalog({"--records", fresh.string()}, fresh).exit, 2);
+  EXPECT_FALSE(fs::exists(fresh));
+  const Outcome both = Lasload({"catalog", root.string(), "--json-lines", "--records", "-"});
+  EXPECT_EQ(both.exit, 2);
+  EXPECT_EQ(both.out, "");
+  EXPECT_NE(both.err.find("both write standard output"), std::string::npos) << both.err;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The records replace OUT whole once the run is done: a run interrupted midway leaves OUT as it
+// was and nothing beside it; `-` is standard output.
+TEST_F(Archive, RecordsReplaceTheirFileWholeOrNotAtAll) {
+  const fs::path out = root / "out" / "records.jsonl";
+  Write(out, "earlier records\n");
+  const fs::path db = root / "catalog.sqlite";
+  const auto sigio = std::signal(SIGIO, SIG_IGN);
+  {
+    Lease lease(root / "north/synonyms.las");
+    if (!lease.Taken()) GTEST_SKIP() << "no file leases here: " << std::strerror(errno);
+    const pid_t pid = Start(
+        {"catalog", root.string(), "--db", db.string(), "--jobs", "1", "--records", out.string()});
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(Await([&] { return lease.Broken(); }));
+    ::kill(pid, SIGINT);
+    EXPECT_EQ(lasload_test::AwaitExit(pid, 30), 128 + SIGINT);
+  }
+  std::signal(SIGIO, sigio);
+  EXPECT_EQ(Bytes(out), "earlier records\n");
+  EXPECT_EQ(Names(out.parent_path()), std::vector<std::string>{"records.jsonl"});
+
+  const Outcome run = Catalog({"--records", out.string()}, db);
+  ASSERT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(Names(out.parent_path()), std::vector<std::string>{"records.jsonl"});
+  const Outcome piped = Catalog({"--records", "-"}, root / "other.sqlite");
+  ASSERT_EQ(piped.exit, 0) << piped.err;
+  EXPECT_EQ(piped.out, Bytes(out));
+  std::istringstream lines(piped.out);
+  std::size_t n = 0;
+  for (std::string line; std::getline(lines, line); ++n)
+    EXPECT_TRUE(nlohmann::json::parse(line).contains("Source")) << line;
+  EXPECT_EQ(n, 29u);
+}
+
 }  // namespace
