@@ -6,7 +6,8 @@
 // Besides the sanitizers' findings, the document must hold together: every column has rows x
 // dims values of its kind (numbers for a Number column, texts for a Text or DateTime one, and a
 // DateTime column a second count for each), every message's line is one of the file's, every
-// data set's line is a title's; read header only, the same data sets and columns with no rows.
+// data set's line is a title's; read header only, the same data sets and columns with no rows. A
+// file that claims more values than it could hold may be refused instead, naming one of its lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[0];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   (void)las3::IsLas3Text(text);
-  const las3::Document doc = las3::ReadText(text);
   const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  las3::Document doc;
+  try {
+    doc = las3::ReadText(text);
+  } catch (const las3::CClaimBeyondFile& e) {
+    // A file that claims more than it could hold is refused, at a line of its own.
+    FUZZ_CHECK(e.m_nLine >= 1 && e.m_nLine <= lines, "a refusal outside the file's lines");
+    return 0;
+  }
   for (const las3::Message& message : doc.messages)
     FUZZ_CHECK(message.line >= 1 && message.line <= lines, "a message outside the file's lines");
   for (const las3::DataSet& set : doc.datasets) {

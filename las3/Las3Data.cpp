@@ -352,7 +352,7 @@ std::vector<Column> BuildColumns(const std::vector<Item>& definitions) {
   return columns;
 }
 
-std::vector<Column> PositionalColumns(std::string_view body, char delimiter) {
+std::size_t WidestRow(std::string_view body, char delimiter) {
   std::size_t widest = 0;
   std::vector<std::string> parts;
   LineCursor lines(body);
@@ -361,19 +361,45 @@ std::vector<Column> PositionalColumns(std::string_view body, char delimiter) {
     SplitValues(line, delimiter, parts);
     if (parts.size() > widest) widest = parts.size();
   }
-  std::vector<Column> columns(widest);
-  for (std::size_t i = 0; i < widest; ++i) columns[i].mnemonic = "COL" + std::to_string(i + 1);
+  return widest;
+}
+
+std::vector<Column> PositionalColumns(std::size_t count) {
+  std::vector<Column> columns(count);
+  for (std::size_t i = 0; i < count; ++i) columns[i].mnemonic = "COL" + std::to_string(i + 1);
   return columns;
 }
 
-void ReadRows(std::string_view body, int firstLine, int lines, DataSet& set,
+int CountRows(std::string_view body) {
+  int rows = 0;
+  LineCursor lines(body);
+  for (std::string_view line; lines.Next(line);) rows += !IsBlankOrComment(line);
+  return rows;
+}
+
+std::uint64_t BytesPerRow(const std::vector<Column>& columns) {
+  std::uint64_t bytes = 0;
+  for (const Column& column : columns) {
+    bool known = true;
+    const CurveKind kind = FormatKind(column.format, known);
+    // A column whose values decide its kind holds both a number and a text until they have.
+    std::uint64_t element = 0;
+    if (!known || kind == CurveKind::Number) element += sizeof(double);
+    if (!known || kind != CurveKind::Number) element += sizeof(std::uint32_t);
+    if (known && kind == CurveKind::DateTime) element += sizeof(double);
+    bytes += element * static_cast<std::uint64_t>(column.dims);
+  }
+  return bytes;
+}
+
+void ReadRows(std::string_view body, int firstLine, int rows, DataSet& set,
               const RowContext& context) {
-  // At most a row a line: the numbers are stored once, without growing.
-  const auto lineCount = static_cast<std::size_t>(lines > 0 ? lines : 0);
+  // The numbers are stored once, without growing.
+  const auto rowCount = static_cast<std::size_t>(rows > 0 ? rows : 0);
   for (Column& column : set.columns) {
     bool known = true;
     if (FormatKind(column.format, known) == CurveKind::Number || !known)
-      column.numbers.reserve(lineCount * static_cast<std::size_t>(column.dims));
+      column.numbers.reserve(rowCount * static_cast<std::size_t>(column.dims));
   }
   RowReader reader{context, set, {}, {}, {}, {}, {}, {}, 0, 0, 0};
   reader.nonNumbers.assign(set.columns.size(), 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +23,15 @@ std::string_view ElementFormat(std::string_view format);
 // One column per definition line, but an array's elements (NMR[1] .. NMR[n], each with an 'A'
 // format, in order) one column of dims n named without the index.
 std::vector<Column> BuildColumns(const std::vector<Item>& definitions);
-// Columns named by position (COL1, COL2, ...) for rows without a definition: as many as the
-// widest row has values.
-std::vector<Column> PositionalColumns(std::string_view body, char delimiter);
+// The values of the widest row of a data section's body (its lines that are neither blank nor
+// a comment), which rows without a definition are read with.
+std::size_t WidestRow(std::string_view body, char delimiter);
+// Columns named by position (COL1, COL2, ...) for rows without a definition.
+std::vector<Column> PositionalColumns(std::size_t count);
+// The rows of a data section's body: its lines that are neither blank nor a comment.
+int CountRows(std::string_view body);
+// The bytes a row of these columns takes once read (a number, a text's code, a date's seconds).
+std::uint64_t BytesPerRow(const std::vector<Column>& columns);
 
 struct RowContext {
   char delimiter = ' ';
@@ -33,9 +40,9 @@ struct RowContext {
 };
 
 // Reads the rows of a data section (body: the lines after its title, the first numbered
-// firstLine, lines of them at most) into set.columns, one row per line that is neither blank nor
-// a comment; sets rows.
-void ReadRows(std::string_view body, int firstLine, int lines, DataSet& set,
+// firstLine) into set.columns, one row per line that is neither blank nor a comment, room made
+// for rows of them at once (at least the rows the body holds: CountRows); sets rows.
+void ReadRows(std::string_view body, int firstLine, int rows, DataSet& set,
               const RowContext& context);
 
 }  // namespace detail

@@ -15,6 +15,7 @@
 #include "las3/Las3Lines.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"
+#include "reader/MemoryBudget.h"
 #include "util/StringUtils.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -30,6 +31,10 @@ namespace {
 
 using detail::EndsWithNoCase;
 using detail::EqualsNoCase;
+
+// The values a file may give beyond one a byte, as the LAS reader allows a data section: room
+// for the rows short of values that a file may hold (each one's missing values null).
+constexpr std::uint64_t kSpareValues = std::uint64_t{1} << 23;
 
 enum class Kind { Version, Well, Parameter, Definition, Data, Other };
 
@@ -211,27 +216,33 @@ void ReadWell(Document& doc, Section& s) {
 }
 
 // Where each data section's definition and parameters are, found once for the file: a file of
-// many sections must not be searched once per section.
+// many sections must not be searched once per section. Also what the file may still claim.
 struct SectionIndex {
   std::unordered_map<std::string, std::size_t> definitions;      // upper-case name: the first
   std::unordered_map<std::string, std::size_t> parameters;       // of LAS 3.0 names, the same
   std::vector<std::size_t> olderDefinitions;                     // 2.0-style ~Curve, in order
   std::unordered_map<std::size_t, std::size_t> olderParameters;  // 2.0-style ~Ascii: its ~P
   std::unordered_set<std::string> names;                         // the data sets so far
-  // The bytes of parameter sections that may still be copied into data sets: one section shared
-  // by every data set of a file of many must not make the document grow as their product.
+  // The bytes of parameter and definition sections that may still be copied into data sets: one
+  // section shared by every data set of a file of many must not make the document grow as their
+  // product.
   std::size_t parameterBudget = 0;
+  std::size_t definitionBudget = 0;
+  // The values the data sets' rows may still take: one a byte of the file, and the spare.
+  std::uint64_t valuesLeft = 0;
 
-  explicit SectionIndex(const std::vector<Section>& sections);
+  SectionIndex(const std::vector<Section>& sections, std::size_t fileBytes);
   const Section* Definition(const std::vector<Section>& sections, const std::string& name) const {
     const auto found = definitions.find(AsciiUpper(name));
     return found == definitions.end() ? nullptr : &sections[found->second];
   }
 };
 
-SectionIndex::SectionIndex(const std::vector<Section>& sections) {
+SectionIndex::SectionIndex(const std::vector<Section>& sections, std::size_t fileBytes) {
   parameterBudget = std::size_t{1} << 20;
   for (const Section& s : sections) parameterBudget += 8 * (s.titleLine.size() + s.body.size());
+  definitionBudget = parameterBudget;
+  valuesLeft = fileBytes + kSpareValues;
   // A 2.0-style ~Parameter goes with the first ~Ascii after it; those after the last ~Ascii
   // with that one, when it has none.
   std::size_t pending = sections.size();
@@ -309,25 +320,75 @@ Section* FindParameters(std::vector<Section>& sections, const SectionIndex& inde
   return nullptr;
 }
 
+std::string AtLine(const Section& data) { return " at line " + std::to_string(data.line); }
+
+// The file error of a data set that claims more than the file could hold.
+[[noreturn]] void Overclaim(const Section& data, const std::string& text,
+                            const std::string& fileName) {
+  throw CClaimBeyondFile(data.line, text + ". Nothing was read.", fileName);
+}
+
+// The columns of a data set, from its definition or by position; what they copy of the file is
+// bounded by the file (SectionIndex), what they take in memory by the machine.
+void MakeColumns(Document& doc, const std::vector<Section>& sections, SectionIndex& index,
+                 std::size_t at, DataSet& set, const std::string& fileName) {
+  const Section& data = sections[at];
+  const std::string what = "the columns of data set " + set.name + AtLine(data);
+  const CString file(fileName.c_str());
+  if (const Section* def = FindDefinition(doc, sections, index, at)) {
+    set.definitionName = def->name;
+    set.definitionLine = def->line;
+    if (def->body.size() > index.definitionBudget)
+      Overclaim(data,
+                "data set " + set.name + " would copy the " + std::to_string(def->items.size()) +
+                    " columns of " + def->name + " into more data sets than this file could hold",
+                fileName);
+    index.definitionBudget -= def->body.size();
+    set.columns = WithMemoryFor(def->items.size() * (sizeof(Column) + sizeof(Item)), what.c_str(),
+                                file, [&] { return detail::BuildColumns(def->items); });
+    if (def->line > data.line)
+      Tell(doc, Message::Severity::Notice, data.line,
+           "data section " + set.name + " comes before its definition " + def->name);
+  } else {
+    set.definitionName = data.title.association;
+    const std::size_t widest = detail::WidestRow(data.body, doc.delimiter);
+    set.columns = WithMemoryFor(widest * sizeof(Column), what.c_str(), file,
+                                [&] { return detail::PositionalColumns(widest); });
+  }
+}
+
+// The rows of a data set, once the file is known to hold them (a row a line at most, or the rows
+// counted when that bound is too many) and the machine to have the memory they take.
+void MakeRows(Document& doc, const Section& data, SectionIndex& index, DataSet& set,
+              const std::string& fileName) {
+  const auto columns = static_cast<std::uint64_t>(set.NumFileColumns());
+  int rows = data.bodyLines;
+  if (static_cast<std::uint64_t>(rows) * columns > index.valuesLeft)
+    rows = detail::CountRows(data.body);
+  if (static_cast<std::uint64_t>(rows) * columns > index.valuesLeft)
+    Overclaim(data,
+              "the " + std::to_string(rows) + " rows of data set " + set.name +
+                  " would give more values than this file could hold for " +
+                  std::to_string(columns) + " columns",
+              fileName);
+  const std::string what = "the rows of data set " + set.name + AtLine(data);
+  WithMemoryFor(static_cast<std::uint64_t>(rows) * detail::BytesPerRow(set.columns), what.c_str(),
+                CString(fileName.c_str()), [&] {
+                  detail::ReadRows(data.body, data.line + 1, rows, set,
+                                   {doc.delimiter, doc.null, &doc.messages});
+                });
+  index.valuesLeft -= static_cast<std::uint64_t>(set.rows) * columns;
+}
+
 void ReadDataSet(Document& doc, std::vector<Section>& sections, SectionIndex& index, std::size_t at,
-                 int legacyCount, const ReadOptions& options) {
+                 int legacyCount, const ReadOptions& options, const std::string& fileName) {
   Section& data = sections[at];
   DataSet set;
   set.name = data.legacy && legacyCount > 1 ? data.name + "[" + std::to_string(legacyCount) + "]"
                                             : data.name;
   set.title = data.titleLine;
   set.line = data.line;
-  if (const Section* def = FindDefinition(doc, sections, index, at)) {
-    set.definitionName = def->name;
-    set.definitionLine = def->line;
-    set.columns = detail::BuildColumns(def->items);
-    if (def->line > data.line)
-      Tell(doc, Message::Severity::Notice, data.line,
-           "data section " + set.name + " comes before its definition " + def->name);
-  } else {
-    set.definitionName = data.title.association;
-    set.columns = detail::PositionalColumns(data.body, doc.delimiter);
-  }
+  MakeColumns(doc, sections, index, at, set, fileName);
   Section* parameters = FindParameters(sections, index, at);
   if (parameters && parameters->body.size() > index.parameterBudget) {
     Tell(doc, Message::Severity::Notice, data.line,
@@ -341,9 +402,7 @@ void ReadDataSet(Document& doc, std::vector<Section>& sections, SectionIndex& in
     set.parameterLine = parameters->line;
     set.parameters = parameters->items;
   }
-  if (!options.headerOnly)
-    detail::ReadRows(data.body, data.line + 1, data.bodyLines, set,
-                     {doc.delimiter, doc.null, &doc.messages});
+  if (!options.headerOnly) MakeRows(doc, data, index, set, fileName);
   if (!index.names.insert(AsciiUpper(set.name)).second)
     Tell(doc, Message::Severity::Notice, data.line, "a second data set named " + set.name);
   doc.datasets.push_back(std::move(set));
@@ -353,7 +412,7 @@ void KeepAsText(Document& doc, const Section& s) {
   doc.otherSections.push_back({s.titleLine, s.line, std::string(s.body)});
 }
 
-Document Read(std::string_view text, const ReadOptions& options) {
+Document Read(std::string_view text, const ReadOptions& options, const std::string& fileName) {
   Document doc;
   std::vector<Section> sections = SplitSections(text);
   for (Section& s : sections)
@@ -363,12 +422,12 @@ Document Read(std::string_view text, const ReadOptions& options) {
     if (s.kind == Kind::Parameter || s.kind == Kind::Definition)
       s.items = ParseItems(s, doc.delimiter);
   }
-  SectionIndex index(sections);
+  SectionIndex index(sections, text.size());
   int legacyCount = 0;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const Section& s = sections[i];
     if (s.kind == Kind::Data)
-      ReadDataSet(doc, sections, index, i, s.legacy ? ++legacyCount : 0, options);
+      ReadDataSet(doc, sections, index, i, s.legacy ? ++legacyCount : 0, options, fileName);
     if (s.kind == Kind::Other) KeepAsText(doc, s);
   }
   for (const Section& s : sections) {
@@ -417,15 +476,37 @@ bool IsLas3File(const std::string& path) {
   }
 }
 
-Document ReadText(std::string_view text, const ReadOptions& options) { return Read(text, options); }
+CClaimBeyondFile::CClaimBeyondFile(int line, std::string text, const std::string& fileName)
+    : CFileException(genericException, -1, fileName.c_str()),
+      m_nLine(line),
+      m_strText(std::move(text)) {}
+
+int CClaimBeyondFile::GetErrorMessage(char* buffer, unsigned int max,
+                                      unsigned int* helpContext) const {
+  std::string message = m_strFileName.IsEmpty() ? std::string() : m_strFileName.c_str();
+  if (!message.empty()) message += ": ";
+  message += "line " + std::to_string(m_nLine) + ": " + m_strText;
+  if (helpContext) *helpContext = 0;
+  if (!buffer || max == 0) return 0;
+  const std::size_t n = std::min<std::size_t>(message.size(), max - 1);
+  std::memcpy(buffer, message.data(), n);
+  buffer[n] = '\0';
+  return 1;
+}
+
+Document ReadText(std::string_view text, const ReadOptions& options) {
+  return Read(text, options, std::string());
+}
 
 Document ReadFile(const std::string& path, const ReadOptions& options) {
   CFile file(path.c_str(), CFile::modeRead);
   const auto length = static_cast<std::size_t>(file.GetLength());
   // Not a std::string: its bytes would be written twice, zeroed and then read.
-  std::unique_ptr<char[]> bytes(new char[length == 0 ? 1 : length]);
+  std::unique_ptr<char[]> bytes = WithMemoryFor(length + 1, "the file", CString(path.c_str()), [&] {
+    return std::unique_ptr<char[]>(new char[length + 1]);
+  });
   const std::size_t got = file.Read(bytes.get(), length);
-  return Read(std::string_view(bytes.get(), got), options);
+  return Read(std::string_view(bytes.get(), got), options, path);
 }
 
 }  // namespace las3

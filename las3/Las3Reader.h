@@ -6,8 +6,9 @@
 // What the file gets wrong is read as far as it can be and told in doc.messages with its line (a
 // row with more or fewer values than its definition: the missing ones null, the extra ones
 // dropped; a data section whose definition does not exist or comes after it; a duplicate data set
-// name); nothing is thrown for the file's content. A file that cannot be opened or read throws
-// CFileException, as the design's readers do.
+// name). A file that cannot be opened or read throws CFileException, as the design's readers do;
+// so does a file that claims more than it could hold (CClaimBeyondFile), and one that needs more
+// memory than there is (CMemoryShortfall, reader/MemoryBudget.h), each before the allocation.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,25 @@
 #include <string_view>
 
 #include "las3/Las3Document.h"
+#include "platform/CException.h"
 
 namespace las3 {
+
+// The file error of a file that claims more than its bytes could hold: a data set whose rows
+// times columns are more values than the file could give (a value takes a byte at least; the
+// data sets before it count too, beside a spare for rows short of values), or a definition copied
+// into more data sets than the file's size allows. Its message, after the file's name when there
+// is one: "line 8: the 20001 rows of data set Log would give more values than this file could
+// hold for 20000 columns. Nothing was read."
+class CClaimBeyondFile : public CFileException {
+ public:
+  CClaimBeyondFile(int line, std::string text, const std::string& fileName);
+  int GetErrorMessage(char* buffer, unsigned int max,
+                      unsigned int* helpContext = nullptr) const override;
+
+  int m_nLine;            // the data section's title line
+  std::string m_strText;  // the message without the file's name and the line
+};
 
 // Whether the text's ~Version section gives VERS 3.x (3.0, 3.00, 3.1); text is the file's head
 // (its first 64 KB are enough).
