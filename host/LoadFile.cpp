@@ -206,8 +206,9 @@ bool RaisedErrors(const std::vector<BoxRecord>& boxes) {
 }
 
 // The lines of a LAS data section that would each be a sample of an unwrapped file: those not
-// blank, nor a comment the settings skip, up to a section line. Read again from the file, as the
-// reader has released its copy: only a load that raised errors pays for it.
+// blank (NULs, a file's padding, are blanks here), nor a comment the settings skip, up to a
+// section line; those after a NUL too, which the reader did not read. Read again from the file, as
+// the reader has released its copy: only a load that raised errors pays for it.
 long long CountDataLines(const std::string& path, std::uint64_t dataStart,
                          const ReadSettings& settings) {
   std::ifstream file(path, std::ios::binary);
@@ -224,7 +225,7 @@ long long CountDataLines(const std::string& path, std::uint64_t dataStart,
       if (c == '\n') {
         atStart = true;
         skipping = false;
-      } else if (atStart && c != ' ' && c != '\t' && c != '\r') {
+      } else if (atStart && c != ' ' && c != '\t' && c != '\r' && c != '\0') {
         atStart = false;
         if (c == '~') return lines;
         skipping = c == '#' && settings.dataComments;

@@ -81,7 +81,8 @@ class HuxReaderLAS : public HuxReaderDek {
   // counts, with the values before it).
   int GetNumSamplesStored() const override { return m_nSamplesStored; }
   // After a read of the header's count of samples: the section goes on with a line a sample
-  // could be read from (told in a box only when it is long enough to be one).
+  // could be read from (told in a box only when it is long enough to be one). After a read to
+  // the section's end, also one that follows its first NUL, where the text read ends.
   bool HasLinesLeft() const { return m_bLinesLeft; }
 
   // For a host that caught kStatusStopped or kStatusDataRanOut from Load: moves the samples the
@@ -191,8 +192,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // The n samples of the section's bytes in the stream into the buffers (the clean ones in
   // parallel when the section was read so), with what their end tells; returns the status.
   // Unless nulSought, the stream is ended at its first NUL where the clean lines stop.
+  // linesAfterNul: the bytes after the section's first NUL hold a data line (HasLinesLeft).
   int ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel,
-                  bool nulSought);
+                  bool nulSought, bool linesAfterNul);
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
@@ -251,7 +253,8 @@ class HuxReaderLAS : public HuxReaderDek {
     int lines = 1;
     bool commas = false;
     bool parallel = false;
-    bool nulSought = true;  // else text is the whole section, its NUL left to ReadSamples
+    bool nulSought = true;       // else text is the whole section, its NUL left to ReadSamples
+    bool linesAfterNul = false;  // a data line follows the first NUL (its bytes are not held)
     Section section;
   };
   // Reads the size bytes at position (the file left after them), checking first that they and
@@ -259,11 +262,16 @@ class HuxReaderLAS : public HuxReaderDek {
   // and only that is checked and held. The bytes after the first NUL are never held.
   HeldSection ReadHeldSection(std::uint64_t position, std::size_t size, std::uint64_t buffers);
   // Reads size bytes from the file's position a chunk at a time into bytes while no NUL has come
-  // (after that, and with no bytes at all, into a scratch chunk), taking what they tell; throws
-  // CFileException (endOfFile) when the file is shorter.
+  // (after that, and with no bytes at all, into a scratch chunk), taking what they tell (after a
+  // NUL, whether a data line follows it); throws CFileException (endOfFile) when the file is
+  // shorter.
   // With mapped, the bytes are taken from there (and bytes is mapped).
   void ReadSectionText(char* bytes, std::size_t size, HeldSection& held,
                        const char* mapped = nullptr);
+  // Whether the section's bytes from..size at position (in mapped, where it is) hold a data line:
+  // those after the first NUL of a section read in parts, read again.
+  bool HoldsDataLineAt(std::uint64_t position, std::size_t from, std::size_t size,
+                       const char* mapped);
   // The comma guess of a section read in parts: from its text, then, when that holds no value,
   // from the file's bytes after it, up to size.
   bool GuessCommas(const char* text, std::size_t length, std::uint64_t position, std::size_t size);
