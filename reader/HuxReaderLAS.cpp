@@ -236,6 +236,13 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     if (IsCountFromData()) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
       n = held.lines;
+      // A wrapped sample takes several lines and all its values, each at least one byte (the
+      // value or the delimiter after it): what the bytes hold bounds it better.
+      if (ReadsWrapped()) {
+        const std::uint64_t fit =
+            (dataSize + 1) / static_cast<std::uint64_t>(std::max(numCurves, 1));
+        if (fit < static_cast<std::uint64_t>(n)) n = static_cast<int>(fit);
+      }
       if (!AllocateCountedBuffers(numCurves, n, size)) return;
     }
     CMemInStream stream(held.bytes, held.text, CMemInStream::NoNul());
