@@ -19,6 +19,7 @@
 #include "platform/CFile.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
+#include "reader/MemoryBudget.h"
 #include "wellmodel/HuxDekCurve.h"
 
 namespace lasload {
@@ -295,6 +296,8 @@ int ConsentAnswer(unsigned int style) {
 }
 
 LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
+  // Every memory check of the load answered from one figure, read before it starts a thread.
+  const ScopedMemoryBudget budget;
   LoadOutcome outcome;
   outcome.path = path;
   outcome.settings = options.settings;

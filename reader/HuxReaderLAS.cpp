@@ -198,6 +198,9 @@ void HuxReaderLAS::NullUnread() {
 
 void HuxReaderLAS::ReadASCIIData(int numCurves) {
   ReleaseData();
+  // The memory checks of this read are answered from one figure (that of the host's load, when
+  // it made a budget), whatever its threads take meanwhile.
+  const ScopedMemoryBudget budget;
   if (numCurves < 0) numCurves = 0;
   // However the read ends, the entries no sample reached are null.
   struct NullOnExit {
@@ -211,6 +214,9 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   const std::uint64_t dataSize = GetDataBytes();
 
   int n = m_nNumSamples;
+  const std::uint64_t buffers = IsCountFromData() || n < 0 ? 0 : BufferBytes(numCurves, n);
+  // Asked before the buffers are taken: the figure is the one the read began with.
+  const bool fits = n >= 0 && FitsMemory(dataSize + 1 + buffers);
   if (!IsCountFromData()) AllocateBuffers(numCurves, n);
   m_pSample = std::make_unique<HuxDekSample>(numCurves);
   if (n < 0) return;  // the header's range gave no usable count; the user has been told
@@ -221,9 +227,8 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     // allocation that fails, rather than read a part of it.
     if (dataSize >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
-    const std::uint64_t buffers = IsCountFromData() ? 0 : BufferBytes(numCurves, n);
     m_ulDataMemory = dataSize + 1 + buffers;
-    HeldSection held = ReadHeldSection(position, size, buffers);
+    HeldSection held = ReadHeldSection(position, size, buffers, fits);
     if (held.commas) {
       m_chDelimiter = ',';
       m_departures.commasFound = true;
@@ -278,6 +283,7 @@ bool HuxReaderLAS::AllocateCountedBuffers(int numCurves, int n, std::size_t size
   }
   m_ulDataMemory += BufferBytes(numCurves, n);
   EnsureMemoryFor(BufferBytes(numCurves, n), "the data section", m_file.GetFilePath());
+  HoldMemory(BufferBytes(numCurves, n));
   AllocateBuffers(numCurves, n);
   return true;
 }

@@ -36,7 +36,9 @@
 // Per sample nothing is allocated once the read has begun: a clean sample is taken from the
 // section's bytes in place; for any other the line, the per-line splitter and the sample record
 // reuse their storage. Threads (ReadSettings::threads) are started only for a section larger
-// than ReadSettings::parallelBytes, and all have ended when CheckSizeOfFile returns.
+// than ReadSettings::parallelBytes, no more than the memory left holds the stacks of (decided
+// before the first starts: reader/MemoryBudget.h), and all have ended when CheckSizeOfFile
+// returns.
 #pragma once
 
 #include <cstddef>
@@ -172,6 +174,8 @@ class HuxReaderLAS : public HuxReaderDek {
   int KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run);
   // ScanCleanSamples from the stream's position; the first sample not taken is then its next.
   int TakeCleanSamples(CMemInStream& stream, int first, int n);
+  // A thread count beyond any machine's is cut.
+  static constexpr int kMaxParseThreads = 256;
   // A data section read in parts on several threads: where each part begins (and the size
   // last), the line feeds in each, and the bytes before the first NUL.
   struct Section {
@@ -180,7 +184,7 @@ class HuxReaderLAS : public HuxReaderDek {
     std::size_t text = 0;
     int Lines() const;  // 1 + the line feeds
   };
-  // Reads size bytes at offset into bytes, a part on each of GetReadSettings().threads threads, and
+  // Reads size bytes at offset into bytes, a part on each of m_nParseThreads threads, and
   // leaves the file after them; throws as the read in one piece does.
   // With mapped, the section's bytes are there already (bytes is mapped): they are only counted.
   Section ReadSectionInParallel(char* bytes, std::uint64_t offset, std::size_t size,
@@ -257,10 +261,12 @@ class HuxReaderLAS : public HuxReaderDek {
     bool linesAfterNul = false;  // a data line follows the first NUL (its bytes are not held)
     Section section;
   };
-  // Reads the size bytes at position (the file left after them), checking first that they and
-  // the buffers' bytes fit the memory available; when they do not, a first pass finds the text
-  // and only that is checked and held. The bytes after the first NUL are never held.
-  HeldSection ReadHeldSection(std::uint64_t position, std::size_t size, std::uint64_t buffers);
+  // Reads the size bytes at position (the file left after them); fits: they and the buffers'
+  // bytes fit the memory available (FitsMemory). When they do not, a first pass finds the text
+  // and only that is checked and held. The bytes after the first NUL are never held. What is held
+  // goes to the load's memory budget, and the threads it is read on are those the rest holds.
+  HeldSection ReadHeldSection(std::uint64_t position, std::size_t size, std::uint64_t buffers,
+                              bool fits);
   // Reads size bytes from the file's position a chunk at a time into bytes while no NUL has come
   // (after that, and with no bytes at all, into a scratch chunk), taking what they tell (after a
   // NUL, whether a data line follows it); throws CFileException (endOfFile) when the file is
@@ -288,4 +294,5 @@ class HuxReaderLAS : public HuxReaderDek {
   float m_fSampleDepth = 0;       // the depth the current sample gives (an irregular index)
   bool m_bReadUnwrapped = false;  // WRAP YES, but this read takes one sample a line
   bool m_bLinesLeft = false;      // see HasLinesLeft
+  int m_nParseThreads = 1;        // the threads the section is read and parsed on
 };

@@ -102,12 +102,11 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
 }
 
 HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, std::size_t size,
-                                                        std::uint64_t buffers) {
+                                                        std::uint64_t buffers, bool fits) {
   HeldSection held;
   const CString& path = m_file.GetFilePath();
-  const std::optional<std::uint64_t> available = AvailableMemory();
   std::size_t read = size;  // the bytes to hold
-  if (available && size + 1 + buffers > *available) {
+  if (!fits) {
     // Not the whole section: perhaps its text, when a NUL ends it early (a file padded with
     // zeros). A first pass finds it, and what the whole section tells.
     ReadSectionText(nullptr, size, held);
@@ -130,7 +129,16 @@ HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, 
     held.bytes = held.owned.get();
   }
   HeldSection pass;
-  held.parallel = GetReadSettings().threads > 1 && read > GetReadSettings().parallelBytes;
+  HoldMemory(read + 1 + buffers);
+  // The threads the memory left holds, decided before any starts, so that what they take cannot
+  // change a later check: with the samples counted, their buffers (a float for each value of two
+  // bytes at least) are still to come.
+  m_nParseThreads = 1;
+  if (GetReadSettings().threads > 1 && read > GetReadSettings().parallelBytes) {
+    const int asked = std::clamp(GetReadSettings().threads, 1, kMaxParseThreads);
+    m_nParseThreads = ThreadsWithinMemory(asked, IsCountFromData() ? std::uint64_t{2} * read : 0);
+  }
+  held.parallel = m_nParseThreads > 1;
   if (held.parallel) {
     held.section = ReadSectionInParallel(held.bytes, position, read, mapped);
     pass.text = held.section.text;
