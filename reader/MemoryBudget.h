@@ -27,7 +27,8 @@
 // budget, its figure less what the load holds.
 std::optional<std::uint64_t> AvailableMemory();
 
-// Requests the machine is not read for: no smaller allocation could be told from its failure.
+// A request of at most this is granted without reading the machine, which costs more than such an
+// allocation; should one fail, its std::bad_alloc still ends the load as a shortfall.
 constexpr std::uint64_t kSmallRequest = std::uint64_t{1} << 20;
 
 // One load's budget on the calling thread, while it lives: the figure is read when a check first
