@@ -182,6 +182,11 @@ TEST(LoadMemory, TextEndsAtTheFirstNul) {
   LoadOutcome outcome = LoadFile(paddedData.Path());
   EXPECT_EQ(outcome.status, LoadStatus::Loaded);
   EXPECT_EQ(ValuesOf(*outcome.well->GetCurve("GR")), (std::vector<float>{1, 2}));
+  // A line after them is a line not read.
+  TempFile lineAfter(header + "100 1\n101 2\n" + zeros + "102 3\n");
+  outcome = LoadFile(lineAfter.Path());
+  EXPECT_EQ(outcome.status, LoadStatus::LoadedWithErrors);
+  EXPECT_EQ(outcome.loss, "2 of 3 samples read");
   // A NUL in the header: the marker after it still ends the header; its items are those before.
   TempFile paddedHeader(header.substr(0, header.find("~C")) + zeros +
                         header.substr(header.find("~C")) + "100 1\n101 2\n");
