@@ -19,6 +19,7 @@
 #include "platform/CFile.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
+#include "reader/MemoryBudget.h"
 #include "wellmodel/HuxDekCurve.h"
 
 namespace lasload {
@@ -206,8 +207,9 @@ bool RaisedErrors(const std::vector<BoxRecord>& boxes) {
 }
 
 // The lines of a LAS data section that would each be a sample of an unwrapped file: those not
-// blank, nor a comment the settings skip, up to a section line. Read again from the file, as the
-// reader has released its copy: only a load that raised errors pays for it.
+// blank (NULs, a file's padding, are blanks here), nor a comment the settings skip, up to a
+// section line; those after a NUL too, which the reader did not read. Read again from the file, as
+// the reader has released its copy: only a load that raised errors pays for it.
 long long CountDataLines(const std::string& path, std::uint64_t dataStart,
                          const ReadSettings& settings) {
   std::ifstream file(path, std::ios::binary);
@@ -224,7 +226,7 @@ long long CountDataLines(const std::string& path, std::uint64_t dataStart,
       if (c == '\n') {
         atStart = true;
         skipping = false;
-      } else if (atStart && c != ' ' && c != '\t' && c != '\r') {
+      } else if (atStart && c != ' ' && c != '\t' && c != '\r' && c != '\0') {
         atStart = false;
         if (c == '~') return lines;
         skipping = c == '#' && settings.dataComments;
@@ -294,6 +296,8 @@ int ConsentAnswer(unsigned int style) {
 }
 
 LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
+  // Every memory check of the load answered from one figure, read before it starts a thread.
+  const ScopedMemoryBudget budget;
   LoadOutcome outcome;
   outcome.path = path;
   outcome.settings = options.settings;

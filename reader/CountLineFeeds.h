@@ -2,6 +2,8 @@
 // SSE2 (every x86-64 one), else eight, for the passes over a whole data section (std::count
 // widens each byte's match to a 64-bit sum, several times slower); with sawNul, whether the
 // bytes hold a NUL as well, in the same pass.
+// DataLineSeeker: whether bytes, fed a piece at a time, hold a line a sample could be read from
+// before any section line.
 #pragma once
 
 #include <cstddef>
@@ -64,3 +66,42 @@ inline std::size_t CountLineFeeds(const char* p, std::size_t n, bool* sawNul = n
   if (sawNul) *sawNul = nul || nuls != 0;
   return total;
 }
+
+// The bytes fed hold a data line: one whose first character past blanks, carriage returns and
+// NULs (the zeros a file is padded with are no line) is printable and not, with comments, a
+// '#'. A line that starts with '~' ends the search: what follows is another section's.
+class DataLineSeeker {
+ public:
+  explicit DataLineSeeker(bool comments) : m_bComments(comments) {}
+  bool Done() const { return m_state >= kFound; }
+  bool Found() const { return m_state == kFound; }
+  void Feed(const char* p, const char* end) {
+    while (p < end && !Done()) {
+      if (m_state == kInLine) {
+        const void* eol = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (!eol) return;
+        p = static_cast<const char*>(eol) + 1;
+        m_state = kLineStart;
+        continue;
+      }
+      // A run of zeros (padding) a word at a time.
+      std::uint64_t word;
+      while (end - p >= 8 && (std::memcpy(&word, p, sizeof word), word == 0)) p += 8;
+      if (p == end) return;
+      const unsigned char c = static_cast<unsigned char>(*p++);
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0') continue;
+      if (c == '~') {
+        m_state = kSection;
+      } else if (c > ' ' && c != 0x7f && !(m_bComments && c == '#')) {
+        m_state = kFound;
+      } else {
+        m_state = kInLine;
+      }
+    }
+  }
+
+ private:
+  enum State { kLineStart, kInLine, kFound, kSection };
+  bool m_bComments;
+  State m_state = kLineStart;
+};

@@ -15,6 +15,7 @@
 
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
+#include "reader/CountLineFeeds.h"
 #include "reader/LasTextWriter.h"
 #include "reader/MemoryBudget.h"
 #include "util/DecimalScan.h"
@@ -29,20 +30,11 @@ namespace {
 // stray end-of-file mark or a few blanks are not reported.
 constexpr int kExtraSampleMinLength = 7;
 
-// Whether the text holds a line a sample could be read from before any section line: one whose
-// first character past the blanks is printable and not (when they are skipped) a comment's '#'.
+// Whether the text holds a line a sample could be read from before any section line.
 bool HoldsDataLine(const char* p, const char* end, bool comments) {
-  for (bool lineStart = true; p < end; ++p) {
-    if (*p == '\n') {
-      lineStart = true;
-    } else if (lineStart && *p != ' ' && *p != '\t' && *p != '\r') {
-      if (*p == '~') return false;
-      if (static_cast<unsigned char>(*p) > ' ' && *p != 0x7f && !(comments && *p == '#'))
-        return true;
-      lineStart = false;
-    }
-  }
-  return false;
+  DataLineSeeker seeker(comments);
+  seeker.Feed(p, end);
+  return seeker.Found();
 }
 
 // Whether depths read run downwards: more of the steps between those that are not null go down
@@ -81,14 +73,18 @@ bool DepthsDescend(const float* depths, int n) {
   return balance > 0;
 }
 
-// The stream ended at its first NUL from its position on, where there is one.
-void EndAtNul(CMemInStream& stream) {
+// The stream ended at its first NUL from its position on, where there is one; returns whether
+// the bytes after it hold a data line, which is then not read.
+bool EndAtNul(CMemInStream& stream, bool comments) {
   const std::size_t at = stream.tellg();
+  const char* const end = stream.data() + stream.size();
   const void* nul = std::memchr(stream.data() + at, '\0', stream.size() - at);
-  if (!nul) return;
-  const std::size_t text = static_cast<std::size_t>(static_cast<const char*>(nul) - stream.data());
-  stream = CMemInStream(stream.data(), text, CMemInStream::NoNul());
+  if (!nul) return false;
+  const char* const text = static_cast<const char*>(nul);
+  stream = CMemInStream(stream.data(), static_cast<std::size_t>(text - stream.data()),
+                        CMemInStream::NoNul());
   stream.seekg(at);
+  return HoldsDataLine(text + 1, end, comments);
 }
 
 }  // namespace
@@ -202,6 +198,9 @@ void HuxReaderLAS::NullUnread() {
 
 void HuxReaderLAS::ReadASCIIData(int numCurves) {
   ReleaseData();
+  // The memory checks of this read are answered from one figure (that of the host's load, when
+  // it made a budget), whatever its threads take meanwhile.
+  const ScopedMemoryBudget budget;
   if (numCurves < 0) numCurves = 0;
   // However the read ends, the entries no sample reached are null.
   struct NullOnExit {
@@ -215,6 +214,9 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
   const std::uint64_t dataSize = GetDataBytes();
 
   int n = m_nNumSamples;
+  const std::uint64_t buffers = IsCountFromData() || n < 0 ? 0 : BufferBytes(numCurves, n);
+  // Asked before the buffers are taken: the figure is the one the read began with.
+  const bool fits = n >= 0 && FitsMemory(dataSize + 1 + buffers);
   if (!IsCountFromData()) AllocateBuffers(numCurves, n);
   m_pSample = std::make_unique<HuxDekSample>(numCurves);
   if (n < 0) return;  // the header's range gave no usable count; the user has been told
@@ -225,9 +227,8 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     // allocation that fails, rather than read a part of it.
     if (dataSize >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
     const std::size_t size = static_cast<std::size_t>(dataSize);
-    const std::uint64_t buffers = IsCountFromData() ? 0 : BufferBytes(numCurves, n);
     m_ulDataMemory = dataSize + 1 + buffers;
-    HeldSection held = ReadHeldSection(position, size, buffers);
+    HeldSection held = ReadHeldSection(position, size, buffers, fits);
     if (held.commas) {
       m_chDelimiter = ',';
       m_departures.commasFound = true;
@@ -240,12 +241,19 @@ void HuxReaderLAS::ReadASCIIData(int numCurves) {
     if (IsCountFromData()) {
       // Every sample takes at least one line: the buffers hold as many samples as there are.
       n = held.lines;
+      // A wrapped sample takes several lines and all its values, each at least one byte (the
+      // value or the delimiter after it): what the bytes hold bounds it better.
+      if (ReadsWrapped()) {
+        const std::uint64_t fit =
+            (dataSize + 1) / static_cast<std::uint64_t>(std::max(numCurves, 1));
+        if (fit < static_cast<std::uint64_t>(n)) n = static_cast<int>(fit);
+      }
       if (!AllocateCountedBuffers(numCurves, n, size)) return;
     }
     CMemInStream stream(held.bytes, held.text, CMemInStream::NoNul());
     StartText(numCurves);
-    status =
-        ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr, held.nulSought);
+    status = ReadSamples(stream, numCurves, n, held.parallel ? &held.section : nullptr,
+                         held.nulSought, held.linesAfterNul);
     if (held.mapped && held.mapped->HasFailed()) {
       // The file was shortened under the parse, which read zeros: nothing it stored is the file's.
       m_pText.reset();
@@ -275,6 +283,7 @@ bool HuxReaderLAS::AllocateCountedBuffers(int numCurves, int n, std::size_t size
   }
   m_ulDataMemory += BufferBytes(numCurves, n);
   EnsureMemoryFor(BufferBytes(numCurves, n), "the data section", m_file.GetFilePath());
+  HoldMemory(BufferBytes(numCurves, n));
   AllocateBuffers(numCurves, n);
   return true;
 }
@@ -299,10 +308,11 @@ bool HuxReaderLAS::LinesHoldWholeSamples(const char* text, std::size_t length, i
 }
 
 int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel,
-                              bool nulSought) {
+                              bool nulSought, bool linesAfterNul) {
+  const bool comments = GetReadSettings().dataComments;
   // The clean lines before the position hold no NUL: it is looked for from there, once.
   const auto endAtNul = [&] {
-    if (!nulSought) EndAtNul(stream);
+    if (!nulSought && EndAtNul(stream, comments)) linesAfterNul = true;
     nulSought = true;
   };
   const bool fast = m_chDelimiter != ',' && numCurves > 0;
@@ -342,12 +352,13 @@ int HuxReaderLAS::ReadSamples(CMemInStream& stream, int numCurves, int n, const 
     if (status != kGoOn) break;
   }
   endAtNul();
+  // The lines after a NUL are lines not read, unless a section line ended the data before it.
   if (IsCountFromData()) {
     if (status == kGoOn) m_departures.samplesFound = i;
+    m_bLinesLeft = status == kGoOn && linesAfterNul && m_departures.sectionLine == 0;
   } else if (status == kGoOn) {
     const char* rest = stream.data() + stream.tellg();
-    m_bLinesLeft =
-        HoldsDataLine(rest, stream.data() + stream.size(), GetReadSettings().dataComments);
+    m_bLinesLeft = linesAfterNul || HoldsDataLine(rest, stream.data() + stream.size(), comments);
     if (ReadLine(&stream, m_strLine) && m_strLine.GetLength() > kExtraSampleMinLength)
       ShowErrorBox("There is an extra sample in this LAS file!");
   }

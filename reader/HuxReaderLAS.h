@@ -36,7 +36,9 @@
 // Per sample nothing is allocated once the read has begun: a clean sample is taken from the
 // section's bytes in place; for any other the line, the per-line splitter and the sample record
 // reuse their storage. Threads (ReadSettings::threads) are started only for a section larger
-// than ReadSettings::parallelBytes, and all have ended when CheckSizeOfFile returns.
+// than ReadSettings::parallelBytes, no more than the memory left holds the stacks of (decided
+// before the first starts: reader/MemoryBudget.h), and all have ended when CheckSizeOfFile
+// returns.
 #pragma once
 
 #include <cstddef>
@@ -81,7 +83,8 @@ class HuxReaderLAS : public HuxReaderDek {
   // counts, with the values before it).
   int GetNumSamplesStored() const override { return m_nSamplesStored; }
   // After a read of the header's count of samples: the section goes on with a line a sample
-  // could be read from (told in a box only when it is long enough to be one).
+  // could be read from (told in a box only when it is long enough to be one). After a read to
+  // the section's end, also one that follows its first NUL, where the text read ends.
   bool HasLinesLeft() const { return m_bLinesLeft; }
 
   // For a host that caught kStatusStopped or kStatusDataRanOut from Load: moves the samples the
@@ -171,6 +174,8 @@ class HuxReaderLAS : public HuxReaderDek {
   int KeepCleanRun(CMemInStream& stream, int first, const CleanRun& run);
   // ScanCleanSamples from the stream's position; the first sample not taken is then its next.
   int TakeCleanSamples(CMemInStream& stream, int first, int n);
+  // A thread count beyond any machine's is cut.
+  static constexpr int kMaxParseThreads = 256;
   // A data section read in parts on several threads: where each part begins (and the size
   // last), the line feeds in each, and the bytes before the first NUL.
   struct Section {
@@ -179,7 +184,7 @@ class HuxReaderLAS : public HuxReaderDek {
     std::size_t text = 0;
     int Lines() const;  // 1 + the line feeds
   };
-  // Reads size bytes at offset into bytes, a part on each of GetReadSettings().threads threads, and
+  // Reads size bytes at offset into bytes, a part on each of m_nParseThreads threads, and
   // leaves the file after them; throws as the read in one piece does.
   // With mapped, the section's bytes are there already (bytes is mapped): they are only counted.
   Section ReadSectionInParallel(char* bytes, std::uint64_t offset, std::size_t size,
@@ -191,8 +196,9 @@ class HuxReaderLAS : public HuxReaderDek {
   // The n samples of the section's bytes in the stream into the buffers (the clean ones in
   // parallel when the section was read so), with what their end tells; returns the status.
   // Unless nulSought, the stream is ended at its first NUL where the clean lines stop.
+  // linesAfterNul: the bytes after the section's first NUL hold a data line (HasLinesLeft).
   int ReadSamples(CMemInStream& stream, int numCurves, int n, const Section* parallel,
-                  bool nulSought);
+                  bool nulSought, bool linesAfterNul);
   int ProcessSample(CMemInStream& stream, int sample, int numCurves);
   int ParseSample(CMemInStream& stream, int sample, int numCurves);
   int ParseWrappedSample(CMemInStream& stream, int sample, int numCurves);
@@ -251,19 +257,27 @@ class HuxReaderLAS : public HuxReaderDek {
     int lines = 1;
     bool commas = false;
     bool parallel = false;
-    bool nulSought = true;  // else text is the whole section, its NUL left to ReadSamples
+    bool nulSought = true;       // else text is the whole section, its NUL left to ReadSamples
+    bool linesAfterNul = false;  // a data line follows the first NUL (its bytes are not held)
     Section section;
   };
-  // Reads the size bytes at position (the file left after them), checking first that they and
-  // the buffers' bytes fit the memory available; when they do not, a first pass finds the text
-  // and only that is checked and held. The bytes after the first NUL are never held.
-  HeldSection ReadHeldSection(std::uint64_t position, std::size_t size, std::uint64_t buffers);
+  // Reads the size bytes at position (the file left after them); fits: they and the buffers'
+  // bytes fit the memory available (FitsMemory). When they do not, a first pass finds the text
+  // and only that is checked and held. The bytes after the first NUL are never held. What is held
+  // goes to the load's memory budget, and the threads it is read on are those the rest holds.
+  HeldSection ReadHeldSection(std::uint64_t position, std::size_t size, std::uint64_t buffers,
+                              bool fits);
   // Reads size bytes from the file's position a chunk at a time into bytes while no NUL has come
-  // (after that, and with no bytes at all, into a scratch chunk), taking what they tell; throws
-  // CFileException (endOfFile) when the file is shorter.
+  // (after that, and with no bytes at all, into a scratch chunk), taking what they tell (after a
+  // NUL, whether a data line follows it); throws CFileException (endOfFile) when the file is
+  // shorter.
   // With mapped, the bytes are taken from there (and bytes is mapped).
   void ReadSectionText(char* bytes, std::size_t size, HeldSection& held,
                        const char* mapped = nullptr);
+  // Whether the section's bytes from..size at position (in mapped, where it is) hold a data line:
+  // those after the first NUL of a section read in parts, read again.
+  bool HoldsDataLineAt(std::uint64_t position, std::size_t from, std::size_t size,
+                       const char* mapped);
   // The comma guess of a section read in parts: from its text, then, when that holds no value,
   // from the file's bytes after it, up to size.
   bool GuessCommas(const char* text, std::size_t length, std::uint64_t position, std::size_t size);
@@ -280,4 +294,5 @@ class HuxReaderLAS : public HuxReaderDek {
   float m_fSampleDepth = 0;       // the depth the current sample gives (an irregular index)
   bool m_bReadUnwrapped = false;  // WRAP YES, but this read takes one sample a line
   bool m_bLinesLeft = false;      // see HasLinesLeft
+  int m_nParseThreads = 1;        // the threads the section is read and parsed on
 };

@@ -20,9 +20,6 @@ constexpr std::size_t kPartChunk = std::size_t{1} << 20;
 // Parts for each thread, none under a chunk, so that the threads share the work out as they go.
 constexpr std::size_t kPartsPerThread = 4;
 
-// The threads a section is read and parsed on: a thread count beyond any machine's is cut.
-int ThreadsOf(const ReadSettings& settings) { return std::clamp(settings.threads, 1, 256); }
-
 }  // namespace
 
 int HuxReaderLAS::Section::Lines() const {
@@ -34,7 +31,7 @@ int HuxReaderLAS::Section::Lines() const {
 HuxReaderLAS::Section HuxReaderLAS::ReadSectionInParallel(char* bytes, std::uint64_t offset,
                                                           std::size_t size, const char* mapped) {
   // Parts about equal in bytes, a few for each thread.
-  const std::size_t threads = static_cast<std::size_t>(ThreadsOf(GetReadSettings()));
+  const std::size_t threads = static_cast<std::size_t>(m_nParseThreads);
   const std::size_t parts =
       std::max(threads, std::min(threads * kPartsPerThread, size / kPartChunk));
   Section section;
@@ -112,7 +109,7 @@ int HuxReaderLAS::TakeCleanSamplesInParallel(CMemInStream& stream, int n, const 
     lines += static_cast<long long>(section.lineFeeds[k]) - (p > data + section.begin[k] ? 1 : 0);
   }
   std::vector<CleanRun> runs(chunks);
-  RunPartsOnThreads(static_cast<int>(chunks), ThreadsOf(GetReadSettings()), [&](int k) {
+  RunPartsOnThreads(static_cast<int>(chunks), m_nParseThreads, [&](int k) {
     const std::size_t c = static_cast<std::size_t>(k);
     runs[c] = ScanCleanSamples(begin[c], begin[c + 1], first[c], n);
   });

@@ -60,6 +60,7 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
   held.text = size;
   const bool guess = GetReadSettings().delimiterItem && !IsDelimiterGiven();
   CommaGuess commas;
+  DataLineSeeker afterNul(GetReadSettings().dataComments);
   std::unique_ptr<char[]> scratch;
   long long lines = 1;
   std::size_t done = 0;
@@ -82,9 +83,14 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
     // Lines are only counted when the samples are; a NUL is looked for in the same pass.
     bool nul = true;
     if (IsCountFromData()) lines += static_cast<long long>(CountLineFeeds(target, got, &nul));
-    if (nul && held.text == size) {
-      if (const void* at = std::memchr(target, '\0', got))
-        held.text = done + static_cast<std::size_t>(static_cast<const char*>(at) - target);
+    if (held.text < size) {
+      afterNul.Feed(target, target + got);
+    } else if (nul) {
+      if (const void* at = std::memchr(target, '\0', got)) {
+        const char* const text = static_cast<const char*>(at);
+        held.text = done + static_cast<std::size_t>(text - target);
+        afterNul.Feed(text + 1, target + got);
+      }
     }
     if (guess && !commas.Done()) commas.Feed(target, target + got);
     done += got;
@@ -92,15 +98,15 @@ void HuxReaderLAS::ReadSectionText(char* bytes, std::size_t size, HeldSection& h
   if (done < size) throw CFileException(CFileException::endOfFile, -1, m_file.GetFilePath());
   held.lines = static_cast<int>(std::min<long long>(lines, INT_MAX - 1));
   held.commas = guess && commas.Commas();
+  held.linesAfterNul = afterNul.Found();
 }
 
 HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, std::size_t size,
-                                                        std::uint64_t buffers) {
+                                                        std::uint64_t buffers, bool fits) {
   HeldSection held;
   const CString& path = m_file.GetFilePath();
-  const std::optional<std::uint64_t> available = AvailableMemory();
   std::size_t read = size;  // the bytes to hold
-  if (available && size + 1 + buffers > *available) {
+  if (!fits) {
     // Not the whole section: perhaps its text, when a NUL ends it early (a file padded with
     // zeros). A first pass finds it, and what the whole section tells.
     ReadSectionText(nullptr, size, held);
@@ -123,11 +129,22 @@ HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, 
     held.bytes = held.owned.get();
   }
   HeldSection pass;
-  held.parallel = GetReadSettings().threads > 1 && read > GetReadSettings().parallelBytes;
+  HoldMemory(read + 1 + buffers);
+  // The threads the memory left holds, decided before any starts, so that what they take cannot
+  // change a later check: with the samples counted, their buffers (a float for each value of two
+  // bytes at least) are still to come.
+  m_nParseThreads = 1;
+  if (GetReadSettings().threads > 1 && read > GetReadSettings().parallelBytes) {
+    const int asked = std::clamp(GetReadSettings().threads, 1, kMaxParseThreads);
+    m_nParseThreads = ThreadsWithinMemory(asked, IsCountFromData() ? std::uint64_t{2} * read : 0);
+  }
+  held.parallel = m_nParseThreads > 1;
   if (held.parallel) {
     held.section = ReadSectionInParallel(held.bytes, position, read, mapped);
     pass.text = held.section.text;
     pass.lines = held.section.Lines();
+    if (pass.text < read)
+      pass.linesAfterNul = HoldsDataLineAt(position, pass.text + 1, read, mapped);
     // After a first pass, what the whole section tells is known already.
     if (read == size) pass.commas = GuessCommas(held.bytes, pass.text, position, read);
   } else if (mapped && read == size && !IsCountFromData() && !IsWrapped() &&
@@ -144,11 +161,30 @@ HuxReaderLAS::HeldSection HuxReaderLAS::ReadHeldSection(std::uint64_t position, 
     held.text = pass.text;
     held.lines = pass.lines;
     held.commas = pass.commas;
+    held.linesAfterNul = pass.linesAfterNul;
   }
   held.bytes[held.text] = '\0';  // ends every scan of TakeCleanSamples
   // Where a read of the whole section leaves the file.
   m_file.Seek(static_cast<std::int64_t>(position + size), CFile::begin);
   return held;
+}
+
+bool HuxReaderLAS::HoldsDataLineAt(std::uint64_t position, std::size_t from, std::size_t size,
+                                   const char* mapped) {
+  DataLineSeeker seeker(GetReadSettings().dataComments);
+  if (mapped) {
+    seeker.Feed(mapped + from, mapped + size);
+    return seeker.Found();
+  }
+  std::unique_ptr<char[]> chunk(new char[kScanChunk]);
+  for (std::size_t done = from; done < size && !seeker.Done();) {
+    const std::size_t got =
+        m_file.ReadAt(position + done, chunk.get(), std::min(kScanChunk, size - done));
+    if (got == 0) break;
+    seeker.Feed(chunk.get(), chunk.get() + got);
+    done += got;
+  }
+  return seeker.Found();
 }
 
 bool HuxReaderLAS::GuessCommas(const char* text, std::size_t length, std::uint64_t position,

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -65,66 +64,85 @@ void LeftByLimit(int resource, std::uint64_t used, std::optional<std::uint64_t>&
 
 std::atomic<std::uint64_t> g_probes{0};
 
-// The machine's figure, read now.
-std::optional<std::uint64_t> ProbeMachine() {
+// What the machine leaves: memory, and what the process's limits leave of its address space and
+// data, which a thread's stack and arena take although they hold little memory.
+struct Figure {
+  std::optional<std::uint64_t> memory;
+  std::optional<std::uint64_t> limits;
+};
+
+std::optional<std::uint64_t> Less(std::optional<std::uint64_t> figure, std::uint64_t bytes) {
+  if (!figure) return figure;
+  return *figure > bytes ? *figure - bytes : 0;
+}
+
+std::optional<std::uint64_t> Least(std::optional<std::uint64_t> a, std::optional<std::uint64_t> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+// The machine's figure, read now; a test's figure is memory alone.
+Figure ReadFigure() {
+  if (t_bOverride) return Figure{t_override, std::nullopt};
   ++g_probes;
+  Figure figure;
 #if defined(__linux__)
-  std::optional<std::uint64_t> available = MemInfoField("MemAvailable");
+  figure.memory = MemInfoField("MemAvailable");
   std::uint64_t virtualSize = 0;
   std::uint64_t dataSize = 0;
   if (ProcessSizes(virtualSize, dataSize)) {
-    LeftByLimit(RLIMIT_AS, virtualSize, available);
-    LeftByLimit(RLIMIT_DATA, dataSize, available);
+    LeftByLimit(RLIMIT_AS, virtualSize, figure.limits);
+    LeftByLimit(RLIMIT_DATA, dataSize, figure.limits);
   }
-  return available;
-#else
-  return std::nullopt;
 #endif
+  return figure;
 }
 
-// The last figure read and when, shared by the threads: reading /proc costs more than the small
-// allocations a load asks about, so EnsureMemoryFor answers those from a recent figure.
-struct CachedProbe {
-  std::mutex mutex;
-  bool valid = false;
-  std::chrono::steady_clock::time_point at;
-  std::optional<std::uint64_t> available;
+// The load's budget on this thread: its figure once read, and what the load holds.
+struct Budget {
+  bool read = false;
+  Figure figure;
+  std::uint64_t held = 0;     // the load's own allocations
+  std::uint64_t threads = 0;  // its threads' stacks and arenas, which only the limits count
+
+  const Figure& Read() {
+    if (!read) figure = ReadFigure();
+    read = true;
+    return figure;
+  }
+  std::optional<std::uint64_t> Left() {
+    const Figure& f = Read();
+    return Least(Less(f.memory, held), Less(f.limits, held + threads));
+  }
 };
 
-CachedProbe& Cache() {
-  static CachedProbe cache;
-  return cache;
-}
+thread_local Budget* t_budget = nullptr;
 
-// How old a figure may be, and how small a request against it, for the figure to be used: other
-// work can take memory in the meantime, but not fifteen sixteenths of what was free within a
-// second; a request larger than that share is asked of the machine afresh.
-constexpr std::chrono::milliseconds kProbeAge{1000};
-constexpr std::uint64_t kProbeShare = 16;
-
-std::optional<std::uint64_t> RecentAvailable() {
-  CachedProbe& cache = Cache();
-  const auto now = std::chrono::steady_clock::now();
-  const std::lock_guard<std::mutex> lock(cache.mutex);
-  if (!cache.valid || now - cache.at >= kProbeAge) {
-    cache.available = ProbeMachine();
-    cache.at = now;
-    cache.valid = true;
+// What a thread the process starts may take: its stack, and, with the GNU C library, the arena
+// its allocator reserves for it (64 MiB of address space on a 64-bit machine).
+std::uint64_t ThreadMemory() {
+  std::uint64_t bytes = std::uint64_t{8} << 20;
+#if defined(__linux__)
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) == 0) {
+    std::size_t stack = 0;
+    if (pthread_attr_getstacksize(&attr, &stack) == 0 && stack > 0) bytes = stack;
+    pthread_attr_destroy(&attr);
   }
-  return cache.available;
+#endif
+#if defined(__GLIBC__)
+  bytes += sizeof(long) >= 8 ? std::uint64_t{64} << 20 : std::uint64_t{1} << 20;
+#endif
+  return bytes;
 }
 
 }  // namespace
 
 std::optional<std::uint64_t> AvailableMemory() {
-  if (t_bOverride) return t_override;
-  std::optional<std::uint64_t> available = ProbeMachine();
-  CachedProbe& cache = Cache();
-  const std::lock_guard<std::mutex> lock(cache.mutex);
-  cache.available = available;
-  cache.at = std::chrono::steady_clock::now();
-  cache.valid = true;
-  return available;
+  if (t_budget) return t_budget->Left();
+  const Figure figure = ReadFigure();
+  return Least(figure.memory, figure.limits);
 }
 
 std::uint64_t MemoryProbeCount() { return g_probes.load(); }
@@ -138,6 +156,38 @@ ScopedAvailableMemory::ScopedAvailableMemory(std::optional<std::uint64_t> availa
 ScopedAvailableMemory::~ScopedAvailableMemory() {
   t_bOverride = m_bHadOverride;
   t_override = m_previous;
+}
+
+ScopedMemoryBudget::ScopedMemoryBudget() : m_bOwner(t_budget == nullptr) {
+  if (!m_bOwner) return;
+  t_budget = new Budget;
+  if (t_bOverride) t_budget->Read();
+}
+
+ScopedMemoryBudget::~ScopedMemoryBudget() {
+  if (!m_bOwner) return;
+  delete t_budget;
+  t_budget = nullptr;
+}
+
+void HoldMemory(std::uint64_t bytes) {
+  if (t_budget) t_budget->held += bytes;
+}
+
+int ThreadsWithinMemory(int threads, std::uint64_t reserve) {
+  if (threads <= 1) return 1;
+  Budget outside;
+  Budget& budget = t_budget ? *t_budget : outside;
+  const Figure& figure = budget.Read();
+  const std::uint64_t each = ThreadMemory();
+  // What the limits leave past the load's own, its threads' and the reserve; memory itself a
+  // thread hardly takes.
+  const std::optional<std::uint64_t> limits =
+      Less(figure.limits, budget.held + budget.threads + reserve);
+  std::uint64_t more = static_cast<std::uint64_t>(threads - 1);
+  if (limits) more = std::min(more, *limits / each);
+  budget.threads += more * each;
+  return static_cast<int>(more) + 1;
 }
 
 CMemoryShortfall::CMemoryShortfall(const char* what, std::uint64_t needed,
@@ -189,13 +239,12 @@ CString FormatByteSize(std::uint64_t bytes) {
   return text;
 }
 
-void EnsureMemoryFor(std::uint64_t bytes, const char* what, const CString& fileName) {
-  if (!t_bOverride) {
-    const std::optional<std::uint64_t> recent = RecentAvailable();
-    // Unknown stays unknown: the platform does not tell.
-    if (!recent || bytes <= *recent / kProbeShare) return;
-  }
+bool FitsMemory(std::uint64_t bytes) {
+  if (!t_bOverride && bytes <= kSmallRequest) return true;
   const std::optional<std::uint64_t> available = AvailableMemory();
-  if (available && bytes > *available)
-    throw CMemoryShortfall(what, bytes, available, fileName.c_str());
+  return !available || bytes <= *available;
+}
+
+void EnsureMemoryFor(std::uint64_t bytes, const char* what, const CString& fileName) {
+  if (!FitsMemory(bytes)) throw CMemoryShortfall(what, bytes, AvailableMemory(), fileName.c_str());
 }

@@ -8,10 +8,12 @@
 //
 // What is available is read on Linux (MemAvailable of /proc/meminfo, less what RLIMIT_AS and
 // RLIMIT_DATA leave); elsewhere it is unknown and only the allocations themselves can fail.
-// EnsureMemoryFor answers a request that is small against the figure read within the last
-// second from that figure (shared by the threads), and reads the machine afresh for any other;
-// AvailableMemory always reads it. A test may put a figure of its own in place of the machine's,
-// for the calling thread.
+// A load runs inside a ScopedMemoryBudget: its figure is read once, before the load starts any
+// thread, and each later check is answered from it less what the load holds by its own count, so
+// that the same load under the same limit ends the same way, whatever its threads (or any other)
+// hold at the moment of a check. A request of at most kSmallRequest bytes is granted without
+// reading the machine. A test may put a figure of its own in place of the machine's, for the
+// calling thread.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +23,37 @@
 #include "platform/CException.h"
 #include "platform/CString.h"
 
-// The bytes this process may still allocate; none when the platform does not tell.
+// The bytes this process may still allocate; none when the platform does not tell. Within a
+// budget, its figure less what the load holds.
 std::optional<std::uint64_t> AvailableMemory();
+
+// A request of at most this is granted without reading the machine, which costs more than such an
+// allocation; should one fail, its std::bad_alloc still ends the load as a shortfall.
+constexpr std::uint64_t kSmallRequest = std::uint64_t{1} << 20;
+
+// One load's budget on the calling thread, while it lives: the figure is read when a check first
+// needs it (the test's figure at once), and what the load holds is counted by HoldMemory and
+// ThreadsWithinMemory. A budget made while another lives on the thread is part of that one.
+class ScopedMemoryBudget {
+ public:
+  ScopedMemoryBudget();
+  ~ScopedMemoryBudget();
+  ScopedMemoryBudget(const ScopedMemoryBudget&) = delete;
+  ScopedMemoryBudget& operator=(const ScopedMemoryBudget&) = delete;
+
+ private:
+  bool m_bOwner;
+};
+
+// Within a budget: the load now holds bytes more, which later checks no longer find available.
+// Outside one, nothing.
+void HoldMemory(std::uint64_t bytes);
+
+// Of threads asked for, how many (at least 1) the memory available holds the stacks and allocator
+// arenas of, with reserve bytes left that the load will need besides; within a budget, those
+// threads' memory is then held by the load (a library keeps a thread's stack and arena once it
+// has ended).
+int ThreadsWithinMemory(int threads, std::uint64_t reserve);
 
 // How many times the machine's figure has been read in this process (for tests and benchmarks).
 std::uint64_t MemoryProbeCount();
@@ -58,7 +89,12 @@ class CMemoryShortfall : public CFileException {
 // A size as people read it: "512 bytes", "3.4 KiB", "8.0 GiB".
 CString FormatByteSize(std::uint64_t bytes);
 
-// Throws CMemoryShortfall when bytes exceed what is available (nothing when that is unknown).
+// Whether bytes fit what is available (unknown: they do; a request of at most kSmallRequest,
+// unless a test's figure is in place, fits without reading the machine).
+bool FitsMemory(std::uint64_t bytes);
+
+// Throws CMemoryShortfall when bytes exceed what is available (nothing when that is unknown; a
+// request of at most kSmallRequest, unless a test's figure is in place, is granted at once).
 void EnsureMemoryFor(std::uint64_t bytes, const char* what, const CString& fileName);
 
 // EnsureMemoryFor, then allocate(); a std::bad_alloc from it becomes the CMemoryShortfall.

@@ -190,20 +190,38 @@ TEST(LoadFile, ReaderStateAndAnswersAreRecorded) {
   EXPECT_EQ(outcome.well->GetDepthCurve(), outcome.well->GetCurve("DEPT"));
 }
 
+// A load under a profile: how it ends, what its errors cost and the samples it keeps.
+struct LossRow {
+  const char* name;
+  std::string contents;
+  const char* profile;
+  LoadStatus status;
+  std::optional<std::string> loss;
+  int samples;
+};
+
+// The row's file loaded on that many threads (several: whatever the section's size), questions
+// answered yes.
+void ExpectLoss(const LossRow& row, int threads = 1) {
+  SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(threads) + " threads");
+  TempFile file(row.contents);
+  LoadOptions options;
+  options.answers = lasload::AnswerPolicy::Yes;
+  ASSERT_TRUE(ReadSettings::FromName(row.profile, options.settings));
+  options.settings.threads = threads;
+  if (threads > 1) options.settings.parallelBytes = 0;
+  const LoadOutcome outcome = LoadFile(file.Path(), options);
+  EXPECT_EQ(outcome.status, row.status);
+  EXPECT_EQ(outcome.loss, row.loss);
+  EXPECT_EQ(outcome.well->GetNumSamples(), row.samples);
+}
+
 // A load that reads to its end is loaded only when it raised no error: an error box, or a
 // question answered to go on past values it could not read, makes it loaded with errors, and the
 // loss says what they cost. A notice of a profile is no error.
 TEST(LoadFile, ErrorsOfALoadThatEndsAreCounted) {
   const std::string noWell = "~C\nDEPT.F :\n~A\n     200.0\n     201.0\n";
-  struct Row {
-    const char* name;
-    std::string contents;
-    const char* profile;
-    LoadStatus status;
-    std::optional<std::string> loss;
-    int samples;
-  };
-  const Row rows[] = {
+  const LossRow rows[] = {
       {"clean", Las(2, "100 1\n101 2\n"), "design", LoadStatus::Loaded, {}, 2},
       {"the section goes on past the header's count",
        Las(1, "100 1\n101.5 2.25\n\n# a note\n102 3\n"), "design", LoadStatus::LoadedWithErrors,
@@ -225,16 +243,54 @@ TEST(LoadFile, ErrorsOfALoadThatEndsAreCounted) {
       {"no ~W, counted from the data", noWell, "lenient", LoadStatus::Loaded, {}, 2},
       {"a notice of the profile", Las(3, "100 1\n101 2\n"), "lenient", LoadStatus::Loaded, {}, 2},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    TempFile file(row.contents);
-    LoadOptions options;
-    options.answers = lasload::AnswerPolicy::Yes;
-    ASSERT_TRUE(ReadSettings::FromName(row.profile, options.settings));
-    const LoadOutcome outcome = LoadFile(file.Path(), options);
-    EXPECT_EQ(outcome.status, row.status);
-    EXPECT_EQ(outcome.loss, row.loss);
-    EXPECT_EQ(outcome.well->GetNumSamples(), row.samples);
+  for (const LossRow& row : rows) ExpectLoss(row);
+}
+
+// The lines after a NUL are lines not read, whether the samples are counted (STEP 0, or any under
+// lenient) or the header's count is read before it; the zeros a file is padded with are no lines.
+// On one thread and on several, and over a section large enough to be mapped.
+TEST(LoadFile, LinesAfterANulAreLinesNotRead) {
+  const std::string nul(1, '\0');
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += std::to_string(100 + i) + " " + std::to_string(i) + ".5\n";
+  const std::string five = ten.substr(0, ten.find("105 "));
+  const std::string cut = five + nul + ten.substr(five.size());
+  std::string big;  // past the size a section is mapped from
+  for (int i = 0; i < 30000; ++i) big += std::to_string(100 + i) + " 12.25\n";
+  const LoadStatus lost = LoadStatus::LoadedWithErrors;
+  const LossRow rows[] = {
+      {"STEP 0, lenient", Las(10, cut, 0), "lenient", lost, "5 of 10 samples read", 5},
+      {"STEP 0, standard", Las(10, cut, 0), "standard", lost, "5 of 10 samples read", 5},
+      {"a regular STEP, lenient", Las(10, cut), "lenient", lost, "5 of 10 samples read", 5},
+      {"inside a value", Las(10, five + "105 5" + nul + ten.substr(five.size() + 5), 0), "lenient",
+       lost, "6 of 10 samples read", 6},
+      {"after the header's count", Las(5, five + nul + "  105 5.5\n"), "design", lost,
+       "5 of 6 samples read", 5},
+      {"a comment after it, skipped",
+       Las(5, five + nul + "# end\n"),
+       "lenient",
+       LoadStatus::Loaded,
+       {},
+       5},
+      {"padded with zeros",
+       Las(10, ten + std::string(3000, '\0')),
+       "lenient",
+       LoadStatus::Loaded,
+       {},
+       10},
+      {"padded, then a section",
+       Las(10, ten + nul + nul + "~O\nnotes\n"),
+       "lenient",
+       LoadStatus::Loaded,
+       {},
+       10},
+      {"mapped, the header's count", Las(30000, big + nul + "1 2\n"), "design", lost,
+       "30000 of 30001 samples read", 30000},
+      {"mapped, counted", Las(30000, big + nul + "1 2\n", 0), "standard", lost,
+       "30000 of 30001 samples read", 30000},
+  };
+  for (const LossRow& row : rows) {
+    for (const int threads : {1, 4}) ExpectLoss(row, threads);
   }
 }
 

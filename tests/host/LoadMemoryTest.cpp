@@ -2,6 +2,24 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#endif
+
+// A sanitizer's shadow memory takes more address space than any limit a test would set.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LIMITS_DEFEATED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LIMITS_DEFEATED 1
+#endif
+#endif
 
 #include "host/LoadFile.h"
 #include "reader/MemoryBudget.h"
@@ -73,6 +91,67 @@ TEST(LoadMemory, ALoadNeedingMoreThanIsAvailableIsAFileError) {
   }
 }
 
+#if defined(__linux__) && !defined(LIMITS_DEFEATED)
+// The process's size in bytes (the first figure of /proc/self/statm, in pages).
+std::uint64_t VirtualSize() {
+  unsigned long long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// How a load ends in a child process whose address space may grow by headroom bytes: its status
+// and samples, as one number.
+int OutcomeUnderLimit(const std::string& path, int threads, std::uint64_t headroom) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit limit{VirtualSize() + headroom, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    LoadOptions options;
+    ReadSettings::FromName("lenient", options.settings);
+    options.settings.threads = threads;
+    options.settings.parallelBytes = 0;
+    int code = 100;
+    try {
+      const LoadOutcome outcome = LoadFile(path, options);
+      code = static_cast<int>(outcome.status) * 2 + (outcome.well->GetNumSamples() > 0 ? 1 : 0);
+    } catch (...) {
+      code = 99;  // the allocation the budget let through failed
+    }
+    _exit(code);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+#endif
+
+// Under a limit on the address space, a load ends the same way on one thread or on several, and
+// run after run: its threads are those the memory left holds, decided before any starts, and what
+// they take is no check's business after (a reading of the process's size once they had run saw
+// their stacks, and an allocator arena some runs made and others did not).
+TEST(LoadMemory, ALimitEndsTheLoadTheSameWayOnAnyThreads) {
+#if !defined(__linux__) || defined(LIMITS_DEFEATED)
+  GTEST_SKIP() << "needs a limit on the address space, which a sanitizer's shadow memory defeats";
+#else
+  TempFile file(Header("100", "0", "~A") + Lines(400000));
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+  std::vector<int> ends;
+  for (std::uint64_t headroom = 0; headroom <= 120 * kMiB; headroom += 3 * kMiB) {
+    SCOPED_TRACE(std::to_string(headroom / kMiB) + " MiB");
+    const int one = OutcomeUnderLimit(file.Path(), 1, headroom);
+    EXPECT_EQ(OutcomeUnderLimit(file.Path(), 4, headroom), one);
+    EXPECT_EQ(OutcomeUnderLimit(file.Path(), 4, headroom), one);
+    ends.push_back(one);
+  }
+  // The sweep runs from a refusal to a load.
+  EXPECT_EQ(ends.front(), static_cast<int>(LoadStatus::FileError) * 2);
+  EXPECT_EQ(ends.back(), static_cast<int>(LoadStatus::Loaded) * 2 + 1);
+#endif
+}
+
 // The header text is read whole, so it is checked too, also when there is no data section.
 TEST(LoadMemory, AHeaderBeyondTheMemoryAvailableIsAFileError) {
   const std::string header = Header("101", "1", "~A");
@@ -103,6 +182,11 @@ TEST(LoadMemory, TextEndsAtTheFirstNul) {
   LoadOutcome outcome = LoadFile(paddedData.Path());
   EXPECT_EQ(outcome.status, LoadStatus::Loaded);
   EXPECT_EQ(ValuesOf(*outcome.well->GetCurve("GR")), (std::vector<float>{1, 2}));
+  // A line after them is a line not read.
+  TempFile lineAfter(header + "100 1\n101 2\n" + zeros + "102 3\n");
+  outcome = LoadFile(lineAfter.Path());
+  EXPECT_EQ(outcome.status, LoadStatus::LoadedWithErrors);
+  EXPECT_EQ(outcome.loss, "2 of 3 samples read");
   // A NUL in the header: the marker after it still ends the header; its items are those before.
   TempFile paddedHeader(header.substr(0, header.find("~C")) + zeros +
                         header.substr(header.find("~C")) + "100 1\n101 2\n");

@@ -35,6 +35,25 @@ std::string Las(const std::string& range, const std::string& data) {
          "NULL. -999.25 :\n~C\nDEPT.M :\nGR.GAPI :\n~A\n" + data;
 }
 
+// An irregular index over more curves than a 255-character line holds: saved wrapped, each
+// sample over dozens of lines, which a count of lines times curves would take for far more values
+// than the file holds.
+std::string WideIrregular(int curves, int samples) {
+  std::string text =
+      "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 1000 :\nSTOP.M 2000 :\nSTEP.M 0 :\n"
+      "NULL. -999.25 :\n~C\nDEPT.M :\n";
+  for (int c = 1; c < curves; ++c) text += "C" + std::to_string(c) + ". :\n";
+  text += "~A\n";
+  double depth = 1000;
+  for (int i = 0; i < samples; ++i) {
+    depth += 0.25 * (1 + i % 3);
+    text += std::to_string(depth);
+    for (int c = 1; c < curves; ++c) text += " " + std::to_string(i * c % 997 / 10.0);
+    text += "\n";
+  }
+  return text;
+}
+
 TEST(SaveRoundTrip, WhatAProfileLoadedEveryProfileReadsBack) {
   const struct {
     const char* name;
@@ -50,6 +69,7 @@ TEST(SaveRoundTrip, WhatAProfileLoadedEveryProfileReadsBack) {
       {"descending", Las("STRT.M 3 :\nSTOP.M 1 :\nSTEP.M -1 :\n", "3 30\n2 20\n1 10\n")},
       // Counted from data whose depths leave the header's grid.
       {"off grid", Las("STRT.M 0 :\nSTOP.M 1 :\nSTEP.M 0.25 :\n", "0 1\n0.3 2\n0.7 3\n")},
+      {"wide, wrapped when saved", WideIrregular(500, 1000)},
   };
   for (const auto& fixture : fixtures) {
     TempFile in(fixture.contents);
