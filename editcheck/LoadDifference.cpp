@@ -1,9 +1,11 @@
 // How an edited text's load differs from its file's: the load's shape (status, samples, curves),
 // then each curve's kind and values, in the well or, for LAS 3.0, in every data set.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "editcheck/EditedLoad.h"
 #include "reader/CurveFigures.h"
@@ -56,10 +58,10 @@ struct NullEdit {
   double newNull = kNaN;
   bool floats = false;
   bool Allows(const Sample& file, const Sample& edited) const {
-    if (edited.kind != Sample::Null || std::isnan(newNull)) return false;
+    if (edited.kind != Sample::Null || file.kind == Sample::Null || std::isnan(newNull))
+      return false;
     double v = file.number;
     if (file.kind == Sample::Text && !ParseDoubleWithExponent(v, file.text->c_str())) return false;
-    if (file.kind == Sample::Null) return false;
     return floats ? NarrowToFloat(v) == NarrowToFloat(newNull) : v == newNull;
   }
 };
@@ -124,7 +126,12 @@ std::string WellDifference(const HuxDekWell& file, const HuxDekWell& edited) {
     const HuxDekCurve& q = *edited.GetCurveAt(c);
     const std::string curve = std::string("curve ") + q.GetMnem();
     std::string why = KindsDiffer(curve, p.GetKind(), q.GetKind());
-    if (why.empty() && p.GetNumSamples() == q.GetNumSamples() && p.GetNumSamples() > 0)
+    if (why.empty() && p.GetNumSamples() != q.GetNumSamples())
+      why = "the edited text loads " + curve + " as " +
+            Count(static_cast<std::size_t>(std::max(q.GetNumSamples(), 0)), "sample") +
+            ", the file as " +
+            Count(static_cast<std::size_t>(std::max(p.GetNumSamples(), 0)), "sample");
+    if (why.empty() && p.GetNumSamples() > 0)
       why = ValuesDiffer(curve, p.GetNumSamples(), edit,
                          [&](int i) { return std::make_pair(WellSample(p, i), WellSample(q, i)); });
     if (!why.empty()) return why;
