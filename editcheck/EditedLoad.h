@@ -25,9 +25,10 @@
 namespace lasload {
 
 // Whether the edited text (text's Text(), given as edited) is known to load as the text read did
-// without loading either: a LAS 1.x or 2.0 file (path, as text) read by the LAS reader, no line
-// added or removed, each line changed a ~W item other than STRT, STOP, STEP and NULL on a line the
-// reader takes whole (under 255 characters, no control character or '~', not a comment), its
+// without loading either: a LAS 1.x or 2.0 file read by the LAS reader (path, the file or the
+// edited text written, gives the format: such an edit cannot change it), no line added or
+// removed, each line changed a ~W item other than STRT, STOP, STEP and NULL on a line the reader
+// takes whole (under 255 characters, no control character or '~', not a comment), its
 // mnemonic's bytes kept, each header line ending in a line feed, and the edited header parsed
 // from memory giving those items as the edit made them. Nothing the reader reads the data by
 // changes then.
