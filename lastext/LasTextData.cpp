@@ -43,10 +43,10 @@ std::size_t ValueEnd(const std::string& text, std::size_t i, Ends ends) {
   return i;
 }
 
-// The values of a data line, split at blanks and tabs (delimiter ' ') or at the delimiter, where
-// the blanks around a value pad it and an empty value is one too.
-std::vector<Value> SplitValues(const std::string& text, char delimiter) {
-  std::vector<Value> values;
+// The values of a data line into values, split at blanks and tabs (delimiter ' ') or at the
+// delimiter, where the blanks around a value pad it and an empty value is one too.
+void SplitValues(const std::string& text, char delimiter, std::vector<Value>& values) {
+  values.clear();
   const std::size_t n = text.size();
   if (delimiter == ' ') {
     for (std::size_t i = 0; i < n;) {
@@ -58,7 +58,7 @@ std::vector<Value> SplitValues(const std::string& text, char delimiter) {
       values.push_back(Value{i, end, text[i] == '"'});
       i = end;
     }
-    return values;
+    return;
   }
   const auto pad = [delimiter](char c) {
     return c == ' ' || c == '\r' || (c == '\t' && delimiter != '\t');
@@ -72,7 +72,6 @@ std::vector<Value> SplitValues(const std::string& text, char delimiter) {
     if (next >= n) break;
     i = next + 1;
   }
-  return values;
 }
 
 // A value's text inside its quotes.
@@ -167,42 +166,41 @@ std::string LasText::SetNull(const std::string& value, bool data) {
   const std::string why = Set("W", "NULL", Field::Value, value);
   if (!why.empty() || !data) return why;
 
-  // The data lines, each with its values and the column of its first.
-  struct DataLine {
-    std::size_t line;
-    std::size_t column;
-    std::vector<Value> values;
-  };
-  std::vector<DataLine> lines;
-  bool inData = false;
-  std::size_t column = 0;
-  for (std::size_t i = 0; i < m_lines.size(); ++i) {
-    const std::string& text = m_lines[i].text;
-    detail::SectionTitle title;
-    if (detail::ReadTitle(text, m_las3, title)) {
-      inData = title.kind == detail::SectionKind::Data;
-      column = 0;
-      continue;
-    }
-    if (!inData || detail::IsSkipped(text, true)) continue;
-    if (!m_las3 && !delimiterGiven && lines.empty() && text.find(',') != std::string::npos)
-      delimiter = ',';
-    lines.push_back(DataLine{i, wrapped ? column : 0, SplitValues(text, delimiter)});
-    column = (column + lines.back().values.size()) % std::max<std::size_t>(textColumn.size(), 1);
-  }
+  // Each data line with its values and the column of its first, line by line (twice for a 1.x
+  // or 2.0 file: its columns' words are counted first), one line's values held at a time.
   const std::size_t columns = textColumn.size();
-  const auto columnOf = [&](const DataLine& d, std::size_t k) {
-    return wrapped ? (d.column + k) % columns : d.column + k;
+  std::vector<Value> values;
+  const auto walk = [&](auto each) {
+    bool inData = false;
+    bool first = true;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+      const std::string& text = m_lines[i].text;
+      detail::SectionTitle title;
+      if (detail::ReadTitle(text, m_las3, title)) {
+        inData = title.kind == detail::SectionKind::Data;
+        column = 0;
+        continue;
+      }
+      if (!inData || detail::IsSkipped(text, true)) continue;
+      if (first && !m_las3 && !delimiterGiven && text.find(',') != std::string::npos)
+        delimiter = ',';
+      first = false;
+      SplitValues(text, delimiter, values);
+      const std::size_t at = wrapped ? column : 0;
+      each(m_lines[i].text, [&](std::size_t k) { return wrapped ? (at + k) % columns : at + k; });
+      if (wrapped) column = (column + values.size()) % columns;
+    }
   };
   // A column of no declared format is text to the reader when most of its values that are not
   // its null are words.
   if (!m_las3 && columns > 0) {
     std::vector<std::size_t> words(columns, 0), numbers(columns, 0);
-    for (const DataLine& d : lines) {
-      for (std::size_t k = 0; k < d.values.size(); ++k) {
-        const std::size_t c = columnOf(d, k);
+    walk([&](const std::string& text, auto columnOf) {
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::size_t c = columnOf(k);
         if (c >= columns || textColumn[c]) continue;
-        const std::string_view content = Content(m_lines[d.line].text, d.values[k]);
+        const std::string_view content = Content(text, values[k]);
         double v = 0;
         if (!detail::ParseNumber(content, v)) {
           words[c] += !content.empty();
@@ -210,25 +208,24 @@ std::string LasText::SetNull(const std::string& value, bool data) {
           ++numbers[c];
         }
       }
-    }
+    });
     for (std::size_t c = 0; c < columns; ++c) textColumn[c] |= words[c] > numbers[c] ? 1 : 0;
   }
   // A LAS 3.0 reader compares the number read with the null; the 1.x and 2.0 one, the float.
   const auto isNull = [&](double v) {
     return m_las3 ? v == number : NarrowToFloat(v) == NarrowToFloat(number);
   };
-  for (const DataLine& d : lines) {
-    std::string& text = m_lines[d.line].text;
-    std::vector<Value> nulls;
-    for (std::size_t k = 0; k < d.values.size(); ++k) {
-      const std::size_t c = columnOf(d, k);
+  std::vector<Value> nulls;
+  walk([&](std::string& text, auto columnOf) {
+    nulls.clear();
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const std::size_t c = columnOf(k);
       if (c < columns && textColumn[c]) continue;
       double v = 0;
-      if (detail::ParseNumber(Content(text, d.values[k]), v) && isNull(v))
-        nulls.push_back(d.values[k]);
+      if (detail::ParseNumber(Content(text, values[k]), v) && isNull(v)) nulls.push_back(values[k]);
     }
     if (!nulls.empty()) text = ReplaceValues(text, nulls, value);
-  }
+  });
   Reparse();
   return std::string();
 }
