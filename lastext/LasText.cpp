@@ -69,17 +69,25 @@ void LasText::Reparse() {
   }
 }
 
-std::string LasText::Text() const {
+namespace {
+
+std::string Joined(const std::vector<Line>& lines) {
   std::string out;
   std::size_t size = 0;
-  for (const Line& line : m_lines) size += line.text.size() + line.end.size();
+  for (const Line& line : lines) size += line.text.size() + line.end.size();
   out.reserve(size);
-  for (const Line& line : m_lines) {
+  for (const Line& line : lines) {
     out += line.text;
     out += line.end;
   }
   return out;
 }
+
+}  // namespace
+
+std::string LasText::Text() const { return Joined(m_lines); }
+
+std::string LasText::ReadText() const { return Joined(m_read); }
 
 std::string LasText::Version() const {
   for (const TextItem& item : m_items) {

@@ -52,6 +52,12 @@ class LasText {
   static LasText Parse(std::string bytes);
 
   const std::vector<Line>& GetLines() const { return m_lines; }
+  // The lines as read, and for each line now the index of the line read it stands for (-1 for
+  // one an edit added): what an edit changed, for a check of it.
+  const std::vector<Line>& GetReadLines() const { return m_read; }
+  const std::vector<int>& GetOrigins() const { return m_origin; }
+  // The bytes read.
+  std::string ReadText() const;
   const std::vector<TextItem>& GetItems() const { return m_items; }
   // Every line joined with its own line end: the bytes read, until an edit.
   std::string Text() const;
@@ -80,8 +86,10 @@ class LasText {
   std::string Delete(const std::string& section, const std::string& mnemonic);
   // A curve's mnemonic in ~C (LAS 3.0: the log's definition); the data columns stay.
   std::string RenameCurve(const std::string& from, const std::string& to);
-  // The NULL item's value; with data, also every data value equal to the old null (as a number)
-  // becomes the new one, each token in place, the line's other bytes kept.
+  // The NULL item's value; with data, also every data value the reader takes as the old null (a
+  // number equal to it, bare or quoted) becomes the new one, each token in place, its quotes and
+  // the line's other bytes kept. A text column of a 1.x or 2.0 file keeps its values: that reader
+  // takes its own -999.25 as a text column's null whatever NULL says.
   std::string SetNull(const std::string& value, bool data);
 
   // Line edits for repairs: every other line keeps its place and bytes.

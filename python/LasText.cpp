@@ -1,15 +1,20 @@
 // A LAS file kept as its lines (lastext/LasText.h), for lasload.LasText and lasload.edit: read
-// from a file or from bytes, edited, and saved through the atomic replacement. A refused edit
-// raises ValueError with the document's reason and leaves the document as it was; a file error
-// raises its OSError, as a load's does.
+// from a file or from bytes, edited, and saved through the atomic replacement once the edited text
+// loads as the text read did (editcheck/EditedLoad.h, the check lasload edit makes). A refused
+// edit raises ValueError with the document's reason and leaves the document as it was, a save
+// whose text would load otherwise raises it with how; a file error raises its OSError, as a
+// load's does.
 #include "lastext/LasText.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editcheck/EditedLoad.h"
 #include "export/ReplaceFile.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"
@@ -45,22 +50,63 @@ LasText ReadText(const py::object& path) {
   return LasText::Parse(std::move(bytes));
 }
 
-// Writes the text over path, whole or not at all (the target's mode kept).
-void Save(const LasText& text, const py::object& path) {
+// Raises ValueError with the reason an edit was refused; nothing when it was not.
+void Refused(const std::string& reason) {
+  if (!reason.empty()) throw py::value_error(Utf8(reason.c_str()));
+}
+
+// The load that checks an edit: the profile's, the format found from the file, no question
+// answered yes (a question answered no stops both loads alike).
+lasload::LoadOptions CheckOptions(const std::string& profile) {
+  lasload::LoadOptions options;
+  if (!ReadSettings::FromName(profile, options.settings))
+    throw py::value_error("profile must be " + Choices(lasload::ProfileWords()) + ", not \"" +
+                          profile + "\"");
+  return options;
+}
+
+// How the edited text, written to `written`, loads otherwise than the text read; empty when
+// alike. Unless the edit is known to load alike, the text read is loaded from a scratch file of
+// its own (never committed: removed once checked).
+std::string EditedLoadDiffers(const LasText& text, const std::string& edited,
+                              const std::string& written, const lasload::LoadOptions& load) {
+  if (!text.Changed() || lasload::LoadsAlikeUnloaded(written, text, edited, load))
+    return std::string();
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  lasload::ReplaceFile read(((ec ? std::filesystem::path(".") : dir) / "lasload-edit").string());
+  const std::string bytes = text.ReadText();
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), read.Stream()) != bytes.size() ||
+      std::fflush(read.Stream()) != 0)
+    throw CFileException(CFileException::hardIO, errno ? errno : EIO);
+  return lasload::CheckEditedLoad(written, read.TempPath(), load);
+}
+
+// Writes the text over path, whole or not at all (the target's mode kept), once it loads as the
+// text read did (ValueError with how it differs, nothing written, when it does not).
+void Save(const LasText& text, const py::object& path, const std::string& profile) {
+  const lasload::LoadOptions load = CheckOptions(profile);
   const std::string target = EncodedPath(path);
   const std::string bytes = text.Text();
   std::optional<lasload::FileError> failed;
+  std::string differs;
   {
     py::gil_scoped_release released;
     try {
       lasload::ReplaceFile file(target);
-      std::fwrite(bytes.data(), 1, bytes.size(), file.Stream());
-      file.Commit();  // a short write shows here, as the stream's error
+      errno = 0;
+      if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size() ||
+          std::fflush(file.Stream()) != 0)
+        throw CFileException(CFileException::hardIO, errno ? errno : EIO);
+      differs = EditedLoadDiffers(text, bytes, file.TempPath(), load);
+      if (differs.empty()) file.Commit();
     } catch (const CFileException& e) {
       failed = lasload::FileErrorOf(CFileException(e.m_cause, e.m_lOsError, target.c_str()));
     }
   }
   if (failed) RaiseOsError(*failed, path);
+  Refused(differs);
 }
 
 // The field of a word of the keys (SECTION.MNEM.field).
@@ -77,11 +123,6 @@ Field FieldOf(const std::string& word) {
     words.emplace_back(f.word);
   }
   throw py::value_error("field must be " + Choices(words) + ", not \"" + word + "\"");
-}
-
-// Raises ValueError with the reason an edit was refused; nothing when it was not.
-void Refused(const std::string& reason) {
-  if (!reason.empty()) throw py::value_error(Utf8(reason.c_str()));
 }
 
 // The document's text as str: UTF-8 where it is, every other byte as Latin-1, NULs kept.
@@ -127,7 +168,8 @@ void AddLasText(py::module_& m) {
            py::arg("data"))
       .def_static("read", &ReadText, py::arg("path"),
                   "The file's text; a file error raises its OSError.")
-      .def("save", &Save, py::arg("path"), "Writes the text over path, whole or not at all.")
+      .def("save", &Save, py::arg("path"), py::arg("profile"),
+           "Writes the text over path, whole or not at all, once it loads as the text read did.")
       .def("to_bytes", [](const LasText& t) { return py::bytes(t.Text()); })
       .def("text", [](const LasText& t) { return Decoded(t.Text()); })
       .def("items", &Items)

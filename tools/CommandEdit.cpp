@@ -170,15 +170,14 @@ Result EditFile(const EditJob& job, const Plan& plan) {
   if (changed || plan.destination == Destination::File || toStdout) {
     try {
       const std::string edited = text.Text();
-      const bool alike =
-          !changed || LoadsAlikeUnloaded(job.path, text, edited, job, touched, plan.load);
+      const bool alike = !changed || lasload::LoadsAlikeUnloaded(job.path, text, edited, plan.load);
       // The text is written where it goes, or, for a load check, to a scratch file.
       std::unique_ptr<lasload::ReplaceFile> temporary;
       if (toFile || !alike) {
         temporary = TemporaryFor(plan, job.path);
         WriteText(*temporary, edited, plan.batched && toFile);
       }
-      if (!alike) why = CheckLoad(temporary->TempPath(), job.path, plan.load);
+      if (!alike) why = lasload::CheckEditedLoad(temporary->TempPath(), job.path, plan.load);
       if (!why.empty()) return fail(ExitCode::Usage, why);
       if (plan.destination == Destination::Diff) {
         result.out = text.UnifiedDiff(job.path, job.path);

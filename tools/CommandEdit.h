@@ -2,13 +2,13 @@
 // that every line not edited stays byte for byte as read. The operations apply in the order the
 // command line gives them; a map file (--from-csv) gives each file of an archive its own, and
 // the files are edited on several threads. A file is written only when every operation applied
-// and the edited text loads as the file did (same status, samples and curves), through a
-// temporary file renamed into place; otherwise nothing is written for it. An edit of ~W items
-// the LAS reader keeps as text only is known to load alike without loading: its text is parsed
-// once from memory instead. An archive run on Linux writes its files in batches: one sync of a
-// batch's file systems makes its new texts durable before any of them is renamed into place, and
-// the folders are synced before the run ends, so that each file is its old text or its new one
-// whatever happens.
+// and the edited text loads as the file did (same status, samples, curves and values:
+// editcheck/EditedLoad.h), through a temporary file renamed into place; otherwise nothing is
+// written for it. An edit of ~W items the LAS reader keeps as text only is known to load alike
+// without loading: its text is parsed once from memory instead. An archive run on Linux writes its
+// files in batches: one sync of a batch's file systems makes its new texts durable before any of
+// them is renamed into place, and the folders are synced before the run ends, so that each file is
+// its old text or its new one whatever happens.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "editcheck/EditedLoad.h"
 #include "export/ReplaceFile.h"
 #include "lastext/LasText.h"
 #include "platform/CException.h"
@@ -73,18 +74,6 @@ struct TouchedLine {
   std::string before;
 };
 
-// Whether the edited text is known to load as the file (path, read as text) did without loading
-// either: a LAS 1.x or 2.0 file read by the LAS reader, whose operations all set a value, unit or
-// description of ~W items other than STRT, STOP, STEP and NULL, on lines the reader takes whole
-// (each line of the header ending in a line feed), the mnemonic's bytes kept, and the edited text
-// parsed from memory giving those fields as the edit made them.
-bool LoadsAlikeUnloaded(const std::string& path, const lastext::LasText& text,
-                        const std::string& edited, const EditJob& job,
-                        const std::vector<TouchedLine>& touched, const lasload::LoadOptions& load);
-// Loads the file and the edited text written to `written`: an empty string when both load alike,
-// else how they differ.
-std::string CheckLoad(const std::string& written, const std::string& path,
-                      lasload::LoadOptions load);
 // Whether SyncFileSystems makes what was written durable (Linux's syncfs); else every file is
 // synced on its own.
 bool CanSyncFileSystems();

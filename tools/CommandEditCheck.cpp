@@ -1,6 +1,6 @@
-// lasload edit: the check that an edited text loads as the file did, and the syncs of an archive
-// run in place: a batch's file systems before its renames, so that no file is renamed over
-// before its new text is on disk.
+// lasload edit: the syncs of an archive run in place: a batch's file systems before its renames,
+// so that no file is renamed over before its new text is on disk. (The check that an edited text
+// loads as the file did is editcheck/EditedLoad.h, which Python's edit makes too.)
 #if defined(__linux__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,97 +13,9 @@
 #include <map>
 #include <set>
 
-#include "reader/HuxReaderDek.h"
 #include "tools/CommandEdit.h"
-#include "util/StringUtils.h"
 
 namespace lasload_tool {
-
-namespace {
-
-// How a load went, as far as an edit of the header may not change it.
-std::string Shape(const lasload::LoadOutcome& outcome) {
-  return std::string(lasload::StatusName(outcome.status)) + ", " +
-         std::to_string(outcome.well->GetNumSamples()) + " samples, " +
-         std::to_string(outcome.well->GetNumCurves()) + " curves";
-}
-
-// A ~W item the LAS reader keeps as text only: none of the range and null it reads the data by.
-bool TextOnlyItem(const EditOperation& op) {
-  if (op.kind != EditKind::Set || op.section != "W") return false;
-  if (op.field != lastext::Field::Value && op.field != lastext::Field::Unit &&
-      op.field != lastext::Field::Description)
-    return false;
-  const std::string mnemonic = AsciiUpper(op.mnemonic);
-  return mnemonic != "STRT" && mnemonic != "STOP" && mnemonic != "STEP" && mnemonic != "NULL";
-}
-
-// An item line the reader takes whole, as one item, whatever its value: shorter than the piece
-// it cuts long lines into, no control byte, no '~' (a section or data marker), not a comment.
-bool PlainItemLine(const std::string& line) {
-  if (line.size() >= static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) return false;
-  for (const char c : line) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\t') || u == 0x7F || c == '~') return false;
-  }
-  const std::size_t first = line.find_first_not_of(" \t");
-  return first != std::string::npos && line[first] != '#' && line.find('.') != std::string::npos;
-}
-
-}  // namespace
-
-bool LoadsAlikeUnloaded(const std::string& path, const lastext::LasText& text,
-                        const std::string& edited, const EditJob& job,
-                        const std::vector<TouchedLine>& touched, const lasload::LoadOptions& load) {
-  if (load.format != lasload::InputFormat::Auto && load.format != lasload::InputFormat::Las)
-    return false;
-  if (text.IsLas3()) return false;
-  for (const EditOperation& op : job.operations) {
-    if (!TextOnlyItem(op)) return false;
-  }
-  // The reader must see the header's lines as these are: each ends in a line feed.
-  const std::vector<lastext::Line>& lines = text.GetLines();
-  const int data = text.DataStartLine();
-  if (data < 0) return false;
-  for (int i = 0; i < data; ++i) {
-    if (lines[i].end != "\n" && lines[i].end != "\r\n") return false;
-  }
-  for (const TouchedLine& t : touched) {
-    if (t.line < 0 || t.line >= data) return false;
-    const std::string& after = lines[t.line].text;
-    if (!PlainItemLine(t.before) || !PlainItemLine(after)) return false;
-    // The same mnemonic to the reader: the bytes up to the first dot.
-    const std::size_t dot = t.before.find('.');
-    if (after.compare(0, dot + 1, t.before, 0, dot + 1) != 0) return false;
-  }
-  if (load.format == lasload::InputFormat::Auto &&
-      lasload::DetectFormat(path) != lasload::InputFormat::Las)
-    return false;
-  // The edited header, parsed once from memory, gives the items the edit made (the data lines
-  // are the file's).
-  std::size_t headerBytes = 0;
-  for (int i = 0; i < data; ++i) headerBytes += lines[i].text.size() + lines[i].end.size();
-  const lastext::LasText again = lastext::LasText::Parse(edited.substr(0, headerBytes));
-  if (again.GetItems().size() != text.GetItems().size()) return false;
-  for (const EditOperation& op : job.operations) {
-    const lastext::TextItem* made = text.Find(op.section, op.mnemonic);
-    const lastext::TextItem* read = again.Find(op.section, op.mnemonic);
-    if (!made || !read || made->line != read->line ||
-        text.Get(*made, op.field) != again.Get(*read, op.field))
-      return false;
-  }
-  return true;
-}
-
-std::string CheckLoad(const std::string& written, const std::string& path,
-                      lasload::LoadOptions load) {
-  // Both read by the reader the file calls for, found once.
-  if (load.format == lasload::InputFormat::Auto) load.format = lasload::DetectFormat(path);
-  const std::string before = Shape(lasload::LoadFile(path, load));
-  const std::string after = Shape(lasload::LoadFile(written, load));
-  if (before == after) return "";
-  return "the edited text loads as " + after + ", the file as " + before;
-}
 
 #if defined(__linux__)
 bool CanSyncFileSystems() { return true; }

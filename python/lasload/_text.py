@@ -168,14 +168,22 @@ class LasText:
             old = new = _os.fsdecode(self.path)
         return str(self._text.unified_diff(old, new))
 
-    def save(self, path: Optional[PathLike] = None) -> None:
+    def save(self, path: Optional[PathLike] = None, profile: str = "lenient") -> None:
         """Writes the text over path (by default the file read), whole or not at all: through a
-        temporary file beside it, which keeps the file's mode and replaces it once complete. A
-        file error raises its OSError and leaves the file as it was."""
+        temporary file beside it, which keeps the file's mode and replaces it once complete.
+
+        Written only when the edited text loads as the text read did, read with the profile as
+        ``lasload edit`` reads both: the same status, samples and curves, each curve's kind and
+        values (nulls where there were nulls; a number equal to a new NULL may become one). When
+        it would not (a curve line deleted while its data column stays, a delimiter that splits
+        the data otherwise), ValueError says how and nothing is written. A file error raises its
+        OSError and leaves the file as it was."""
         target = self.path if path is None else path
         if target is None:
             raise TypeError("save needs a path: this LasText was made from bytes")
-        self._text.save(target)
+        if not isinstance(profile, str):
+            raise TypeError("profile must be str")
+        self._text.save(target, profile)
 
     def __repr__(self) -> str:
         where = _os.fsdecode(self.path) if self.path is not None else "bytes"
@@ -212,6 +220,7 @@ def edit(
     null: Any = None,
     null_data: bool = False,
     out: Optional[PathLike] = None,
+    profile: str = "lenient",
 ) -> Edited:
     """Edits a LAS file's header as ``lasload edit`` does, keeping every other byte.
 
@@ -224,11 +233,16 @@ def edit(
     null       the NULL item's new value; with null_data, the data values equal to the old null
                become it too.
     out        where to write; None writes over the file, keeping its mode.
+    profile    the reading profile both the file and the edited text are loaded with for the
+               check below ("lenient", "standard" or "design", as ``read`` takes them).
 
     The edits are applied in that order (set, delete, rename, add, null). One that is refused
     raises ValueError with the reason, and nothing is written; a file error raises the matching
-    OSError. The file is written through a temporary file beside the target, which replaces it
-    only once complete. Returns the items and the lines changed.
+    OSError. As the command, the edited text is written only when it loads as the file did (see
+    ``LasText.save``): else ValueError says how it differs ("the edited text loads as loaded, 3
+    samples, 2 curves, the file as loaded, 3 samples, 3 curves") and nothing is written. The file
+    is written through a temporary file beside the target, which replaces it only once complete.
+    Returns the items and the lines changed.
     """
     if null_data and null is None:
         raise ValueError("null_data needs null, the new null value")
@@ -250,5 +264,5 @@ def edit(
         text.set_null(null, null_data)
         items += 1
     if text.changed or out is not None:
-        text.save(path if out is None else out)
+        text.save(path if out is None else out, profile=profile)
     return Edited(items, text.lines_changed)

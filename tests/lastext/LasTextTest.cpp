@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -113,6 +114,96 @@ TEST(LasText, SetNullWithDataReplacesTheNullsInPlace) {
   EXPECT_NE(text.SetNull("-9999", true), "");
   EXPECT_NE(LasText::Parse(kLas20).SetNull("-9 99", true), "");
   EXPECT_FALSE(text.Changed());
+}
+
+// What the reader makes of a sample: null, a number, or a text (a text curve's).
+std::string SampleOf(const HuxDekCurve& curve, int i) {
+  if (const CurveText* text = curve.GetText()) {
+    const std::string* word = text->At(i);
+    return word ? "text " + *word : "null";
+  }
+  const float v = curve.GetDataPointer()[i];
+  return std::isnan(v) || v == curve.GetWell().GetNull() || v == kDekNullValue ? "null"
+                                                                               : std::to_string(v);
+}
+
+// Every curve of the well and of every LAS 3.0 data set, its kind and each sample, as text.
+std::vector<std::string> SamplesOf(const lasload::LoadOutcome& outcome) {
+  std::vector<std::string> out{lasload::StatusName(outcome.status)};
+  const HuxDekWell& well = *outcome.well;
+  for (int c = 0; c < well.GetNumCurves(); ++c) {
+    const HuxDekCurve& curve = *well.GetCurveAt(c);
+    for (int i = 0; i < curve.GetNumSamples(); ++i)
+      out.push_back(std::string(curve.GetMnem()) + " " + CurveKindName(curve.GetKind()) + " " +
+                    SampleOf(curve, i));
+  }
+  if (!outcome.las3) return out;
+  for (const las3::DataSet& set : outcome.las3->datasets) {
+    for (const las3::Column& column : set.columns) {
+      for (int row = 0; row < set.rows; ++row) {
+        const std::string* word = column.TextAt(row);
+        const double v = column.NumberAt(row);
+        out.push_back(set.name + " " + column.mnemonic + " " +
+                      (column.kind != CurveKind::Number ? (word ? "text " + *word : "null")
+                       : std::isnan(v)                  ? "null"
+                                                        : std::to_string(v)));
+      }
+    }
+  }
+  return out;
+}
+
+// A null stays a null of whatever kind: a text curve's, a quoted one in LAS 3.0, a column the
+// reader takes as words. A 1.x or 2.0 text column keeps -999.25, that reader's text null; a word
+// that looks like the null (in quotes with blanks, or unquoted in a comma-delimited file) stays.
+TEST(LasText, SetNullWithDataKeepsEveryNullANull) {
+  const std::string header20 =
+      "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nSTRT.M 1.0 :\nSTOP.M 3.0 :\nSTEP.M 1.0 :\n"
+      "NULL. -999.25 :\n~C\nDEPT.M :\nZONE. : zone {S}\nLITH. {S} : words, no format\n"
+      "GR.GAPI :\n~A\n";
+  const std::string header30 =
+      "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM . DELIM :\n~Well\nSTRT.M 1.0 :\nSTOP.M 3.0 :\n"
+      "STEP.M 1.0 :\nNULL. -999.25 :\n~Log_Definition\nDEPT.M : depth {F}\n"
+      "ZONE. : zone {S}\nGR.GAPI : gamma {F}\n~Log_Data | Log_Definition\n";
+  const auto las3 = [&](const std::string& dlm, const std::string& data) {
+    std::string h = header30;
+    h.replace(h.find("DELIM"), 5, dlm);
+    return h + data;
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    std::vector<std::string> data;  // the data lines after the edit
+  } cases[] = {
+      {"2.0, a {S} column and one of words",
+       header20 + "1.0 SAND SS 10\n2.0 -999.25 -999.25 -999.25\n3.0 SHALE SH 30\n",
+       {"1.0 SAND SS 10", "2.0 -999.25 -999.25   -9999", "3.0 SHALE SH 30"}},
+      {"3.0, comma-delimited",
+       las3("COMMA", "1.0,\"SAND\",10\n2.0,\"-999.25\",-999.25\n3.0,SAND -999.25 X,\"-999.25\"\n"),
+       {"1.0,\"SAND\",10", "2.0,  \"-9999\",  -9999", "3.0,SAND -999.25 X,  \"-9999\""}},
+      {"3.0, blank-delimited",
+       las3("SPACE", "1.0 \"SAND -999.25\" 10\n2.0 -999.25 \"-999.25\"\n3.0 SHALE 30\n"),
+       {"1.0 \"SAND -999.25\" 10", "2.0   -9999   \"-9999\"", "3.0 SHALE 30"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LasText text = LasText::Parse(c.file);
+    ASSERT_EQ(text.SetNull("-9999", true), "");
+    const int data = text.DataStartLine();
+    ASSERT_EQ(text.GetLines().size(), data + c.data.size());
+    for (std::size_t i = 0; i < c.data.size(); ++i)
+      EXPECT_EQ(text.GetLines()[data + i].text, c.data[i]);
+    for (const char* profile : {"lenient", "standard"}) {
+      SCOPED_TRACE(profile);
+      lasload::LoadOptions options;
+      ASSERT_TRUE(ReadSettings::FromName(profile, options.settings));
+      const TempFile a(c.file), b(text.Text());
+      const lasload::LoadOutcome x = lasload::LoadFile(a.Path(), options);
+      const lasload::LoadOutcome y = lasload::LoadFile(b.Path(), options);
+      EXPECT_EQ(y.well->GetNull(), -9999.f);
+      EXPECT_EQ(SamplesOf(x), SamplesOf(y));
+    }
+  }
 }
 
 TEST(LasText, RenameCurveKeepsTheColumnsAndTheData) {

@@ -150,3 +150,48 @@ def test_text_edits_and_diff():
     assert "\n-ILD .OHMM" in diff and "\n+RESD .OHMM" in diff
     with pytest.raises(TypeError):
         text.save()  # made from bytes, it has no file of its own
+
+
+# Edits the file would load otherwise after, each refused as the command refuses it, with how.
+LOAD_CHANGING_EDITS = [
+    # The curve's line goes, its data column stays: GR would hold ILD's values.
+    ({"delete": ["C.GR"]}, "loads as loaded, 3 samples, 2 curves, the file as loaded, 3 samples, 3 curves"),
+    # Blank-separated data read at commas: every line one text value.
+    ({"add": ["V.DLM=COMMA"]}, "loads curve DEPT as text, the file as number"),
+    ({"set": {"C.ILD.desc": "RESISTIVITY {S}"}}, "loads curve ILD as text, the file as number"),
+    # A new NULL without the data's nulls: -9999 would be a number.
+    ({"null": -999.25}, r"loads sample 1 of curve ILD as -9999, the file as null \(1 of its 3 samples differs\)"),
+]
+
+
+@pytest.mark.parametrize("edit,why", LOAD_CHANGING_EDITS)
+def test_edit_that_loads_otherwise_is_refused(tmp_path, fixture_file, edit, why):
+    path = fixture_file("loaded")
+    before = path.read_bytes()
+    with pytest.raises(ValueError, match="^the edited text " + why + "$"):
+        lasload.edit(path, **edit)
+    with pytest.raises(ValueError, match=why):
+        lasload.edit(path, out=tmp_path / "out.las", **edit)
+    assert path.read_bytes() == before and not (tmp_path / "out.las").exists()
+
+
+def test_edit_checks_with_the_profile_given(tmp_path, fixture_file):
+    # The standard profile reads no DLM item: the data read alike, the edit is made.
+    path = fixture_file("loaded")
+    assert lasload.edit(path, add=["V.DLM=COMMA"], out=tmp_path / "out.las", profile="standard").items_changed == 1
+    with pytest.raises(ValueError, match="loads curve DEPT as text"):
+        lasload.edit(path, add=["V.DLM=COMMA"], profile="lenient")
+
+
+def test_save_checks_against_the_text_read(tmp_path, fixture_file):
+    text = lasload.LasText(data=FIXTURES["loaded"].encode("latin-1"))
+    text.delete("C.ILD")
+    with pytest.raises(ValueError, match="2 curves, the file as loaded, 3 samples, 3 curves"):
+        text.save(tmp_path / "out.las")
+    assert not (tmp_path / "out.las").exists() and not list(tmp_path.iterdir())
+    with pytest.raises(ValueError, match="profile must be"):
+        text.save(tmp_path / "out.las", profile="strict")
+    # A NULL set to what the data holds for one: those numbers become nulls, the edit is made.
+    path = fixture_file("wrong-null", FIXTURES["loaded"].replace("NULL.   -9999", "NULL.   -999.25"))
+    lasload.edit(path, null=-9999)
+    assert np.isnan(lasload.read(path).curves["ILD"].data[0])

@@ -380,3 +380,64 @@ TEST(Edit, Las3ParameterKeepsItsFormatAndAssociation) {
                             "format":"F","association":"1"})"));
   EXPECT_EQ(Data(doc), Data(LoadJson(las3)));
 }
+
+// The load check compares what the values are, not only how many: an edit that leaves the
+// counts alone but changes a curve's kind or a sample's value or null is refused, saying which
+// curve and sample; one that keeps them (a NULL set to what the data holds for one, the nulls
+// replaced with the null, a null of text) is made.
+TEST(Edit, ALoadCheckComparesTheValues) {
+  const auto withNull = [](const std::string& null, const std::string& data) {
+    std::string text = kLas;
+    text.replace(text.find("-999.25 : NULL"), 7, null);
+    return text.substr(0, text.find("~A\n") + 3) + data;
+  };
+  const std::string las3 =
+      "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM . COMMA :\n~Well\nSTRT.M 1000 :\nSTOP.M 1001 :\n"
+      "STEP.M 0.5 :\nNULL. -999.25 :\n~Log_Definition\nDEPT.M : DEPTH {F}\n"
+      "ZONE. : ZONE {S}\n~Log_Data | Log_Definition\n1000,\"SAND\"\n1000.5,\"-999.25\"\n"
+      "1001,SHALE\n~Core_Definition\nCDEP.M : DEPTH {F}\nPOR.PU : POROSITY {F}\n"
+      "~Core_Data | Core_Definition\n1000.2,12\n1000.7,-999.25\n";
+  const std::string nullData = withNull("-9999", "1000 10.5 1.25\n1000.5 -9999 2\n1001 5 -9999\n");
+  const struct {
+    std::string file;
+    std::vector<std::string> ops;
+    std::string why;  // empty: the edit is made
+  } cases[] = {
+      // Blank-separated data read at commas: the counts match, every value would change.
+      {kLas,
+       {"--add", "V.DLM=COMMA"},
+       "the edited text loads curve DEPT as text, the file as number"},
+      {kLas,
+       {"--set", "C.ILD.desc=RESISTIVITY {S}"},
+       "the edited text loads curve ILD as text, the file as number"},
+      // A new NULL without the data's: its nulls would be numbers.
+      {nullData,
+       {"--null", "-999.25"},
+       "the edited text loads sample 2 of curve GR as -9999, the file as null (1 of its 3 samples "
+       "differs)"},
+      {nullData, {"--null", "-999.25", "--null-data"}, ""},
+      // The data's nulls written -9999 under a NULL of -999.25: naming them the null is the fix.
+      {withNull("-999.25", "1000 10.5 -9999\n1000.5 20 2\n1001 5 -9999\n"),
+       {"--null", "-9999"},
+       ""},
+      // LAS 3.0: every data set's values; a quoted null of text stays a null.
+      {las3,
+       {"--set", "Core_Definition.POR.format=S"},
+       "the edited text loads curve POR in ~Core_Data as text, the file as number"},
+      {las3, {"--null", "-9999", "--null-data"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ops[0] + " " + c.ops[1]);
+    TempFile file(c.file);
+    std::vector<std::string> args = {"edit", file.Path()};
+    args.insert(args.end(), c.ops.begin(), c.ops.end());
+    const Outcome r = Lasload(args);
+    if (c.why.empty()) {
+      EXPECT_EQ(r.exit, 0) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.err, "lasload: edit: " + file.Path() + ": " + c.why + "; nothing written\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
