@@ -56,10 +56,9 @@ const std::string& HostTag() {
 // Whether the process of this machine is running (or may be: when that cannot be told).
 bool Running(unsigned long pid) {
 #ifdef _WIN32
-  const HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-  if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;
-  DWORD code = 0;
-  const bool running = !::GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
+  const HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  const bool running = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
   ::CloseHandle(h);
   return running;
 #else

@@ -55,6 +55,14 @@ ExitCode Misuse(const std::string& what) {
   return ExitCode::Usage;
 }
 
+int DescriptorOf(std::FILE* file) {
+#ifdef _WIN32
+  return ::_fileno(file);
+#else
+  return ::fileno(file);
+#endif
+}
+
 // What a file was when it was read: it is replaced only while it is still that file.
 struct Source {
   lasload::FileIdentity identity;
@@ -98,7 +106,7 @@ bool ReadBytes(const std::string& path, std::string& bytes, Source& source, std:
   source.links = static_cast<unsigned long>(info.st_nlink);
   bytes.reserve(static_cast<std::size_t>(info.st_size));
 #endif
-  if (!lasload::IdentityOf(::fileno(in.get()), source.identity)) {
+  if (!lasload::IdentityOf(DescriptorOf(in.get()), source.identity)) {
     why = std::strerror(errno);
     return false;
   }
@@ -110,7 +118,7 @@ bool ReadBytes(const std::string& path, std::string& bytes, Source& source, std:
     return false;
   }
   lasload::FileIdentity after;
-  if (!lasload::IdentityOf(::fileno(in.get()), after) || after != source.identity ||
+  if (!lasload::IdentityOf(DescriptorOf(in.get()), after) || after != source.identity ||
       after.size != bytes.size()) {
     why = "it changed while it was read";
     return false;
