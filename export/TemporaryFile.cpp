@@ -1,11 +1,17 @@
 #include "export/TemporaryFile.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #ifndef _WIN32
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -14,6 +20,96 @@
 #endif
 
 namespace lasload {
+
+namespace {
+
+constexpr char kTemporaryPrefix[] = ".lasload-";
+
+unsigned long ThisProcess() {
+#ifdef _WIN32
+  return ::GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(::getpid());
+#endif
+}
+
+// Eight hex digits of the machine's name (FNV-1a), so that a folder shared between machines
+// tells whose process made a file.
+const std::string& HostTag() {
+  static const std::string tag = [] {
+    char name[256] = {};
+#ifdef _WIN32
+    DWORD size = sizeof name;
+    if (!::GetComputerNameA(name, &size)) name[0] = '\0';
+#else
+    if (::gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+#endif
+    std::uint32_t hash = 2166136261u;
+    for (const char* p = name; *p; ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
+    return std::string(text);
+  }();
+  return tag;
+}
+
+// Whether the process of this machine is running (or may be: when that cannot be told).
+bool Running(unsigned long pid) {
+#ifdef _WIN32
+  const HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  const bool running = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(h);
+  return running;
+#else
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+#endif
+}
+
+// The process that made a temporary file of this machine, from its name; 0 for any other name.
+unsigned long MakerOf(const std::string& name) {
+  const std::string head = kTemporaryPrefix + HostTag() + "-";
+  if (name.compare(0, head.size(), head) != 0) return 0;
+  std::size_t at = head.size();
+  unsigned long pid = 0;
+  const std::size_t digits = at;
+  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && at - digits < 10; ++at)
+    pid = pid * 10 + static_cast<unsigned long>(name[at] - '0');
+  if (at == digits || at >= name.size() || name[at] != '-' || name.size() - at - 1 != 6) return 0;
+  for (++at; at < name.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(name[at]);
+    if (!std::isalnum(c)) return 0;
+  }
+  return pid;
+}
+
+}  // namespace
+
+std::string TemporaryPattern(const std::string& dir) {
+  return dir + kTemporaryPrefix + HostTag() + "-" + std::to_string(ThisProcess()) + "-XXXXXX";
+}
+
+int RemoveLeftTemporaries(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const unsigned long pid = MakerOf(it->path().filename().string());
+    std::error_code kind;
+    if (pid == 0 || pid == ThisProcess() || Running(pid) ||
+        !fs::is_regular_file(it->symlink_status(kind)))
+      continue;
+    std::error_code gone;
+    removed += fs::remove(it->path(), gone) && !gone;
+  }
+  return removed;
+}
+
+std::mutex& RenameLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 #ifndef _WIN32
 

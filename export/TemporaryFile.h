@@ -17,9 +17,27 @@
 #include <signal.h>
 #endif
 
+#include <functional>
+#include <mutex>
 #include <string>
 
 namespace lasload {
+
+// The name a temporary file gets in its folder (dir: the folder with its separator, or empty):
+// ".lasload-HOST-PID-XXXXXX", HOST eight hex digits of this machine's name and PID the process's.
+// Short whatever the target's name (a name as long as the system allows has its temporary), and
+// known for what it is once the process that made it is gone. The X's are a mkstemp pattern's.
+std::string TemporaryPattern(const std::string& dir);
+
+// What a killed run left in a folder: the temporary files of a process of this machine that is
+// no longer running (a file of another machine's, or of a running process, is never taken).
+// Removes them (not the folder's subfolders') and says how many; errors are skipped.
+int RemoveLeftTemporaries(const std::string& dir);
+
+// Held by ReplaceFile::Commit around its rename and what the rename's hook does: a host's
+// interrupt handling that runs on a thread of its own takes it to stop the renames before it
+// removes the temporary files, and keeps it until the process ends.
+std::mutex& RenameLock();
 
 #ifndef _WIN32
 // The signals a host's handler removes the temporary file on.

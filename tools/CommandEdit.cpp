@@ -1,5 +1,11 @@
 #include "tools/CommandEdit.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -49,14 +55,58 @@ ExitCode Misuse(const std::string& what) {
   return ExitCode::Usage;
 }
 
-bool ReadBytes(const std::string& path, std::string& bytes, std::string& why) {
+int DescriptorOf(std::FILE* file) {
+#ifdef _WIN32
+  return ::_fileno(file);
+#else
+  return ::fileno(file);
+#endif
+}
+
+// What a file was when it was read: it is replaced only while it is still that file.
+struct Source {
+  lasload::FileIdentity identity;
+  unsigned long links = 1;  // its names (hard links)
+};
+
+// The file's bytes, read whole, and what it was. A pipe or a device is refused before it is
+// opened (a pipe would be waited on for ever, /dev/zero read until memory runs out), and a file
+// that changes while it is read is refused too.
+bool ReadBytes(const std::string& path, std::string& bytes, Source& source, std::string& why) {
+  static const char kNotRegular[] = "not a regular file (a pipe, socket or device)";
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::is_directory(status)) {
     why = "is a directory";
     return false;
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!ec && !std::filesystem::is_regular_file(status)) {
+    why = kNotRegular;
+    return false;
+  }
+#ifdef _WIN32
+  std::FILE* const file = std::fopen(path.c_str(), "rb");
+#else
+  // Without waiting for a writer, should a pipe have taken the file's place since.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::FILE* const file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (fd >= 0 && !file) ::close(fd);
+#endif
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file, &std::fclose);
   if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+#ifndef _WIN32
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = S_ISDIR(info.st_mode) ? "is a directory" : kNotRegular;
+    return false;
+  }
+  source.links = static_cast<unsigned long>(info.st_nlink);
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+#endif
+  if (!lasload::IdentityOf(DescriptorOf(in.get()), source.identity)) {
     why = std::strerror(errno);
     return false;
   }
@@ -67,13 +117,21 @@ bool ReadBytes(const std::string& path, std::string& bytes, std::string& why) {
     why = std::strerror(errno ? errno : EIO);
     return false;
   }
+  lasload::FileIdentity after;
+  if (!lasload::IdentityOf(DescriptorOf(in.get()), after) || after != source.identity ||
+      after.size != bytes.size()) {
+    why = "it changed while it was read";
+    return false;
+  }
   return true;
 }
 
 // The file the edited text goes to before it is checked: the target's temporary file, or a
 // scratch file (never committed) for standard output and a diff.
 std::unique_ptr<lasload::ReplaceFile> TemporaryFor(const Plan& plan, const std::string& path) {
-  if (plan.destination == Destination::InPlace) return std::make_unique<lasload::ReplaceFile>(path);
+  // A link's target is what is edited in place; the link stays.
+  if (plan.destination == Destination::InPlace)
+    return std::make_unique<lasload::ReplaceFile>(path, lasload::ReplaceFile::FollowLink);
   if (plan.destination == Destination::File)
     return std::make_unique<lasload::ReplaceFile>(plan.out);
   std::error_code ec;
@@ -147,9 +205,28 @@ std::string Summary(const std::string& path, int items, int lines) {
          std::to_string(lines) + (lines == 1 ? " line" : " lines") + " changed\n";
 }
 
+// What an interrupt says of the files renamed into place whose results were not said yet: each
+// one's summary, made before its rename and marked once it is done.
+struct Journal {
+  explicit Journal(std::size_t count) : summaries(count), renamed(new std::atomic<bool>[count]()) {}
+  std::vector<std::string> summaries;
+  std::unique_ptr<std::atomic<bool>[]> renamed;
+};
+
+// What a file replaced could not keep of its owner and group; empty when it kept both.
+std::string OwnerNotKept(const std::string& path, const lasload::ReplaceFile& file) {
+  if (file.OwnerKept() && file.GroupKept()) return "";
+  const char* what = !file.OwnerKept() && !file.GroupKept() ? "owner and group"
+                     : !file.OwnerKept()                    ? "owner"
+                                                            : "group";
+  return "lasload: edit: " + path + ": its " + what +
+         " could not be kept (only the superuser can give a file to another user, or to a group "
+         "it is not in): the edited file has the editing user's\n";
+}
+
 // Edits one file as the plan says; nothing is written unless every operation applied and the
-// edited text loads as the file did.
-Result EditFile(const EditJob& job, const Plan& plan) {
+// edited text loads as the file did, and a file replaced in place is still the one read.
+Result EditFile(const EditJob& job, const Plan& plan, std::size_t index, Journal& journal) {
   Result result;
   const auto fail = [&](ExitCode code, const std::string& why) {
     result.code = code;
@@ -157,15 +234,22 @@ Result EditFile(const EditJob& job, const Plan& plan) {
     return std::move(result);
   };
   std::string bytes, why;
-  if (!ReadBytes(job.path, bytes, why)) return fail(ExitCode::File, why);
+  Source source;
+  if (!ReadBytes(job.path, bytes, source, why)) return fail(ExitCode::File, why);
+  const bool inPlace = plan.destination == Destination::InPlace;
+  // A rename gives the new text to one name only: the file's other names would keep the old.
+  if (inPlace && source.links > 1)
+    return fail(ExitCode::File, "it has " + std::to_string(source.links) +
+                                    " hard links, which replacing it would split (the other "
+                                    "names would keep the old text)");
   lastext::LasText text = lastext::LasText::Parse(std::move(bytes));
   std::vector<TouchedLine> touched;
   const int items = ApplyAll(text, job, why, touched);
   if (items < 0) return fail(ExitCode::Usage, why);
   const bool toStdout = plan.destination == Destination::Stdout;
-  const bool toFile =
-      plan.destination == Destination::InPlace || plan.destination == Destination::File;
+  const bool toFile = inPlace || plan.destination == Destination::File;
   const bool changed = text.Changed();
+  const std::string summary = Summary(job.path, items, text.ChangedLineCount());
   // An edit that changes nothing leaves a file in place as it is.
   if (changed || plan.destination == Destination::File || toStdout) {
     try {
@@ -183,10 +267,18 @@ Result EditFile(const EditJob& job, const Plan& plan) {
         result.out = text.UnifiedDiff(job.path, job.path);
       } else if (toStdout) {
         result.out = edited;
-      } else if (plan.batched) {
-        result.pending = std::move(temporary);
       } else {
-        temporary->Commit();
+        if (inPlace) temporary->ExpectTarget(source.identity);
+        journal.summaries[index] = summary;
+        temporary->WhenCommitted([&journal, index] { journal.renamed[index] = true; });
+        const std::string notKept = OwnerNotKept(inPlace ? job.path : plan.out, *temporary);
+        if (plan.batched) {
+          result.pending = std::move(temporary);
+          result.whenReplaced = notKept;
+        } else {
+          temporary->Commit();
+          result.err += notKept;
+        }
       }
     } catch (const CFileException& e) {
       return fail(ExitCode::File,
@@ -194,10 +286,7 @@ Result EditFile(const EditJob& job, const Plan& plan) {
                       ": " + ReasonOf(e));
     }
   }
-  const std::string summary = Summary(job.path, items, text.ChangedLineCount());
-  (plan.destination == Destination::InPlace || plan.destination == Destination::File
-       ? result.out
-       : result.err) += summary;
+  (toFile ? result.out : result.err) += summary;
   return result;
 }
 
@@ -232,6 +321,7 @@ ExitCode SyncReplaced(const std::map<std::string, std::string>& replacedIn) {
 // the files' order, as soon as those before it are said.
 ExitCode RunJobs(const Plan& plan, int jobs) {
   const std::size_t count = plan.jobs.size();
+  Journal journal(count);
   std::vector<Result> results(count);
   std::vector<char> done(count, 0);
   std::mutex mutex;
@@ -245,6 +335,7 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
     done[i] = 1;
     for (; said < count && done[said]; ++said) {
       Result& r = results[said];
+      if (r.replaced) r.err += r.whenReplaced;
       std::fwrite(r.out.data(), 1, r.out.size(), stdout);
       std::fwrite(r.err.data(), 1, r.err.size(), stderr);
       status = Worse(status, r.code);
@@ -261,7 +352,7 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
     for (std::size_t i; (i = next++) < count;) {
       Result result;
       try {
-        result = EditFile(plan.jobs[i], plan);
+        result = EditFile(plan.jobs[i], plan, i, journal);
       } catch (const std::exception& e) {
         result.code = ExitCode::Failure;
         result.err = "lasload: edit: " + plan.jobs[i].path + ": unexpected failure: " + e.what() +
@@ -271,6 +362,21 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
     }
     batch.Flush();
   };
+  // An interrupt says what was done: the results final but not said yet (waiting for an earlier
+  // file's), and the summaries of the files renamed since, before it ends the command.
+  const InterruptWatch watch([&] {
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (std::size_t i = said; i < count; ++i) {
+      if (done[i]) {
+        std::fwrite(results[i].out.data(), 1, results[i].out.size(), stdout);
+        std::fwrite(results[i].err.data(), 1, results[i].err.size(), stderr);
+      } else if (journal.renamed[i]) {
+        std::fwrite(journal.summaries[i].data(), 1, journal.summaries[i].size(), stdout);
+      }
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+  });
   std::vector<std::thread> threads;
   try {
     for (int j = 1; j < jobs; ++j) threads.emplace_back(work);
@@ -279,8 +385,14 @@ ExitCode RunJobs(const Plan& plan, int jobs) {
   }
   work();
   for (std::thread& thread : threads) thread.join();
+  bool flushed;
+  {
+    // What was said is out before the last sync, which a signal may cut short.
+    const std::lock_guard<std::mutex> lock(mutex);
+    flushed = std::fflush(stdout) == 0;
+  }
   if (!replacedIn.empty()) status = Worse(status, SyncReplaced(replacedIn));
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (!flushed || std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "lasload: cannot write standard output: %s\n",
                  std::strerror(errno ? errno : EIO));
     return Worse(status, ExitCode::File);
@@ -297,6 +409,101 @@ lasload::LoadOptions LoadOptionsOf(const CommonOptions& common) {
   if (!ReadSettings::FromName(common.profile, options.settings)) options.settings = {};
   options.settings.threads = std::max(1, common.threads);
   return options;
+}
+
+// The key a file is known by, whatever name reaches it: its device and inode (on Windows its
+// full path, case aside); empty when it cannot be had (its edit says why).
+std::string FileKey(const std::string& path) {
+#ifdef _WIN32
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::canonical(path, ec);
+  return ec ? std::string() : AsciiLower(full.string());
+#else
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return "";
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+#endif
+}
+
+// A file named twice (a.las and ./a.las, a link and its target) is edited once, under its first
+// name: the map's operations of every name in the map's order; the command line's, the same for
+// every FILE, once. Each name merged is said on standard error.
+void MergeSameFiles(std::vector<EditJob>& jobs, bool fromMap) {
+  std::map<std::string, std::size_t> first;
+  std::vector<EditJob> kept;
+  for (EditJob& job : jobs) {
+    const std::string key = FileKey(job.path);
+    const auto found = key.empty() ? first.end() : first.find(key);
+    if (found == first.end()) {
+      if (!key.empty()) first.emplace(key, kept.size());
+      kept.push_back(std::move(job));
+      continue;
+    }
+    EditJob& into = kept[found->second];
+    std::fprintf(stderr, "lasload: edit: %s is the same file as %s: %s\n", job.path.c_str(),
+                 into.path.c_str(),
+                 fromMap ? "their operations apply together, in the map's order" : "edited once");
+    if (!fromMap) continue;
+    into.operations.insert(into.operations.end(), job.operations.begin(), job.operations.end());
+    std::stable_sort(
+        into.operations.begin(), into.operations.end(),
+        [](const EditOperation& a, const EditOperation& b) { return a.order < b.order; });
+  }
+  jobs = std::move(kept);
+}
+
+// The folders the run writes in, rid of the temporary files killed runs left there.
+void RemoveWhatKilledRunsLeft(const Plan& plan) {
+  std::set<std::string> folders;
+  for (const EditJob& job : plan.jobs) {
+    const std::string folder =
+        std::filesystem::path(plan.destination == Destination::File ? plan.out : job.path)
+            .parent_path()
+            .string();
+    folders.insert(folder.empty() ? "." : folder);
+  }
+  for (const std::string& folder : folders) {
+    const int removed = lasload::RemoveLeftTemporaries(folder);
+    if (removed > 0)
+      std::fprintf(stderr, "lasload: edit: %s: removed %d temporary %s a killed run left\n",
+                   folder.c_str(), removed, removed == 1 ? "file" : "files");
+  }
+}
+
+// --clean: each folder and those under it rid of the temporary files killed runs left, each
+// folder where some were said on standard output.
+ExitCode RunClean(const std::vector<std::string>& dirs) {
+  namespace fs = std::filesystem;
+  ExitCode status = ExitCode::Ok;
+  const auto clean = [](const fs::path& folder) {
+    const int removed = lasload::RemoveLeftTemporaries(folder.string());
+    if (removed > 0)
+      std::printf("%s: %d temporary %s removed\n", folder.string().c_str(), removed,
+                  removed == 1 ? "file" : "files");
+  };
+  for (const std::string& dir : dirs) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+      std::fprintf(stderr, "lasload: edit: %s: %s\n", dir.c_str(),
+                   ec ? ec.message().c_str() : "not a folder");
+      status = ExitCode::File;
+      continue;
+    }
+    clean(dir);
+    for (fs::recursive_directory_iterator
+             it(dir, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end; it.increment(ec)) {
+      std::error_code kind;
+      if (it->is_directory(kind) && !it->is_symlink(kind)) clean(it->path());
+    }
+    if (ec) {
+      std::fprintf(stderr, "lasload: edit: %s: %s\n", dir.c_str(), ec.message().c_str());
+      status = ExitCode::File;
+    }
+  }
+  if (std::fflush(stdout) != 0) status = ExitCode::File;
+  return status;
 }
 
 // The plan of the run, or the usage error that stops it (said here).
@@ -332,6 +539,7 @@ bool MakePlan(const EditArgs& args, Plan& plan) {
   if (several && !args.inPlace && !args.dryRun)
     return misuse("several files want --in-place or --dry-run");
   if (several && !args.out.empty()) return misuse("-o takes one FILE");
+  MergeSameFiles(plan.jobs, !args.fromCsv.empty());
   plan.out = args.out;
   plan.destination = args.dryRun                             ? Destination::Diff
                      : args.inPlace                          ? Destination::InPlace
@@ -343,14 +551,24 @@ bool MakePlan(const EditArgs& args, Plan& plan) {
 }  // namespace
 
 std::string ReasonOf(const CFileException& e) {
+  if (dynamic_cast<const lasload::TargetChangedException*>(&e))
+    return lasload::TargetChangedException::Text();
   char message[512];
   CFileException(e.m_cause, e.m_lOsError).GetErrorMessage(message, sizeof message);
   return message;
 }
 
 ExitCode RunEdit(const CommonOptions& common, const EditArgs& args) {
+  if (!args.clean.empty()) {
+    if (!args.files.empty() || !args.fromCsv.empty() || !args.operations.empty() ||
+        !args.out.empty() || args.inPlace || args.dryRun)
+      return Misuse("--clean DIR takes no FILE, map, operation or output beside it");
+    return RunClean(args.clean);
+  }
   Plan plan;
   if (!MakePlan(args, plan)) return ExitCode::Usage;
+  if (plan.destination == Destination::InPlace || plan.destination == Destination::File)
+    RemoveWhatKilledRunsLeft(plan);
   plan.load = LoadOptionsOf(common);
   // An archive's files are synced a batch at a time rather than one fsync each.
   plan.batched =

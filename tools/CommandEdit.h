@@ -39,6 +39,7 @@ struct EditOperation {
   std::string section, mnemonic, unit, value, description;
   lastext::Field field = lastext::Field::Value;
   bool nullData = false;  // --null: the data values equal to the old null too
+  int order = 0;          // the map's line: the order of a file's operations under two names
 };
 
 struct EditArgs {
@@ -48,7 +49,8 @@ struct EditArgs {
   bool dryRun = false;
   bool nullData = false;
   std::string fromCsv;
-  int jobs = 0;  // 0: the machine's cores
+  int jobs = 0;                    // 0: the machine's cores
+  std::vector<std::string> clean;  // --clean: folders to rid of what killed runs left
   // The operations as given, in command-line order: the option's name and its argument.
   std::vector<std::pair<std::string, std::string>> operations;
 };
@@ -88,7 +90,8 @@ struct EditResult {
   std::string out, err;
   // Written in place, waiting for its batch's sync before it is renamed.
   std::unique_ptr<lasload::ReplaceFile> pending;
-  bool replaced = false;  // renamed by a batch: its folder is synced before the run ends
+  bool replaced = false;     // renamed by a batch: its folder is synced before the run ends
+  std::string whenReplaced;  // said on standard error once a batch renamed it (an owner not kept)
 };
 
 // One thread's files written in place and not yet renamed. Once `size` wait (or one the

@@ -241,6 +241,7 @@ bool ReadEditMap(const std::string& path, std::vector<EditJob>& jobs, std::strin
       why = where + (file.empty() ? "no path" : why.empty() ? "no operation" : why);
       return false;
     }
+    op.order = number;
     const auto found = index.emplace(file, jobs.size());
     if (found.second) jobs.push_back(EditJob{file, {}});
     jobs[found.first->second].operations.push_back(op);
@@ -286,6 +287,10 @@ void AddEditOptions(CLI::App& app, EditArgs& args) {
                  "A map of files to operations: the header path,operation, then one operation a "
                  "line (needs --in-place or --dry-run)")
       ->type_name("MAP.csv");
+  app.add_option("--clean", args.clean,
+                 "Remove the temporary files killed runs left in DIR and the folders under it; "
+                 "nothing else")
+      ->type_name("DIR");
   app.add_option("--jobs", args.jobs, "Files edited at once (default and most: the cores)")
       ->check(AtLeastOne());
   // The operations in the order given: each occurrence of an option is the next of its results.

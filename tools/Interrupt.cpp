@@ -3,11 +3,13 @@
 // The POSIX handlers; InterruptWin.cpp is the Windows one.
 #ifndef _WIN32
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "export/TemporaryFile.h"
 
@@ -37,6 +39,17 @@ const char* SignalName(int sig) {
     default:
       return "SIGPIPE";
   }
+}
+
+// The signal's own action, from a thread that holds it back: the process ends by it.
+[[noreturn]] void ActAsWithoutHandler(int sig) {
+  std::signal(sig, SIG_DFL);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  std::raise(sig);
+  ::_exit(128 + sig);  // for a signal whose action does not end the process
 }
 
 extern "C" void OnSignal(int sig) {
@@ -88,6 +101,51 @@ void SetInterruptedOutput(const std::string& name, bool standardOutput) {
 }
 
 void ExitInterrupted() { std::_Exit(130); }
+
+InterruptWatch::InterruptWatch(std::function<void()> said) : m_said(std::move(said)) {
+  sigemptyset(&m_set);
+  // A signal the command was started ignoring stays ignored: it is not waited for.
+  for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old;
+    if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaddset(&m_set, s);
+    if (!m_wake) m_wake = s;
+  }
+  if (!m_wake) return;
+  // Held back on this thread, and so on every thread it starts, the watching one among them.
+  ::pthread_sigmask(SIG_BLOCK, &m_set, &m_saved);
+  try {
+    m_thread = std::thread([this] { Watch(); });
+  } catch (const std::system_error&) {
+    ::pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    m_wake = 0;  // the handler, as without one
+  }
+}
+
+InterruptWatch::~InterruptWatch() {
+  if (!m_wake) return;
+  m_stop = true;
+  ::pthread_kill(m_thread.native_handle(), m_wake);
+  m_thread.join();
+  // A signal sent to the process meanwhile is still pending: the handler takes it now.
+  ::pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+}
+
+void InterruptWatch::Watch() {
+  int sig = 0;
+  while (::sigwait(&m_set, &sig) != 0) {
+  }
+  if (m_stop) return;
+  // No file is renamed from here on, and none is half renamed.
+  lasload::RenameLock().lock();
+  const int removed = lasload::RemoveRegisteredTemporaries();
+  if (m_said) m_said();
+  if (removed == 0) ActAsWithoutHandler(sig);
+  Say(g_notice);
+  Say(SignalName(sig));
+  Say("\n");
+  ::_exit(128 + sig);
+}
 
 }  // namespace lasload_tool
 

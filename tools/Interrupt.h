@@ -10,7 +10,14 @@
 // once the writer returns, drops the temporary file instead of committing it.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 namespace lasload_tool {
 
@@ -20,6 +27,31 @@ void InstallInterruptHandlers();
 // How the message names the output being written; for standard output a closed pipe ends the
 // command without one.
 void SetInterruptedOutput(const std::string& name, bool standardOutput);
+
+// For a run that renames files into place on threads of its own (edit): made before the threads
+// start, and while it lives SIGINT, SIGTERM and SIGHUP go to a thread of its own instead of the
+// handler. That thread stops the renames (lasload::RenameLock), removes every registered
+// temporary file, calls `said` for the run to say what it did, and ends the command as the
+// handler does (the notice and 128 + the signal's number; with no temporary file removed, the
+// signal's own action). SIGPIPE stays with the handler, as a closed output hears nothing more.
+// On Windows it does nothing.
+class InterruptWatch {
+ public:
+  explicit InterruptWatch(std::function<void()> said);
+  ~InterruptWatch();
+  InterruptWatch(const InterruptWatch&) = delete;
+  InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+ private:
+#ifndef _WIN32
+  void Watch();
+  std::function<void()> m_said;
+  sigset_t m_set, m_saved;
+  int m_wake = 0;  // a signal of the set, sent to the thread to end it; 0: none watched
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+#endif
+};
 
 // Windows: once the write was marked interrupted (export/TemporaryFile.h) and the temporary
 // file is gone, ExitInterrupted says so and exits with 130.

@@ -35,6 +35,10 @@ void SetInterruptedOutput(const std::string& name, bool) {
   g_notice = "lasload: " + name + " not written: interrupted by ";
 }
 
+InterruptWatch::InterruptWatch(std::function<void()>) {}
+
+InterruptWatch::~InterruptWatch() = default;
+
 void ExitInterrupted() {
   std::string notice;
   {

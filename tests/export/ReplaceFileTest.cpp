@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -146,4 +147,121 @@ TEST(ReplaceFile, EveryThreadsTemporaryFilesAreRegisteredForTheHandler) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The temporary file's name is short whatever the target's (a name as long as the system allows
+// is written) and says whose it is; a target changed since it was read is not replaced.
+TEST(ReplaceFile, AShortTemporaryNameAndNoReplacementOfAChangedTarget) {
+  TempDir dir;
+  const std::string target = dir.path + "/" + std::string(251, 'n') + "s";  // 252 characters
+  {
+    std::FILE* f = std::fopen(target.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("read", f);
+    std::fclose(f);
+  }
+  FileIdentity read;
+  ASSERT_TRUE(IdentityOf(target, read));
+  {
+    ReplaceFile file(target);
+    const std::string name = file.TempPath().substr(dir.path.size() + 1);
+    EXPECT_EQ(name.rfind(".lasload-", 0), 0u) << name;
+    EXPECT_LT(name.size(), 40u) << name;
+    file.ExpectTarget(read);
+    std::fputs("new", file.Stream());
+    file.Commit();
+  }
+  EXPECT_EQ(Slurp(target), "new");
+
+  ASSERT_TRUE(IdentityOf(target, read));
+  // The same size, written over in place: only the times tell.
+  for (const bool changed : {true, false}) {
+    ReplaceFile file(target);
+    file.ExpectTarget(read);
+    std::fputs("newer", file.Stream());
+    if (changed) {
+      // Past the file system's clock tick (the kernel's coarse clock), which stamps the times.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::FILE* f = std::fopen(target.c_str(), "r+b");
+      std::fputs("NEW", f);
+      std::fclose(f);
+      EXPECT_THROW(file.Commit(), TargetChangedException);
+      EXPECT_EQ(Slurp(target), "NEW");
+      EXPECT_EQ(EntriesIn(dir.path), 2);  // the temporary, until the object goes
+      ASSERT_TRUE(IdentityOf(target, read));
+    } else {
+      file.Commit();
+      EXPECT_EQ(Slurp(target), "newer");
+    }
+  }
+  EXPECT_EQ(EntriesIn(dir.path), 1);
+}
+
+// A link is replaced by the file, its target left; or, asked, its target is replaced and the
+// link kept. Either way the new file takes the mode of the file replaced, not the link's.
+TEST(ReplaceFile, ALinkIsReplacedOrFollowed) {
+  TempDir dir;
+  const std::string target = dir.path + "/a.las", link = dir.path + "/l.las";
+  {
+    std::FILE* f = std::fopen(target.c_str(), "wb");
+    std::fputs("old", f);
+    std::fclose(f);
+  }
+  ::chmod(target.c_str(), 0604);
+  ASSERT_EQ(::symlink("a.las", link.c_str()), 0);
+  {
+    ReplaceFile file(link, ReplaceFile::FollowLink);
+    EXPECT_EQ(file.Target().substr(file.Target().rfind('/')), "/a.las");
+    std::fputs("followed", file.Stream());
+    file.Commit();
+  }
+  struct stat info;
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(Slurp(target), "followed");
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0604u);
+  {
+    ReplaceFile file(link);
+    std::fputs("replaced", file.Stream());
+    file.Commit();
+  }
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_NE(info.st_mode & 0777, 0604u);
+  EXPECT_EQ(Slurp(target), "followed");
+}
+
+// What a killed process left is known by its name: removed once that process is gone, and only
+// then; nothing else in the folder is touched.
+TEST(ReplaceFile, WhatAKilledProcessLeftIsRemoved) {
+  TempDir dir;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  std::string ours;
+  {
+    ReplaceFile file(dir.path + "/x");
+    ours = file.TempPath().substr(dir.path.size() + 1);
+  }
+  const std::string host = ours.substr(0, ours.find('-', std::string(".lasload-").size()));
+  const std::string gone = host + "-" + std::to_string(child) + "-";
+  const std::vector<std::string> names = {gone + "Ab3dE9",  // removed
+                                          gone + "Ab3dE",
+                                          gone + "Ab3dE9x",
+                                          host + "-" + std::to_string(getpid()) + "-Ab3dE9",
+                                          host + "-1-Ab3dE9",  // init: running
+                                          ".lasload-zzzzzzzz-" + std::to_string(child) + "-Ab3dE9",
+                                          "a.las"};
+  for (const std::string& name : names) {
+    std::FILE* f = std::fopen((dir.path + "/" + name).c_str(), "wb");
+    std::fclose(f);
+  }
+  ASSERT_EQ(::mkdir((dir.path + "/" + gone + "dir123").c_str(), 0700), 0);
+  EXPECT_EQ(RemoveLeftTemporaries(dir.path), 1);
+  EXPECT_EQ(EntriesIn(dir.path), static_cast<int>(names.size()));
+  EXPECT_NE(::access((dir.path + "/" + names[1]).c_str(), F_OK), -1);
+  EXPECT_EQ(::access((dir.path + "/" + names[0]).c_str(), F_OK), -1);
+  EXPECT_EQ(RemoveLeftTemporaries(dir.path), 0);
 }

@@ -441,3 +441,139 @@ TEST(Edit, ALoadCheckComparesTheValues) {
     EXPECT_EQ(r.out, "");
   }
 }
+
+// One file under two names in one run (a relative spelling, a symbolic link) is edited once,
+// with every name's operations: none is lost to a later rename of the same file.
+TEST_F(EditFolder, AFileNamedTwiceIsEditedOnce) {
+  const std::string a = Write("a.las", Las());
+  const std::string dotted = (m_dir / "." / "a.las").string(), link = (m_dir / "l.las").string();
+  ASSERT_EQ(::symlink("a.las", link.c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string map;  // the map's lines after its header, or none
+    std::vector<std::string> merged;
+  };
+  const Case cases[] = {
+      {{"edit", a, dotted, "--in-place", "--set", "W.UWI=7", "--set", "W.COMP=X"}, "", {dotted}},
+      {{"edit", "--in-place", "--jobs", "2"},
+       a + ",--set W.UWI=7\n" + dotted + ",--set W.COMP=Y\n" + link + ",--set W.COMP=X\n",
+       {dotted, link}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    Write("a.las", Las());
+    std::vector<std::string> args = c.args;
+    if (!c.map.empty()) {
+      args.push_back("--from-csv");
+      args.push_back(Write("map.csv", "path,operation\n" + c.map));
+    }
+    const Outcome r = Lasload(args);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, a + ": 2 items changed, 2 lines changed\n");
+    for (const std::string& name : c.merged)
+      EXPECT_NE(r.err.find(name + " is the same file as " + a), std::string::npos) << r.err;
+    const json well = LoadJson(Read(a))["well"];
+    EXPECT_EQ(Item(well["info"], "UWI")["value"], "7");
+    EXPECT_EQ(Item(well["info"], "COMP")["value"], "X");  // the map's last word on COMP
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
+// What is not a regular file is refused at once, as the other subcommands refuse it: a pipe is
+// not waited on, a device not read until memory runs out.
+TEST_F(EditFolder, WhatIsNoRegularFileIsRefusedAtOnce) {
+  const std::string fifo = (m_dir / "pipe.las").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string dir = (m_dir / "d.las").string();
+  fs::create_directory(dir);
+  const struct {
+    std::string path, why;
+  } cases[] = {{fifo, "not a regular file (a pipe, socket or device)"},
+               {"/dev/zero", "not a regular file (a pipe, socket or device)"},
+               {dir, "is a directory"}};
+  for (const auto& c : cases) {
+    for (const char* where : {"--in-place", "--dry-run"}) {
+      SCOPED_TRACE(c.path + " " + where);
+      const Outcome r = Lasload({"edit", c.path, where, "--set", "W.UWI=1"});
+      EXPECT_EQ(r.exit, 3);
+      EXPECT_EQ(r.err, "lasload: edit: " + c.path + ": " + c.why + "; nothing written\n");
+    }
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+// In place, a symbolic link's target is edited and the link kept; a file with several hard links
+// is refused, since a rename would leave its other names with the old text.
+TEST_F(EditFolder, LinksInPlace) {
+  const std::string a = Write("a.las", Las()), link = (m_dir / "l.las").string(),
+                    hard = (m_dir / "h.las").string();
+  ASSERT_EQ(::symlink("a.las", link.c_str()), 0);
+  Outcome r = Lasload({"edit", link, "--in-place", "--set", "W.UWI=7"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, link + ": 1 item changed, 1 line changed\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Item(LoadJson(Read(a))["well"]["info"], "UWI")["value"], "7");
+
+  Write("a.las", Las());
+  ASSERT_EQ(::link(a.c_str(), hard.c_str()), 0);
+  for (const std::string& name : {a, hard, link}) {
+    SCOPED_TRACE(name);
+    r = Lasload({"edit", name, "--in-place", "--set", "W.UWI=8"});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_EQ(r.err, "lasload: edit: " + name +
+                         ": it has 2 hard links, which replacing it would split (the other names "
+                         "would keep the old text); nothing written\n");
+    EXPECT_EQ(Read(a), Las());
+    EXPECT_EQ(fs::hard_link_count(a), 2u);
+  }
+  EXPECT_EQ(Entries(), 3u);  // the two names and the link; no temporary left
+}
+
+// A file edited in place keeps its owner and group: by the superuser for any owner; by another
+// user as far as the system lets it, saying what could not be kept.
+TEST_F(EditFolder, InPlaceKeepsTheOwnerOrSaysItCouldNot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give files away";
+  const std::string a = Write("a.las", Las());
+  ASSERT_EQ(::chown(a.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(::chmod(a.c_str(), 0640), 0);
+  Outcome r = Lasload({"edit", a, "--in-place", "--set", "W.UWI=7"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  struct stat st {};
+  ASSERT_EQ(::stat(a.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // nobody, in a folder of its own, edits a file it may read but does not own.
+  ASSERT_EQ(::chmod(a.c_str(), 0644), 0);
+  ASSERT_EQ(::chown(m_dir.c_str(), 65534, 65534), 0);
+  r = lasload_test::RunProgram(
+      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", LASLOAD_EXE, "edit",
+       a, "--in-place", "--set", "W.UWI=8"},
+      "", 30);
+  if (r.exit == 127 || r.err.find("setpriv") != std::string::npos)
+    GTEST_SKIP() << "cannot run as nobody: " << r.err;
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err, "lasload: edit: " + a +
+                       ": its owner and group could not be kept (only the superuser can give a "
+                       "file to another user, or to a group it is not in): the edited file has "
+                       "the editing user's\n");
+  ASSERT_EQ(::stat(a.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(Item(LoadJson(Read(a))["well"]["info"], "UWI")["value"], "8");
+}
+
+// A name as long as the system allows is written: the temporary name beside it does not grow
+// with it.
+TEST_F(EditFolder, TheLongestNameIsWritten) {
+  const std::string path = Write(std::string(248, 'n') + ".las", Las()),  // 252 characters
+      out = (m_dir / (std::string(248, 'o') + ".las")).string();
+  Outcome r = Lasload({"edit", path, "--in-place", "--set", "W.UWI=7"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(Item(LoadJson(Read(path))["well"]["info"], "UWI")["value"], "7");
+  r = Lasload({"convert", path, out});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(Entries(), 2u);
+}

@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -135,6 +137,9 @@ class Interrupt : public ::testing::Test {
 
   std::string Err() const { return ReadAll(m_run / "err"); }
 
+  // Files w0.las... holding kSmall in the run's folder, and map.csv setting W.UWI=2 in each.
+  void WriteArchive(int files) const;
+
   // A target named (at path) still holds what the test put there, and is then removed; the run
   // left nothing else behind.
   void ExpectOnlyTheTargetKept(const std::string& name, const std::string& path) const {
@@ -170,9 +175,9 @@ std::vector<std::string> Args(const Write& w, const std::string& target) {
 }  // namespace
 
 TEST_F(Interrupt, ASignalWhileWritingRemovesTheTemporaryFileAndKeepsTheTarget) {
-  const Write convert{{"convert", Big(), "OUT"}, "out.las", ".out.las."};
-  const Write csv{{"csv", Big(), "-o", "OUT"}, "out.csv", ".out.csv."};
-  const Write toStdout{{"convert", Big(), "-"}, "", ".lasload-output."};
+  const Write convert{{"convert", Big(), "OUT"}, "out.las", ".lasload-"};
+  const Write csv{{"csv", Big(), "-o", "OUT"}, "out.csv", ".lasload-"};
+  const Write toStdout{{"convert", Big(), "-"}, "", ".lasload-"};
   const struct {
     Write write;
     int signal;
@@ -236,28 +241,45 @@ TEST_F(Interrupt, AClosedPipeEndsTheCommandQuietly) {
   }
 }
 
+namespace {
+
+const std::string kSmall =
+    "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nNULL. -999.25 :\nUWI . 1 : ID\n~C\nDEPT.M :\n~A\n1\n2\n";
+
+void Interrupt::WriteArchive(int files) const {
+  std::string map = "path,operation\n";
+  for (int i = 0; i < files; ++i) {
+    const std::string name = In("w" + std::to_string(i) + ".las");
+    WriteAll(name, kSmall);
+    map += name + ",--set W.UWI=2\n";
+  }
+  WriteAll(In("map.csv"), map);
+}
+
+std::string Edited() {
+  std::string after = kSmall;
+  after.replace(after.find("UWI . 1 "), 8, "UWI . 2 ");
+  return after;
+}
+
+}  // namespace
+
 // An archive edit in place holds a batch of new texts as temporary files until one sync makes
 // them durable: a signal then removes them all, on every thread, and each file is its old text
-// or its new one.
+// or its new one. Every file renamed has its summary said before the command ends, even one
+// renamed while an earlier file of the map was still being edited.
 TEST_F(Interrupt, ASignalDuringAnArchiveEditRemovesEveryPendingTemporaryFile) {
-  const std::string before =
-      "~V\nVERS. 2.0 :\nWRAP. NO :\n~W\nNULL. -999.25 :\nUWI . 1 : ID\n"
-      "~C\nDEPT.M :\n~A\n1\n2\n";
-  std::string after = before;
-  after.replace(after.find("UWI . 1 "), 8, "UWI . 2 ");
   const int files = 3000;
   for (const auto& [jobs, signal] : {std::pair{"1", SIGINT}, std::pair{"3", SIGTERM}}) {
     SCOPED_TRACE(std::string("--jobs ") + jobs);
-    std::string map = "path,operation\n";
-    for (int i = 0; i < files; ++i) {
-      const std::string name = In("w" + std::to_string(i) + ".las");
-      WriteAll(name, before);
-      map += name + ",--set W.UWI=2\n";
-    }
-    WriteAll(In("map.csv"), map);
+    WriteArchive(files);
     const pid_t pid = Start({"edit", "--from-csv", In("map.csv"), "--in-place", "--jobs", jobs});
-    // Several temporary files at once: a batch being written.
-    ASSERT_TRUE(AwaitFiles(pid, ".w", 2)) << Err();
+    // A batch renamed (the map's first file among it), then several temporary files at once:
+    // the next batch being written.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadAll(In("w0.las")) != Edited() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_TRUE(AwaitFiles(pid, ".lasload-", 2)) << Err();
     ::kill(pid, signal);
     EXPECT_EQ(Wait(pid), 128 + signal) << Err();
     // Between two batches nothing is pending, and the signal ends the command as it would.
@@ -266,16 +288,99 @@ TEST_F(Interrupt, ASignalDuringAnArchiveEditRemovesEveryPendingTemporaryFile) {
       EXPECT_EQ(err, std::string("lasload: the file being edited not written: interrupted by ") +
                          (signal == SIGINT ? "SIGINT\n" : "SIGTERM\n"));
     }
-    int edited = 0;
+    std::set<std::string> said;
+    {
+      std::istringstream out(ReadAll(m_run / "out"));
+      for (std::string line; std::getline(out, line);) {
+        const std::string tail = ": 1 item changed, 1 line changed";
+        ASSERT_GT(line.size(), tail.size()) << line;
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+        said.insert(line.substr(0, line.size() - tail.size()));
+      }
+    }
+    std::set<std::string> edited;
     for (const fs::directory_entry& e : fs::directory_iterator(m_run)) {
       const std::string name = e.path().filename().string();
       EXPECT_NE(name[0], '.') << name;
       if (name[0] != 'w') continue;
       const std::string text = ReadAll(e.path());
-      EXPECT_TRUE(text == before || text == after) << name;
-      edited += text == after;
+      EXPECT_TRUE(text == kSmall || text == Edited()) << name;
+      if (text == Edited()) edited.insert(e.path().string());
       fs::remove(e.path());
     }
-    EXPECT_LT(edited, files);
+    EXPECT_LT(edited.size(), static_cast<std::size_t>(files));
+    EXPECT_EQ(said, edited);
   }
+}
+
+// A run killed outright (SIGKILL) cannot remove its temporary files: they are named for what they
+// are, and the next run in their folder, or --clean, removes them; not those of a process still
+// running, nor another machine's, nor a file of another name.
+TEST_F(Interrupt, WhatAKilledEditLeftIsRemovedLater) {
+  const int files = 2000;
+  WriteArchive(files);
+  const auto left = [this] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(m_run))
+      if (e.path().filename().string().rfind(".lasload-", 0) == 0)
+        names.push_back(e.path().filename().string());
+    return names;
+  };
+  for (const bool clean : {true, false}) {
+    SCOPED_TRACE(clean ? "--clean" : "a next run");
+    const pid_t pid = Start({"edit", "--from-csv", In("map.csv"), "--in-place", "--jobs", "2"});
+    ASSERT_TRUE(AwaitFiles(pid, ".lasload-", 2)) << Err();
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(Wait(pid), 128 + SIGKILL);
+    const std::size_t killed = left().size();
+    ASSERT_GT(killed, 0u);
+    const std::string host = left()[0].substr(0, std::string(".lasload-").size() + 8);
+    // Not a killed run's: this test's own process is running; the others are not ours to take.
+    const std::vector<std::string> kept = {host + "-" + std::to_string(::getpid()) + "-abc123",
+                                           ".lasload-0000000g-" + std::to_string(pid) + "-abc123",
+                                           host + "-" + std::to_string(pid) + "-abc12",
+                                           ".w0.las.abc123"};
+    for (const std::string& name : kept) WriteAll(In(name), "kept\n");
+    lasload_test::Outcome r;
+    if (clean) {
+      r = lasload_test::Lasload({"edit", "--clean", m_run.string()});
+      EXPECT_EQ(r.out, m_run.string() + ": " + std::to_string(killed) + " temporary " +
+                           (killed == 1 ? "file" : "files") + " removed\n");
+    } else {
+      r = lasload_test::Lasload({"edit", In("w0.las"), "--in-place", "--set", "W.UWI=3"});
+      EXPECT_NE(r.err.find(m_run.string() + ": removed " + std::to_string(killed) + " temporary " +
+                           (killed == 1 ? "file" : "files") + " a killed run left\n"),
+                std::string::npos)
+          << r.err;
+    }
+    EXPECT_EQ(r.exit, 0) << r.err;
+    std::vector<std::string> expected(kept.begin(), kept.end() - 1);
+    std::vector<std::string> now = left();
+    std::sort(expected.begin(), expected.end());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, expected);
+    for (const std::string& name : kept) fs::remove(In(name));
+  }
+}
+
+// A change made to a file while its edit runs (here during the load check of a large file) is
+// not lost: the file is replaced only while it is still the one read.
+TEST_F(Interrupt, AFileChangedDuringItsEditIsNotReplaced) {
+  const std::string path = In("big.las");
+  fs::copy_file(Big(), path);
+  const pid_t pid = Start({"edit", path, "--in-place", "--set", "C.C0.unit=V"});
+  ASSERT_TRUE(AwaitFile(pid, ".lasload-")) << Err();
+  std::string text = ReadAll(path);
+  const std::size_t at = text.find(" 1.25 ", text.size() / 2);
+  text.replace(at, 6, " 1.26 ");
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(" 1.26 ", 6);
+  }
+  EXPECT_EQ(Wait(pid), 3) << Err();
+  EXPECT_EQ(Err(), "lasload: edit: " + path + ": cannot write " + path +
+                       ": the file changed while it was being edited; nothing written\n");
+  EXPECT_TRUE(ReadAll(path) == text);
+  EXPECT_EQ(Others({"big.las"}), std::vector<std::string>{});
 }
