@@ -121,30 +121,4 @@ std::vector<Row> CurveRows(const HuxDekWell& well, bool data, long long samplesR
   return rows;
 }
 
-const std::vector<const char*>& CurveColumns() {
-  static const std::vector<const char*> columns = {"idx",
-                                                   "mnemonic",
-                                                   "unit",
-                                                   "api_code",
-                                                   "description",
-                                                   "samples_read",
-                                                   "nulls",
-                                                   "minimum",
-                                                   "maximum",
-                                                   "first_depth",
-                                                   "last_depth",
-                                                   "kind",
-                                                   "distinct_values",
-                                                   "dataset",
-                                                   "family",
-                                                   "canonical_unit",
-                                                   "non_null",
-                                                   "mean",
-                                                   "std",
-                                                   "p10",
-                                                   "p50",
-                                                   "p90"};
-  return columns;
-}
-
 }  // namespace lasload_catalog

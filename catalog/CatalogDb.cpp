@@ -173,19 +173,19 @@ bool CatalogDb::Lock(const std::function<void()>& waiting, std::string& error) {
 // curve's or a well's, whose figures were not recorded then). Its indexes come after, from the
 // schema.
 bool CatalogDb::AddMissingColumns(std::string& error) {
-  const std::pair<const char*, const std::vector<const char*>*> tables[] = {
-      {"files", &FileColumns()}, {"curves", &CurveColumns()}, {"wells", &WellColumns()}};
-  for (const auto& [table, columns] : tables) {
+  for (const TableSpec* table : kTables) {
+    if (!*table->addedFrom) continue;
     std::unordered_set<std::string> have;
     // The names are our own constants, never the input's.
-    sqlite3_stmt* info = Prepare(std::string("PRAGMA table_info(") + table + ")", error);
+    sqlite3_stmt* info = Prepare(std::string("PRAGMA table_info(") + table->name + ")", error);
     if (!info) return false;
     while (sqlite3_step(info) == SQLITE_ROW) have.insert(Text(info, 1));
     sqlite3_reset(info);
     if (have.empty()) continue;  // a new database: the schema makes the table whole
-    for (const char* column : *columns) {
+    for (std::size_t k = 0; k < table->count; ++k) {
+      const char* column = table->columns[k].name;
       if (have.count(column)) continue;
-      const std::string sql = std::string("ALTER TABLE ") + table + " ADD COLUMN " + column;
+      const std::string sql = std::string("ALTER TABLE ") + table->name + " ADD COLUMN " + column;
       if (!Exec(sql.c_str(), error)) return false;
     }
   }

@@ -35,106 +35,6 @@ std::string NotOneOf(const char* option, const std::string& word,
 
 }  // namespace
 
-const std::vector<const char*>& FileColumns() {
-  static const std::vector<const char*> columns = {
-      "path",    "size",   "mtime_ns", "format",        "profile", "answer",   "data",
-      "checked", "status", "messages", "first_message", "errors",  "warnings", "line"};
-  return columns;
-}
-
-const std::vector<const char*>& ItemColumns() {
-  static const std::vector<const char*> columns = {"seq",  "section", "mnemonic",
-                                                   "unit", "value",   "description"};
-  return columns;
-}
-
-const std::vector<const char*>& FindingColumns() {
-  static const std::vector<const char*> columns = {"seq", "line", "severity", "rule", "message"};
-  return columns;
-}
-
-const std::vector<const char*>& DataSetColumns() {
-  static const std::vector<const char*> columns = {"name", "rows", "columns", "line"};
-  return columns;
-}
-
-const char* Schema() {
-  return R"sql(
-CREATE TABLE IF NOT EXISTS files (
-  id INTEGER PRIMARY KEY,
-  path TEXT NOT NULL UNIQUE,
-  size INTEGER,
-  mtime_ns INTEGER,
-  format TEXT,
-  profile TEXT,
-  answer TEXT,
-  data INTEGER,
-  checked INTEGER,
-  status TEXT,
-  messages INTEGER,
-  first_message TEXT,
-  errors INTEGER,
-  warnings INTEGER,
-  line INTEGER
-);
-CREATE INDEX IF NOT EXISTS files_status ON files(status);
-CREATE TABLE IF NOT EXISTS wells (
-  file_id INTEGER PRIMARY KEY REFERENCES files(id),
-  well TEXT, company TEXT, field TEXT, location TEXT, province TEXT, county TEXT, country TEXT,
-  uwi TEXT, service_company TEXT, log_date TEXT,
-  strt REAL, stop REAL, step REAL, null_value REAL,
-  depth_unit TEXT, samples INTEGER, fields_found TEXT,
-  depth_unit_normal TEXT, latitude_text TEXT, longitude_text TEXT, latitude REAL, longitude REAL,
-  x REAL, x_unit TEXT, y REAL, y_unit TEXT, gdat TEXT, hzcs TEXT,
-  ekb REAL, edf REAL, egl REAL, elev REAL, elevation_unit TEXT, total_depth REAL, api TEXT
-);
-CREATE INDEX IF NOT EXISTS wells_uwi ON wells(uwi);
-CREATE INDEX IF NOT EXISTS wells_location ON wells(latitude, longitude);
-CREATE TABLE IF NOT EXISTS items (
-  file_id INTEGER NOT NULL REFERENCES files(id),
-  seq INTEGER NOT NULL,
-  section TEXT, mnemonic TEXT, unit TEXT, value TEXT, description TEXT,
-  PRIMARY KEY (file_id, seq)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS curves (
-  file_id INTEGER NOT NULL REFERENCES files(id),
-  idx INTEGER NOT NULL,
-  mnemonic TEXT, unit TEXT, api_code TEXT, description TEXT,
-  samples_read INTEGER, nulls INTEGER, minimum REAL, maximum REAL,
-  first_depth REAL, last_depth REAL, kind TEXT, distinct_values INTEGER, dataset TEXT,
-  family TEXT, canonical_unit TEXT, non_null INTEGER, mean REAL, std REAL,
-  p10 REAL, p50 REAL, p90 REAL,
-  PRIMARY KEY (file_id, idx)
-) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS curves_mnemonic ON curves(mnemonic);
-CREATE INDEX IF NOT EXISTS curves_family ON curves(family, file_id, first_depth, last_depth);
-CREATE TABLE IF NOT EXISTS findings (
-  file_id INTEGER NOT NULL REFERENCES files(id),
-  seq INTEGER NOT NULL,
-  line INTEGER, severity TEXT, rule TEXT, message TEXT,
-  PRIMARY KEY (file_id, seq)
-) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS findings_rule ON findings(rule);
-CREATE TABLE IF NOT EXISTS datasets (
-  file_id INTEGER NOT NULL REFERENCES files(id),
-  name TEXT, rows INTEGER, columns INTEGER,
-  line INTEGER NOT NULL,
-  PRIMARY KEY (file_id, line)
-) WITHOUT ROWID;
-CREATE VIEW IF NOT EXISTS curve_spans AS
-  SELECT c.file_id, f.path, w.well, w.uwi, c.idx, c.mnemonic, c.family, c.unit, c.canonical_unit,
-         w.depth_unit_normal AS depth_unit,
-         c.first_depth * (CASE w.depth_unit_normal WHEN 'ft' THEN 0.3048 ELSE 1 END) AS top_m,
-         c.last_depth * (CASE w.depth_unit_normal WHEN 'ft' THEN 0.3048 ELSE 1 END) AS base_m,
-         c.non_null, c.mean, c.p50
-  FROM curves c JOIN files f ON f.id = c.file_id JOIN wells w ON w.file_id = c.file_id;
-CREATE VIEW IF NOT EXISTS failures AS
-  SELECT id AS file_id, path, format, status, first_message, line FROM files
-  WHERE status NOT IN ('loaded', 'loaded-with-errors');
-
-)sql";
-}
-
 bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return false;
@@ -191,23 +91,27 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
            Text(finding.severity == lasload::CheckSeverity::Error ? "error" : "warning"),
            Text(finding.rule), Header(finding.message.c_str())});
   }
-  rows.file = {Text(path),
-               statted ? Int(size) : Value{},
-               statted ? Int(mtime) : Value{},
-               Text(lasload::FormatName(outcome.format)),
-               Text(options.profile),
-               Text(options.answer),
-               Int(options.data ? 1 : 0),
-               Int(options.check ? 1 : 0),
-               Text(lasload::StatusName(outcome.status)),
-               Int(static_cast<long long>(messages.size())),
-               messages.empty() ? Value{} : Header(messages.front().c_str()),
-               checked ? Int(report.errors) : Value{},
-               checked ? Int(report.warnings) : Value{},
-               Value{}};
+  Row& file = rows.file;
+  file.resize(FileColumns().size());
+  file[kPath] = Text(path);
+  if (statted) {
+    file[kSize] = Int(size);
+    file[kMtime] = Int(mtime);
+  }
+  file[kFormat] = Text(lasload::FormatName(outcome.format));
+  file[kProfile] = Text(options.profile);
+  file[kAnswer] = Text(options.answer);
+  file[kData] = Int(options.data ? 1 : 0);
+  file[kChecked] = Int(options.check ? 1 : 0);
+  file[kStatus] = Text(lasload::StatusName(outcome.status));
+  file[kMessages] = Int(static_cast<long long>(messages.size()));
+  if (checked) {
+    file[kErrors] = Int(report.errors);
+    file[kWarnings] = Int(report.warnings);
+  }
   if (!messages.empty()) {
-    if (const std::optional<long long> line = LineOf(messages.front()))
-      rows.file[kLine] = Int(*line);
+    file[kFirstMessage] = Header(messages.front().c_str());
+    if (const std::optional<long long> line = LineOf(messages.front())) file[kLine] = Int(*line);
   }
   if (outcome.status == lasload::LoadStatus::FileError) return rows;
   rows.well = WellRow(*outcome.well, outcome);

@@ -3,7 +3,7 @@
 // The command's writer and the Python package's Dask workers both build rows here, so that the
 // two write the same database.
 //
-// Rows are lists of values in the order of their table's columns (the Columns lists below,
+// Rows are lists of values in the order of their table's columns (catalog/CatalogColumns.h,
 // without the file id, which the database gives). A value the file does not give is null.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "catalog/CatalogColumns.h"
 #include "las3/Las3Document.h"
 
 class HuxDekWell;
@@ -47,17 +48,6 @@ struct CatalogOptions {
   bool check = false;               // check LAS files' conformance (their findings)
 };
 
-// The column names of each table after its file id, in row order.
-const std::vector<const char*>& FileColumns();
-const std::vector<const char*>& WellColumns();
-const std::vector<const char*>& ItemColumns();
-const std::vector<const char*>& CurveColumns();
-const std::vector<const char*>& FindingColumns();
-const std::vector<const char*>& DataSetColumns();
-
-// The database's tables and indexes, as SQL.
-const char* Schema();
-
 // Empty when the options' words are the ones every host takes (host/LoadFile.h); else which is
 // not and the words allowed. The options come from outside (the command, the Python package).
 std::string OptionsError(const CatalogOptions& options);
@@ -88,44 +78,5 @@ std::vector<Row> DataSetCurveRows(const las3::Document& document, bool data);
 
 // The file's size and modification time (ns since the epoch); false when it cannot be read.
 bool StatFile(const std::string& path, std::int64_t& size, std::int64_t& mtimeNs);
-
-// The positions of a curves row's columns.
-enum CurveColumn : std::size_t {
-  kIdx = 0,
-  kMnemonic = 1,
-  kUnit = 2,
-  kSamplesRead = 5,
-  kNulls = 6,
-  kMinimum = 7,
-  kMaximum = 8,
-  kFirstDepth = 9,
-  kLastDepth = 10,
-  kKind = 11,
-  kDistinct = 12,
-  kDataSet = 13,
-  kFamily = 14,
-  kCanonicalUnit = 15,
-  kNonNull = 16,
-  kMean = 17,
-  kStd = 18,
-  kP10 = 19,
-  kP50 = 20,
-  kP90 = 21,
-};
-
-// The positions of the file row's columns the writer needs.
-enum FileColumn : std::size_t {
-  kPath = 0,
-  kSize = 1,
-  kMtime = 2,
-  kFormat = 3,
-  kProfile = 4,
-  kAnswer = 5,
-  kData = 6,
-  kChecked = 7,
-  kStatus = 8,
-  kFirstMessage = 10,
-  kLine = 13,
-};
 
 }  // namespace lasload_catalog

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "catalog/CatalogRows.h"
+#include "catalog/CatalogColumns.h"
 #include "util/StringUtils.h"
 
 namespace lasload_catalog {
@@ -100,15 +100,12 @@ std::string Article(const std::string& type) { return type == "index" ? "an " : 
 }  // namespace
 
 bool AddedLater(const std::string& table, const std::string& column) {
-  const auto after = [&](const std::vector<const char*>& columns, const char* first) {
-    const auto from = std::find_if(columns.begin(), columns.end(),
-                                   [&](const char* name) { return std::string(name) == first; });
-    return std::find_if(from, columns.end(), [&](const char* name) { return column == name; }) !=
-           columns.end();
-  };
-  if (table == "curves") return after(CurveColumns(), "kind");
-  if (table == "wells") return after(WellColumns(), "depth_unit_normal");
-  return table == "files" && after(FileColumns(), "checked");
+  const TableSpec* spec = TableNamed(table);
+  if (!spec || !*spec->addedFrom) return false;
+  for (std::size_t k = PositionOf(*spec, spec->addedFrom); k < spec->count; ++k) {
+    if (column == spec->columns[k].name) return true;
+  }
+  return false;
 }
 
 std::string SchemaProblem(sqlite3* db) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "catalog/CanonicalUnits.h"
@@ -24,7 +25,7 @@ namespace lasload_catalog {
 
 namespace {
 
-// The identity columns after fields_found, and the item mnemonics each is read from.
+// The identity columns, and the item mnemonics each is read from.
 struct IdentityField {
   const char* column;
   enum { Text, Number, Latitude, Longitude, Unit } as;
@@ -54,14 +55,11 @@ const std::vector<IdentityField>& IdentityFields() {
   return fields;
 }
 
-const std::vector<const char*>& IdentityColumns() {
-  static const std::vector<const char*> columns = [] {
-    std::vector<const char*> c{"depth_unit_normal"};
-    for (const IdentityField& field : IdentityFields()) c.push_back(field.column);
-    return c;
-  }();
-  return columns;
-}
+// The wells row's columns the row is given apart from its fields.
+constexpr std::size_t kDepthUnit = PositionOf(kWellsTable, "depth_unit");
+constexpr std::size_t kSamples = PositionOf(kWellsTable, "samples");
+constexpr std::size_t kFieldsFound = PositionOf(kWellsTable, "fields_found");
+constexpr std::size_t kDepthUnitNormal = PositionOf(kWellsTable, "depth_unit_normal");
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -100,11 +98,11 @@ class HeaderIndex {
 // The depth unit normalised, then each identity column: as given, or read as a number.
 void AddIdentity(Row& row, const lasload::LoadOutcome& outcome, const HeaderIndex& items) {
   const std::string depth = CanonicalDepthUnit(outcome.reader.depthUnit.c_str());
-  row.push_back(depth.empty() ? Value{} : Text(depth));
+  if (!depth.empty()) row[kDepthUnitNormal] = Text(depth);
   for (const IdentityField& field : IdentityFields()) {
     const lasload::HeaderItem* item = items.Find(field.names);
     const std::string value = item ? Trimmed(item->value) : std::string();
-    Value cell;
+    Value& cell = row[PositionOf(kWellsTable, field.column)];
     if (!item) {
     } else if (field.as == IdentityField::Text) {
       if (!value.empty()) cell = Header(value.c_str());
@@ -119,34 +117,33 @@ void AddIdentity(Row& row, const lasload::LoadOutcome& outcome, const HeaderInde
       if (!degrees) degrees = DegreesOf(Trimmed(item->description), latitude);
       if (degrees) cell = *degrees;
     }
-    row.push_back(cell);
   }
 }
 
-// A field of the wells table: the names it is looked up by, in order.
+// A field of the wells table: the names it is looked up by, in order. A field whose column is
+// REAL is read as a number.
 struct WellField {
   const char* column;
-  bool numeric;
   std::vector<const char*> names;
   bool range;  // STRT, STOP, STEP: the reader makes them from -999.25 when the file lacks them
 };
 
 const std::vector<WellField>& WellFields() {
   static const std::vector<WellField> fields = {
-      {"well", false, {"WELL"}, false},
-      {"company", false, {"COMP", "COMPANY"}, false},
-      {"field", false, {"FLD", "FIELD"}, false},
-      {"location", false, {"LOC", "LOCATION"}, false},
-      {"province", false, {"PROV", "STAT", "STATE"}, false},
-      {"county", false, {"CNTY", "COUNTY"}, false},
-      {"country", false, {"CTRY", "COUNTRY"}, false},
-      {"uwi", false, {"UWI", "API"}, false},
-      {"service_company", false, {"SRVC", "SERVICE"}, false},
-      {"log_date", false, {"DATE", "LDAT"}, false},
-      {"strt", true, {"STRT", "START", "STAR"}, true},
-      {"stop", true, {"STOP", "END"}, true},
-      {"step", true, {"STEP", "INC"}, true},
-      {"null_value", true, {"NULL", "NULLVAL", "ABSENT"}, false},
+      {"well", {"WELL"}, false},
+      {"company", {"COMP", "COMPANY"}, false},
+      {"field", {"FLD", "FIELD"}, false},
+      {"location", {"LOC", "LOCATION"}, false},
+      {"province", {"PROV", "STAT", "STATE"}, false},
+      {"county", {"CNTY", "COUNTY"}, false},
+      {"country", {"CTRY", "COUNTRY"}, false},
+      {"uwi", {"UWI", "API"}, false},
+      {"service_company", {"SRVC", "SERVICE"}, false},
+      {"log_date", {"DATE", "LDAT"}, false},
+      {"strt", {"STRT", "START", "STAR"}, true},
+      {"stop", {"STOP", "END"}, true},
+      {"step", {"STEP", "INC"}, true},
+      {"null_value", {"NULL", "NULLVAL", "ABSENT"}, false},
   };
   return fields;
 }
@@ -194,12 +191,13 @@ Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome) {
       found += (found.empty() ? "" : " ") + matched.GetNext(pos).str();
     matched.RemoveAll();
   }
-  Row row;
+  Row row(WellColumns().size());
   for (std::size_t f = 0; f < fields.size(); ++f) {
     const bool info = fromInfo[f] != kMissing;
     const bool param = fromParam[f] != kMissing;
-    if (!fields[f].numeric) {
-      row.push_back(info ? Header(fromInfo[f]) : param ? Header(fromParam[f]) : Value{});
+    const std::size_t at = PositionOf(kWellsTable, fields[f].column);
+    if (std::string_view(kWellsTable.columns[at].type) != "REAL") {
+      row[at] = info ? Header(fromInfo[f]) : param ? Header(fromParam[f]) : Value{};
       continue;
     }
     if (fields[f].range && asRead) {
@@ -211,7 +209,7 @@ Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome) {
         number = NumberText(CString(Trimmed(item->value).c_str()));
       if (std::holds_alternative<double>(number) && std::get<double>(number) == kDekNullValue)
         number = Value{};
-      row.push_back(number);
+      row[at] = number;
       continue;
     }
     Value number = param ? NumberText(fromParam[f]) : Value{};
@@ -219,24 +217,13 @@ Row WellRow(HuxDekWell& well, const lasload::LoadOutcome& outcome) {
         std::get<double>(number) == kDekNullValue)
       number = Value{};
     if (std::holds_alternative<std::monostate>(number) && info) number = NumberText(fromInfo[f]);
-    row.push_back(number);
+    row[at] = number;
   }
-  row.push_back(Header(outcome.reader.depthUnit.c_str()));
-  row.push_back(Int(well.GetNumSamples()));
-  row.push_back(Text(found));
+  row[kDepthUnit] = Header(outcome.reader.depthUnit.c_str());
+  row[kSamples] = Int(well.GetNumSamples());
+  row[kFieldsFound] = Text(found);
   AddIdentity(row, outcome, items);
   return row;
-}
-
-const std::vector<const char*>& WellColumns() {
-  static const std::vector<const char*> columns = [] {
-    std::vector<const char*> c;
-    for (const WellField& field : WellFields()) c.push_back(field.column);
-    c.insert(c.end(), {"depth_unit", "samples", "fields_found"});
-    c.insert(c.end(), IdentityColumns().begin(), IdentityColumns().end());
-    return c;
-  }();
-  return columns;
 }
 
 }  // namespace lasload_catalog

@@ -38,9 +38,11 @@ bool TakeFromLeave(std::size_t bytes) {
   return false;
 }
 
-// The handler is in place while any mapping lives; the one it replaced is kept to chain to.
+// The handler is installed at the first mapping and stays for the process's life: a library
+// loaded into a host (Python, say) must not put back, at its last unmapping, a handler the host
+// has since replaced. The handler it replaced, kept once here, is what a fault not ours goes to.
 std::mutex g_handlerMutex;
-int g_mappings = 0;
+std::atomic<bool> g_installed{false};
 struct sigaction g_previous;
 
 // The system call itself where there is one to make directly: it is safe in a signal handler,
@@ -56,6 +58,18 @@ bool MapZeros(void* page, std::size_t size) {
 #else
   return ::mmap(page, size, protection, flags, -1, 0) != MAP_FAILED;
 #endif
+}
+
+// What the system does with a signal that has no handler: a fault (si_code > 0) cannot be
+// ignored, so SIG_IGN ends the process too unless the signal was sent.
+void DefaultAction(int signal, const siginfo_t* info, bool ignored) {
+  if (ignored && info->si_code <= 0) return;
+  struct sigaction fallback;
+  std::memset(&fallback, 0, sizeof fallback);
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  ::raise(signal);
 }
 
 void OnBusError(int signal, siginfo_t* info, void* context) {
@@ -75,37 +89,41 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
     }
     break;
   }
-  // Not ours (or no page could be put there): what the previous handler would have done.
-  if (g_previous.sa_flags & SA_SIGINFO) {
-    g_previous.sa_sigaction(signal, info, context);
-  } else if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
-    g_previous.sa_handler(signal);
+  // Not ours (or no page could be put there): what the previous handler would have done. It was
+  // stored before ours was installed, and is never written again.
+  const struct sigaction* previous =
+      g_installed.load(std::memory_order_acquire) ? &g_previous : nullptr;
+  if (previous && (previous->sa_flags & SA_SIGINFO)) {
+    previous->sa_sigaction(signal, info, context);
+  } else if (previous && previous->sa_handler != SIG_DFL && previous->sa_handler != SIG_IGN) {
+    previous->sa_handler(signal);
   } else {
-    // The default action: the fault repeats when the handler returns, and ends the process.
-    struct sigaction fallback;
-    std::memset(&fallback, 0, sizeof fallback);
-    fallback.sa_handler = SIG_DFL;
-    ::sigaction(SIGBUS, &fallback, nullptr);
+    DefaultAction(signal, info, previous && previous->sa_handler == SIG_IGN);
   }
 }
 
-bool AddHandlerUse() {
-  const std::lock_guard<std::mutex> lock(g_handlerMutex);
-  if (g_mappings == 0) {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_sigaction = OnBusError;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    if (::sigaction(SIGBUS, &action, &g_previous) != 0) return false;
-  }
-  ++g_mappings;
-  return true;
+bool IsOurs(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) && action.sa_sigaction == OnBusError;
 }
 
-void DropHandlerUse() {
+// Whether the handler is in place for a new mapping: installed now if this is the first, else
+// still the one in place. One a host put in its stead after ours may not pass our faults on, so
+// no mapping is made under it (the caller reads instead) and it is left as the host set it.
+bool HandlerInPlace() {
   const std::lock_guard<std::mutex> lock(g_handlerMutex);
-  if (--g_mappings == 0) ::sigaction(SIGBUS, &g_previous, nullptr);
+  struct sigaction current;
+  if (::sigaction(SIGBUS, nullptr, &current) != 0) return false;
+  if (g_installed.load(std::memory_order_relaxed)) return IsOurs(current);
+  g_previous = current;
+  g_installed.store(true, std::memory_order_release);
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_sigaction = OnBusError;
+  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  if (::sigaction(SIGBUS, &action, nullptr) == 0) return true;
+  g_installed.store(false, std::memory_order_relaxed);
+  return false;
 }
 
 int TakeSlot(std::uintptr_t begin, std::uintptr_t end) {
@@ -149,7 +167,7 @@ bool CFileMap::Map(const CFile& file, std::uint64_t offset, std::size_t length) 
   }
   const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(base);
   m_nSlot = TakeSlot(begin, begin + mapped);
-  if (m_nSlot < 0 || !AddHandlerUse()) {
+  if (m_nSlot < 0 || !HandlerInPlace()) {
     if (m_nSlot >= 0) g_slots[m_nSlot].used.store(0, std::memory_order_release);
     m_nSlot = -1;
     ::munmap(base, mapped);
@@ -165,7 +183,6 @@ bool CFileMap::Map(const CFile& file, std::uint64_t offset, std::size_t length) 
 void CFileMap::Unmap() {
   if (!m_pData) return;
   g_slots[m_nSlot].used.store(0, std::memory_order_release);
-  DropHandlerUse();
   if (!TakeFromLeave(m_nMapped)) ::munmap(m_pBase, m_nMapped);
   m_pBase = nullptr;
   m_nMapped = 0;

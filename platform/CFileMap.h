@@ -4,10 +4,12 @@
 // Map returns false, with nothing mapped, where the file is not a regular file or the system
 // will not map it (a network file system, no address space left); the caller reads instead.
 // On POSIX systems a file shortened while mapped would raise SIGBUS at the first touch of a page
-// past its new end: while any mapping lives, a handler maps a page of zeros there instead and
-// marks the mapping failed (HasFailed), so the reader ends with a file error rather than a
-// crash; faults outside our mappings go on to the handler that was there before. On Windows a
-// file with a mapped view cannot be shortened, so a mapping never fails there.
+// past its new end: a handler, installed at the first mapping and never removed, maps a page of
+// zeros there instead and marks the mapping failed (HasFailed), so the reader ends with a file
+// error rather than a crash; faults outside our mappings go on to the handler it replaced. A host
+// that puts its own handler in place afterwards keeps it: Map then maps nothing (the caller
+// reads) until ours is back in place. On Windows a file with a mapped view cannot be shortened,
+// so a mapping never fails there.
 #pragma once
 
 #include <cstddef>

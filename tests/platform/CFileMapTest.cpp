@@ -1,6 +1,7 @@
 // The file mapping: its bytes and the writable byte past them, a file that cannot be mapped, and
 // a file shortened while mapped, whose lost pages read as zeros and mark the mapping failed
-// while a fault elsewhere still reaches the handler that was there before.
+// while a fault elsewhere still reaches the handler that was there before, and a host's handler
+// installed since is left in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #endif
 
@@ -94,7 +97,13 @@ TEST(CFileMap, APipeIsNotMapped) {
   ::close(fds[1]);
 }
 
-// A handler in place before the mapping: it mends its own fault as ours does, and counts it.
+void Expect(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "%s\n", what);
+  std::_Exit(1);
+}
+
+// A handler in place before the first mapping: it mends its own fault as ours does, and counts it.
 int g_previousFaults = 0;
 void PreviousHandler(int, siginfo_t* info, void*) {
   ++g_previousFaults;
@@ -104,44 +113,96 @@ void PreviousHandler(int, siginfo_t* info, void*) {
          -1, 0);
 }
 
-TEST(CFileMap, AFileShortenedWhileMappedReadsZerosAndFails) {
-  struct sigaction mine;
-  std::memset(&mine, 0, sizeof mine);
-  mine.sa_sigaction = PreviousHandler;
-  mine.sa_flags = SA_SIGINFO;
-  struct sigaction before;
-  ASSERT_EQ(::sigaction(SIGBUS, &mine, &before), 0);
+// A file of the pattern's 8 * 64 KiB, mapped from byte 100 then cut to its first 64 KiB.
+const std::string kText = Pattern(8 * 65536);
+void MapThenShorten(CFileMap& map, TempFile& file) {
+  CFile open(file.c_str(), CFile::modeRead);
+  ASSERT_TRUE(map.Map(open, 100, kText.size() - 100));
+  file.Write(kText.substr(0, 65536));
+}
 
-  const std::string text = Pattern(8 * 65536);
-  TempFile file(text);
-  TempFile other(text);
-  {
+TEST(CFileMap, AFileShortenedWhileMappedReadsZerosAndFails) {
+  TempFile file(kText);
+  CFileMap map;
+  MapThenShorten(map, file);
+  // The page still in the file reads as before; one past its new end reads as zeros.
+  volatile const char* data = map.GetData();
+  EXPECT_EQ(data[0], kText[100]);
+  EXPECT_EQ(data[5 * 65536], '\0');
+  EXPECT_TRUE(map.HasFailed());
+}
+
+// The handler is installed once for the process: the handler it replaced is seen in a process of
+// its own, where no mapping has been made yet.
+TEST(CFileMapDeathTest, AFaultOutsideOurMappingsGoesToTheHandlerThatWasThere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [] {
+    struct sigaction previous;
+    std::memset(&previous, 0, sizeof previous);
+    previous.sa_sigaction = PreviousHandler;
+    previous.sa_flags = SA_SIGINFO;
+    Expect(::sigaction(SIGBUS, &previous, nullptr) == 0, "no handler");
+    TempFile file(kText);
+    TempFile other(kText);
     CFile open(file.c_str(), CFile::modeRead);
     CFileMap map;
-    ASSERT_TRUE(map.Map(open, 100, text.size() - 100));
-    file.Write(text.substr(0, 65536));
-    // The page still in the file reads as before; one past its new end reads as zeros.
-    volatile const char* data = map.GetData();
-    EXPECT_EQ(data[0], text[100]);
-    EXPECT_EQ(data[5 * 65536], '\0');
-    EXPECT_TRUE(map.HasFailed());
-    EXPECT_EQ(g_previousFaults, 0);
+    Expect(map.Map(open, 100, kText.size() - 100), "not mapped");
+    file.Write("x");
+    Expect(static_cast<volatile const char*>(map.GetData())[3 * 65536] == '\0', "ours: no zeros");
+    Expect(map.HasFailed() && g_previousFaults == 0, "ours went to the previous handler");
 
-    // A fault outside our mappings goes to the handler that was there.
     int fd = ::open(other.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    void* foreign = ::mmap(nullptr, text.size(), PROT_READ, MAP_PRIVATE, fd, 0);
+    void* foreign = ::mmap(nullptr, kText.size(), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    ASSERT_NE(foreign, MAP_FAILED);
+    Expect(foreign != MAP_FAILED, "foreign not mapped");
     other.Write("x");
-    EXPECT_EQ(static_cast<volatile const char*>(foreign)[3 * 65536], '\0');
-    EXPECT_EQ(g_previousFaults, 1);
-    ::munmap(foreign, text.size());
-  }
-  // With no mapping left, ours is gone again.
+    Expect(static_cast<volatile const char*>(foreign)[3 * 65536] == '\0', "foreign: no zeros");
+    Expect(g_previousFaults == 1, "the previous handler did not run");
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+// A host's handler put in place after ours, one that passes on the faults it does not own.
+int g_hostSignals = 0;
+struct sigaction g_hostPrevious;
+void HostHandler(int signal, siginfo_t* info, void* context) {
+  ++g_hostSignals;
+  if (info->si_code > 0) g_hostPrevious.sa_sigaction(signal, info, context);
+}
+
+// A host that installs its handler while a mapping lives keeps it after the mapping is gone, and
+// no mapping is made under it; a fault in the live mapping still reaches ours through it.
+TEST(CFileMap, AHostHandlerInstalledBetweenMappingsStaysInPlace) {
+  TempFile file(kText);
+  CFileMap first;
+  MapThenShorten(first, file);
+  struct sigaction host;
+  std::memset(&host, 0, sizeof host);
+  host.sa_sigaction = HostHandler;
+  host.sa_flags = SA_SIGINFO;
+  ASSERT_EQ(::sigaction(SIGBUS, &host, &g_hostPrevious), 0);
+  ASSERT_TRUE(g_hostPrevious.sa_flags & SA_SIGINFO);
+
+  TempFile second(kText);
+  CFile open(second.c_str(), CFile::modeRead);
+  CFileMap map;
+  EXPECT_FALSE(map.Map(open, 0, kText.size()));
+  EXPECT_EQ(static_cast<volatile const char*>(first.GetData())[5 * 65536], '\0');
+  EXPECT_TRUE(first.HasFailed());
+  EXPECT_EQ(g_hostSignals, 1);
+  map.Unmap();
+  first.Unmap();
+
   struct sigaction now;
-  ASSERT_EQ(::sigaction(SIGBUS, &before, &now), 0);
-  EXPECT_EQ(now.sa_sigaction, &PreviousHandler);
+  ASSERT_EQ(::sigaction(SIGBUS, nullptr, &now), 0);
+  ASSERT_EQ(now.sa_sigaction, &HostHandler);
+  ::raise(SIGBUS);
+  EXPECT_EQ(g_hostSignals, 2);
+
+  // With ours back in place, files are mapped again.
+  ASSERT_EQ(::sigaction(SIGBUS, &g_hostPrevious, nullptr), 0);
+  EXPECT_TRUE(map.Map(open, 0, kText.size()));
 }
 
 #endif

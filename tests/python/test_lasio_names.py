@@ -12,6 +12,7 @@ from conftest import EXAMPLES, REPO
 
 CORPUS = REPO.parent / "shared" / "corpus"
 F03 = CORPUS / "welly__F03-02.las"  # descending, and its exporter wrote -9999 beside NULL
+NEEDS_F03 = pytest.mark.skipif(not F03.is_file(), reason=f"{F03.name} of ../shared/corpus is not here")
 WRAPPED = REPO / "examples" / "wrapped.las"
 
 # A header with every kind of section: ~V beyond VERS and WRAP, ~O text, a section of our own.
@@ -47,7 +48,7 @@ def _values(curve):
     return np.array([np.nan if v in ("nan", None) else float(v) for v in curve["values"]], np.float32)
 
 
-@pytest.mark.parametrize("path", EXAMPLES + [F03], ids=lambda p: p.name)
+@pytest.mark.parametrize("path", EXAMPLES + [pytest.param(F03, marks=NEEDS_F03)], ids=lambda p: p.name)
 def test_names_agree_with_the_commands_json(path, command_json):
     doc = command_json(path, "no", "--profile", "lenient")
     well = lasload.read(path, answer="no")
@@ -72,6 +73,7 @@ def test_names_agree_with_the_commands_json(path, command_json):
     assert well.start == doc["well"]["start"] and well.params["STRT"].value == doc["well"]["start"]
 
 
+@NEEDS_F03
 def test_the_file_range_is_kept_beside_the_loaded_one():
     well = lasload.read(F03)
     assert (well.well["STRT"].value, well.well["STRT"].description) == ("2153.8647", "First Index Value")
@@ -98,6 +100,7 @@ def test_header_gives_every_section_and_names_resolve_by_case():
     assert "Rt" in dir(well.curves)
 
 
+@NEEDS_F03
 def test_read_takes_the_file_from_memory(command_json):
     doc = command_json(F03)
     raw = F03.read_bytes()
@@ -123,6 +126,7 @@ def test_read_takes_the_file_from_memory(command_json):
         lasload.read(b"/no/such.las")
 
 
+@NEEDS_F03
 def test_null_values_agree_with_the_commands_null(command_json):
     doc = command_json(F03, "no", "--null", "-9999", "--null=-999")
     well = lasload.read(F03, null_values=[-9999, -999], nan=False)
@@ -155,6 +159,7 @@ def test_html_gives_tables_and_dir_our_names():
     assert not {"Any", "Dict", "overload", "Union", "annotations", "PathLike"} & set(names)
 
 
+@NEEDS_F03
 def test_plot_uses_the_commands_layout():
     matplotlib = pytest.importorskip("matplotlib")
     matplotlib.use("Agg")
