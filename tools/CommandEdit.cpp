@@ -167,10 +167,8 @@ int LineOf(const lastext::LasText& text, const EditOperation& op) {
   return item ? item->line : -1;
 }
 
-// Applies the operations in order; the count of items they changed, or -1 with why. The lines
-// they rewrote are added to touched, each once, with its text before the first.
-int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why,
-             std::vector<TouchedLine>& touched) {
+// Applies the operations in order; the count of items they changed, or -1 with why.
+int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why) {
   std::set<std::string> items;
   for (const EditOperation& op : job.operations) {
     // Each operation rewrites its item's line, adds a line or removes one: enough to tell
@@ -185,9 +183,6 @@ int ApplyAll(lastext::LasText& text, const EditJob& job, std::string& why,
     }
     if (count == text.GetLines().size() && (line < 0 || text.GetLines()[line].text == before))
       continue;
-    if (line >= 0 && std::none_of(touched.begin(), touched.end(),
-                                  [line](const TouchedLine& t) { return t.line == line; }))
-      touched.push_back(TouchedLine{line, before});
     // An item is counted once, whatever the operations on it; a renamed curve under its new name.
     if (op.kind == EditKind::Rename) {
       items.erase("C." + AsciiLower(op.mnemonic));
@@ -243,8 +238,7 @@ Result EditFile(const EditJob& job, const Plan& plan, std::size_t index, Journal
                                     " hard links, which replacing it would split (the other "
                                     "names would keep the old text)");
   lastext::LasText text = lastext::LasText::Parse(std::move(bytes));
-  std::vector<TouchedLine> touched;
-  const int items = ApplyAll(text, job, why, touched);
+  const int items = ApplyAll(text, job, why);
   if (items < 0) return fail(ExitCode::Usage, why);
   const bool toStdout = plan.destination == Destination::Stdout;
   const bool toFile = inPlace || plan.destination == Destination::File;
@@ -262,7 +256,16 @@ Result EditFile(const EditJob& job, const Plan& plan, std::size_t index, Journal
         WriteText(*temporary, edited, plan.batched && toFile);
       }
       if (!alike) why = lasload::CheckEditedLoad(temporary->TempPath(), job.path, plan.load);
-      if (!why.empty()) return fail(ExitCode::Usage, why);
+      if (!why.empty()) {
+        // The check loads the file again: one changed since it was read is not the edit's fault.
+        lasload::FileIdentity now;
+        if (!lasload::IdentityOf(job.path, now) || now != source.identity)
+          return fail(ExitCode::File,
+                      "cannot write " +
+                          (plan.destination == Destination::File ? plan.out : job.path) + ": " +
+                          lasload::TargetChangedException::Text());
+        return fail(ExitCode::Usage, why);
+      }
       if (plan.destination == Destination::Diff) {
         result.out = text.UnifiedDiff(job.path, job.path);
       } else if (toStdout) {

@@ -70,12 +70,6 @@ bool ReadEditMap(const std::string& path, std::vector<EditJob>& jobs, std::strin
 // Applies the operation; LasText's reason when it refuses, else empty.
 std::string ApplyOperation(lastext::LasText& text, const EditOperation& op);
 
-// A line an edit changed: its index and its text as read.
-struct TouchedLine {
-  int line;
-  std::string before;
-};
-
 // Whether SyncFileSystems makes what was written durable (Linux's syncfs); else every file is
 // synced on its own.
 bool CanSyncFileSystems();
