@@ -1,11 +1,16 @@
 // The page's view of the library: one file at a time, loaded from the worker's in-memory file
-// system, and every output the page shows or offers as a download, each as text. The outputs are
-// those the command writes for the same file and profile, its questions answered no.
+// system, and every output the page shows or offers as a download, each as text (a download as
+// its bytes, which no bound on a script's strings limits). The outputs are those the command
+// writes for the same file and profile, its questions answered no. A failure (memory the browser
+// would not give) is thrown to the worker as a script Error that says what ran out.
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -16,6 +21,7 @@
 #include "host/LoadFile.h"
 #include "host/SaveFile.h"
 #include "platform/CException.h"
+#include "plot/PlotLayout.h"
 #include "plot/PlotOutput.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -24,11 +30,27 @@ namespace {
 struct Session {
   std::string path;
   std::unique_ptr<lasload::LoadOutcome> outcome;
+  std::string download;  // the last download's bytes, until the worker has copied them
 };
 
 Session& Current() {
   static Session session;
   return session;
+}
+
+// What f returns; a C++ exception it ends with becomes a script Error (embind would give the
+// script a bare pointer), the exception itself gone before the Error is thrown.
+template <typename F>
+auto Guarded(F f) -> decltype(f()) {
+  std::string failure;
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    failure = "out of memory: the browser gave the page no more memory for this file";
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  emscripten::val::global("Error").new_(failure).throw_();
 }
 
 // What a writer to a stdio stream writes, as text.
@@ -126,8 +148,11 @@ std::string PlotPage() {
   const std::vector<lasload::PlotTrack> tracks =
       lasload::SelectTracks(*session.outcome->well, {}, error);
   if (!error.empty()) return std::string();
+  // The read-out's samples those of the plot's rows, so that the page stays a string the
+  // browser can make however long the log.
   return Captured([&](std::FILE* out) {
-    lasload::WriteLogPage(out, *session.outcome, tracks, lasload::DepthWindow{});
+    lasload::WriteLogPage(out, *session.outcome, tracks, lasload::DepthWindow{},
+                          lasload::PlotSettings{}, true);
   });
 }
 
@@ -164,15 +189,36 @@ std::string ConvertedLas() {
   return text;
 }
 
+// A download ("json" with values, "csv", "las") as a view of its bytes, valid until the next call
+// into the module: the worker copies it at once. Empty when there is nothing to write.
+emscripten::val Download(const std::string& what) {
+  Session& session = Current();
+  session.download = std::string();
+  session.download = what == "json" ? Json(true) : what == "csv" ? Csv() : ConvertedLas();
+  return emscripten::val(emscripten::typed_memory_view(
+      session.download.size(), reinterpret_cast<const unsigned char*>(session.download.data())));
+}
+
+void ReleaseDownload() { std::string().swap(Current().download); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(lasload_web) {
-  emscripten::function("open", &Open);
-  emscripten::function("json", &Json);
-  emscripten::function("headerItems", &HeaderItems);
-  emscripten::function("problems", &Problems);
-  emscripten::function("checkJson", &CheckJson);
-  emscripten::function("plotPage", &PlotPage);
-  emscripten::function("csv", &Csv);
-  emscripten::function("convertedLas", &ConvertedLas);
+  emscripten::function(
+      "open", +[](const std::string& path, const std::string& profile) {
+        return Guarded([&] { return Open(path, profile); });
+      });
+  emscripten::function(
+      "json", +[](bool withValues) { return Guarded([&] { return Json(withValues); }); });
+  emscripten::function(
+      "headerItems", +[] { return Guarded(HeaderItems); });
+  emscripten::function(
+      "problems", +[] { return Guarded(Problems); });
+  emscripten::function(
+      "checkJson", +[] { return Guarded(CheckJson); });
+  emscripten::function(
+      "plotPage", +[] { return Guarded(PlotPage); });
+  emscripten::function(
+      "download", +[](const std::string& what) { return Guarded([&] { return Download(what); }); });
+  emscripten::function("releaseDownload", &ReleaseDownload);
 }
