@@ -1,11 +1,13 @@
 // The page's view of the library: one file at a time, loaded from the worker's in-memory file
-// system, and every output the page shows or offers as a download, each as text (a download as
-// its bytes, which no bound on a script's strings limits). The outputs are those the command
-// writes for the same file and profile, its questions answered no. A failure (memory the browser
-// would not give) is thrown to the worker as a script Error that says what ran out.
+// system, and every output the page shows, each as text, or offers as a download, each as a file
+// of that file system (outside the module's memory, and never one string). The outputs are those
+// the command writes for the same file and profile, its questions answered no. A failure (memory
+// the browser would not give, a write cut short) is thrown to the worker as a script Error that
+// says what went wrong.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -30,13 +32,15 @@ namespace {
 struct Session {
   std::string path;
   std::unique_ptr<lasload::LoadOutcome> outcome;
-  std::string download;  // the last download's bytes, until the worker has copied them
 };
 
 Session& Current() {
   static Session session;
   return session;
 }
+
+constexpr const char* kOutOfMemory =
+    "out of memory: the browser gave the page no more memory for this file";
 
 // What f returns; a C++ exception it ends with becomes a script Error (embind would give the
 // script a bare pointer), the exception itself gone before the Error is thrown.
@@ -46,11 +50,20 @@ auto Guarded(F f) -> decltype(f()) {
   try {
     return f();
   } catch (const std::bad_alloc&) {
-    failure = "out of memory: the browser gave the page no more memory for this file";
+    failure = kOutOfMemory;
+  } catch (const CMemoryException&) {
+    failure = kOutOfMemory;
   } catch (const std::exception& e) {
     failure = e.what();
   }
   emscripten::val::global("Error").new_(failure).throw_();
+}
+
+// Closes a stream written to; false when a write did not reach its end (the memory ran out): a
+// stream cut short would be a download or a page missing its end, given as whole.
+bool Finished(std::FILE* out) {
+  const bool failed = std::ferror(out) != 0;
+  return std::fclose(out) == 0 && !failed;
 }
 
 // What a writer to a stdio stream writes, as text.
@@ -59,11 +72,12 @@ std::string Captured(Write write) {
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&data, &size);
-  if (out == nullptr) return std::string();
+  if (out == nullptr) throw std::bad_alloc();
   write(out);
-  std::fclose(out);
-  std::string text(data, size);
+  const bool whole = Finished(out);
+  std::string text(whole ? data : "", whole ? size : 0);
   std::free(data);
+  if (!whole) throw std::bad_alloc();
   return text;
 }
 
@@ -156,50 +170,35 @@ std::string PlotPage() {
   });
 }
 
-std::string Csv() {
+// A download ("json" with values, "csv", "las") written to target, a file of the worker's
+// in-memory file system, whose bytes the script holds outside the module's memory: the worker
+// reads and removes it. False when there is nothing to write (no samples read); a write that
+// fails throws.
+bool WriteDownload(const std::string& what, const std::string& target) {
   const Session& session = Current();
-  if (!session.outcome || !HasSamples(*session.outcome)) return std::string();
-  return Captured([&](std::FILE* out) { lasload::WriteCsv(out, *session.outcome); });
-}
-
-// The file converted to LAS (a LAS 3.0 file as LAS 3.0, every data set of it); empty when there is
-// nothing to write or the write failed.
-std::string ConvertedLas() {
-  const Session& session = Current();
-  if (!session.outcome) return std::string();
+  if (!session.outcome) return false;
   const lasload::LoadOutcome& outcome = *session.outcome;
-  if (!outcome.las3 && !HasSamples(outcome)) return std::string();
-  const std::string target = "/tmp/converted.las";
-  try {
+  if (what == "las") {
+    // A LAS 3.0 file as LAS 3.0, every data set of it.
     if (outcome.las3) {
       lasload::SaveFile(target, *outcome.las3);
-    } else {
-      lasload::SaveFile(target, *outcome.well, lasload::SaveFormat::Las);
+      return true;
     }
-  } catch (const CFileException&) {
-    return std::string();
+    if (!HasSamples(outcome)) return false;
+    lasload::SaveFile(target, *outcome.well, lasload::SaveFormat::Las);
+    return true;
   }
-  std::string text;
-  if (std::FILE* in = std::fopen(target.c_str(), "rb")) {
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-    std::fclose(in);
-  }
-  std::remove(target.c_str());
-  return text;
+  if (what == "csv" && !HasSamples(outcome)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(target.c_str(), "wb"),
+                                                      &std::fclose);
+  if (!out) throw CFileException(CFileException::genericException, errno, target.c_str());
+  if (what == "csv")
+    lasload::WriteCsv(out.get(), outcome);
+  else
+    lasload::WriteJson(out.get(), outcome, true);
+  if (!Finished(out.release())) throw std::bad_alloc();
+  return true;
 }
-
-// A download ("json" with values, "csv", "las") as a view of its bytes, valid until the next call
-// into the module: the worker copies it at once. Empty when there is nothing to write.
-emscripten::val Download(const std::string& what) {
-  Session& session = Current();
-  session.download = std::string();
-  session.download = what == "json" ? Json(true) : what == "csv" ? Csv() : ConvertedLas();
-  return emscripten::val(emscripten::typed_memory_view(
-      session.download.size(), reinterpret_cast<const unsigned char*>(session.download.data())));
-}
-
-void ReleaseDownload() { std::string().swap(Current().download); }
 
 }  // namespace
 
@@ -219,6 +218,7 @@ EMSCRIPTEN_BINDINGS(lasload_web) {
   emscripten::function(
       "plotPage", +[] { return Guarded(PlotPage); });
   emscripten::function(
-      "download", +[](const std::string& what) { return Guarded([&] { return Download(what); }); });
-  emscripten::function("releaseDownload", &ReleaseDownload);
+      "writeDownload", +[](const std::string& what, const std::string& target) {
+        return Guarded([&] { return WriteDownload(what, target); });
+      });
 }

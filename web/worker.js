@@ -60,15 +60,16 @@ async function open(message) {
   postMessage(result);
 }
 
-// The download's bytes, copied out of the module's memory (a view of it lasts until the next
-// call), handed over to the page without a copy.
+// The download's bytes: written to a file of the module's in-memory file system (held outside
+// its memory), read from it, and handed over to the page without a copy.
 async function download(message) {
   const lib = await ready;
+  const target = "/tmp/download";
   let bytes;
   try {
-    bytes = lib.download(message.what).slice();
+    bytes = lib.writeDownload(message.what, target) ? lib.FS.readFile(target) : new Uint8Array(0);
   } finally {
-    lib.releaseDownload();
+    try { lib.FS.unlink(target); } catch (e) { /* not written */ }
   }
   postMessage({ type: "download", what: message.what, bytes }, [bytes.buffer]);
 }

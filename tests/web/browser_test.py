@@ -267,7 +267,7 @@ def long_log_checks(server, browser, root, lasload, downloads, shots):
     browser.screenshot(session, os.path.join(shots, "long.png"))
 
     worker = browser.worker()
-    browser.evaluate(worker, failing("download"))
+    browser.evaluate(worker, failing("writeDownload"))
     problems += shows_an_error(browser, session, name, "the CSV download",
                                click(browser, session, "[data-download=csv]"))
     browser.screenshot(session, os.path.join(shots, "long-failed-download.png"))
