@@ -287,8 +287,10 @@ def _draw_intervals(ax: _Any, page: _Page, texts: _np.ndarray, depths: _np.ndarr
             low, high = sorted((a if _math.isnan(before) else (a + before) / 2,
                                 b if _math.isnan(after) else (b + after) / 2))
             height = max(high - low, 0.5 / pixels)
-            ax.add_patch(Rectangle((0, low), 1, height, facecolor=_INTERVAL_FILLS[codes[word] % 8],
-                                   edgecolor="#666", linewidth=0.5 * _PT, zorder=2, gid="interval"))
+            # add_artist: the track's limits are set, and a patch's update of them is most of
+            # the time a log of thousands of intervals takes.
+            ax.add_artist(Rectangle((0, low), 1, height, facecolor=_INTERVAL_FILLS[codes[word] % 8],
+                                    edgecolor="#666", linewidth=0.5 * _PT, zorder=2, gid="interval"))
             if height * pixels >= 12:
                 ax.text(0.5, page.depth_at(layout["plot_top"] + (low + high - 2 * top) / 2 * pixels + 4),
                         word, ha="center", va="baseline", fontsize=11 * _PT, zorder=3, clip_on=True)
