@@ -89,6 +89,9 @@ std::string Open(const std::string& path, const std::string& profile) {
   options.answers = lasload::AnswerPolicy::No;
   options.headerItems = true;
   Session& session = Current();
+  // The file before is let go first: two large wells need not fit together, and a load that
+  // fails leaves none for the outputs.
+  session.outcome.reset();
   session.path = path;
   session.outcome = std::make_unique<lasload::LoadOutcome>(lasload::LoadFile(path, options));
   return lasload::StatusName(session.outcome->status);
