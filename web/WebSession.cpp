@@ -43,20 +43,24 @@ constexpr const char* kOutOfMemory =
     "out of memory: the browser gave the page no more memory for this file";
 
 // What f returns; a C++ exception it ends with becomes a script Error (embind would give the
-// script a bare pointer), the exception itself gone before the Error is thrown.
+// script a bare pointer), the exception and the message's copy gone before the Error is thrown.
 template <typename F>
 auto Guarded(F f) -> decltype(f()) {
-  std::string failure;
-  try {
-    return f();
-  } catch (const std::bad_alloc&) {
-    failure = kOutOfMemory;
-  } catch (const CMemoryException&) {
-    failure = kOutOfMemory;
-  } catch (const std::exception& e) {
-    failure = e.what();
+  emscripten::val error = emscripten::val::undefined();
+  {
+    std::string failure;
+    try {
+      return f();
+    } catch (const std::bad_alloc&) {
+      failure = kOutOfMemory;
+    } catch (const CMemoryException&) {
+      failure = kOutOfMemory;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    error = emscripten::val::global("Error").new_(failure);
   }
-  emscripten::val::global("Error").new_(failure).throw_();
+  error.throw_();
 }
 
 // Closes a stream written to; false when a write did not reach its end (the memory ran out): a
@@ -194,7 +198,7 @@ bool WriteDownload(const std::string& what, const std::string& target) {
   if (what == "csv" && !HasSamples(outcome)) return false;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(target.c_str(), "wb"),
                                                       &std::fclose);
-  if (!out) throw CFileException(CFileException::genericException, errno, target.c_str());
+  if (!out) throw CFileException(CFileException::OsErrorToCause(errno), errno, target.c_str());
   if (what == "csv")
     lasload::WriteCsv(out.get(), outcome);
   else

@@ -128,6 +128,7 @@ class Chromium:
 
     def worker(self):
         """The session of the last worker attached to."""
+        self.send("Browser.getVersion")  # the events sent so far read
         sessions = [e["params"]["sessionId"] for e in self.events
                     if e.get("method") == "Target.attachedToTarget"
                     and e["params"]["targetInfo"]["type"] == "worker"]
@@ -266,7 +267,18 @@ def long_log_checks(server, browser, root, lasload, downloads, shots):
     time.sleep(0.5)
     browser.screenshot(session, os.path.join(shots, "long.png"))
 
+    # A download the module cannot write (its file a folder): the C++ exception's message shown.
     worker = browser.worker()
+    status = "document.getElementById('status')"
+    browser.evaluate(worker, "ready.then((lib) => { lib.FS.mkdir('/tmp/download'); })")
+    problems += shows_an_error(browser, session, name, "the CSV download",
+                               click(browser, session, "[data-download=csv]"))
+    text = browser.evaluate(session, status + ".textContent")
+    if "/tmp/download" not in text or "directory" not in text.lower():
+        problems.append("%s: a download the module cannot write says %r" % (name, text))
+    browser.evaluate(worker, "ready.then((lib) => { lib.FS.rmdir('/tmp/download'); })")
+    browser.evaluate(session, status + ".className = ''")  # so that the next failure is seen anew
+    # One that throws as a string longer than the browser makes does.
     browser.evaluate(worker, failing("writeDownload"))
     problems += shows_an_error(browser, session, name, "the CSV download",
                                click(browser, session, "[data-download=csv]"))
