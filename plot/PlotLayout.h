@@ -119,6 +119,11 @@ AxisScale FixedAxisScale(bool log, double left, double right);
 std::string FillPath(const PlotLayout& layout, std::size_t track, const FillDrawing& fill,
                      float wellNull, double rowsPerPixel);
 
+// The SVG path of a number curve of track t: a subpath per run of samples with values, the
+// rowsPerPixel rows of a pixel each reduced to the first, lowest, highest and last value in it.
+std::string CurvePath(const PlotLayout& layout, std::size_t track, const CurveDrawing& curve,
+                      float wellNull, double rowsPerPixel);
+
 // The plot as SVG; standalone adds the XML declaration a file has and a page does not.
 void DrawSvg(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLayout& layout,
              double rowsPerPixel, bool standalone);

@@ -38,11 +38,13 @@ void WriteLogPlot(std::FILE* out, const lasload::LoadOutcome& outcome,
 
 // The same plot in a self-contained HTML page: the well's header summary above it, and a script
 // that shows every curve's value at a depth cursor and zooms and scrolls the depths. The page
-// opened with #cursor=DEPTH places the cursor at that depth.
+// opened with #cursor=DEPTH places the cursor at that depth. The read-out has every sample of
+// the window, or with dataAsDrawn those of the rows the plot keeps (the first of each): a bound
+// on the page's size whatever the log's length, for a host that cannot hold a larger page.
 void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
                   const std::vector<PlotTrack>& tracks, const DepthWindow& window);
 void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
                   const std::vector<PlotTrack>& tracks, const DepthWindow& window,
-                  const PlotSettings& settings);
+                  const PlotSettings& settings, bool dataAsDrawn = false);
 
 }  // namespace lasload

@@ -62,14 +62,31 @@ void WriteSummary(std::FILE* out, const lasload::LoadOutcome& outcome, const Plo
   Put(out, "</table>\n");
 }
 
+// The rows of a pixel the page's SVG keeps, finer than a file's two for the zoom.
+constexpr double kPageRowsPerPixel = 8;
+
 // The samples of the window as JSON in a script element, for the read-out: the depths, then each
-// curve once, as plotted. The keys are those the page's script reads.
-void WriteData(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLayout& layout) {
+// curve once, as plotted. The keys are those the page's script reads. With asDrawn, only the
+// first sample of each of the SVG's rows, so that however long the log the data stay within
+// what the plot shows.
+void WriteData(std::FILE* out, const lasload::LoadOutcome& outcome, const PlotLayout& layout,
+               bool asDrawn) {
   const HuxDekWell& well = *outcome.well;
   std::vector<std::size_t> samples;
+  // With no more samples than rows, every sample is kept.
+  const double rows = layout.plotHeight * kPageRowsPerPixel + 2;
+  const bool bound = asDrawn && rows < static_cast<double>(layout.depths.size());
+  std::vector<bool> rowTaken(bound ? static_cast<std::size_t>(rows) : 0);
   for (std::size_t i = 0; i < layout.depths.size(); ++i) {
     const double d = layout.depths[i];
-    if (!std::isnan(d) && d >= layout.top && d <= layout.bottom) samples.push_back(i);
+    if (std::isnan(d) || d < layout.top || d > layout.bottom) continue;
+    if (bound) {
+      const double row = std::round((DepthY(layout, d) - layout.plotTop) * kPageRowsPerPixel);
+      const auto r = std::min(static_cast<std::size_t>(std::max(row, 0.0)), rowTaken.size() - 1);
+      if (rowTaken[r]) continue;
+      rowTaken[r] = true;
+    }
+    samples.push_back(i);
   }
   const double plotLeft = std::min(layout.depthLeft, layout.tracksLeft);
   const double metres = MetresPerDepthUnit(outcome.reader.depthUnit);
@@ -144,7 +161,7 @@ void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
 // folded.
 void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
                   const std::vector<PlotTrack>& tracks, const DepthWindow& window,
-                  const PlotSettings& settings) {
+                  const PlotSettings& settings, bool dataAsDrawn) {
   const PlotLayout layout = Layout(outcome, tracks, window, settings);
   Put(out, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                Xml(layout.title) + "</title>\n<style>\n" + kPageStyle +
@@ -156,7 +173,7 @@ void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
       "<button id=\"zoom-reset\" title=\"whole window\">all</button> "
       "<span id=\"zoom-level\">&#215;1</span></div>\n"
       "<div id=\"readout\"></div>\n<div id=\"plot\">\n");
-  DrawSvg(out, outcome, layout, 8, false);
+  DrawSvg(out, outcome, layout, kPageRowsPerPixel, false);
   Put(out, "</div>\n<details id=\"header\"><summary>Header</summary>\n");
   WriteSummary(out, outcome, layout);
   Put(out,
@@ -165,7 +182,7 @@ void WriteLogPage(std::FILE* out, const lasload::LoadOutcome& outcome,
       "buttons, the + and - keys or Ctrl and the wheel, by the usual depth scales where the "
       "depths are lengths; the plot's box scrolls them.</p>\n</details>\n");
 
-  WriteData(out, outcome, layout);
+  WriteData(out, outcome, layout, dataAsDrawn);
   Put(out, "<script>\n");
   Put(out, kPageScript);
   Put(out, "</script>\n</body>\n</html>\n");

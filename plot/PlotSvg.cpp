@@ -363,9 +363,7 @@ void DrawTrack(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull
             "\" fill=\"none\" stroke=\"" + c.colour + "\" stroke-width=\"1.2\"" +
             (c.dash.empty() ? "" : " stroke-dasharray=\"" + c.dash + "\"") +
             " stroke-linejoin=\"round\" clip-path=\"url(#clip-" + id + ")\" d=\"" +
-            CurvePath(*c.curve, wellNull, layout.depths, c.scale, inner, innerWidth, layout.top,
-                      layout.bottom, plotTop, plotHeight, rowsPerPixel) +
-            "\"/>\n");
+            CurvePath(layout, t, c, wellNull, rowsPerPixel) + "\"/>\n");
   }
   if (!any) {
     svg.Text(left + kTrackWidth / 2, plotTop + plotHeight / 2, "middle",
@@ -376,6 +374,13 @@ void DrawTrack(Svg& svg, const PlotLayout& layout, std::size_t t, float wellNull
 }
 
 }  // namespace
+
+std::string CurvePath(const PlotLayout& layout, std::size_t track, const CurveDrawing& curve,
+                      float wellNull, double rowsPerPixel) {
+  return CurvePath(*curve.curve, wellNull, layout.depths, curve.scale, layout.trackLeft[track] + 4,
+                   kTrackWidth - 8, layout.top, layout.bottom, layout.plotTop, layout.plotHeight,
+                   rowsPerPixel);
+}
 
 // A scale or depth label: up to six significant digits, no trailing zeros.
 std::string Label(double v) {

@@ -19,7 +19,8 @@ namespace lasload_python {
 
 namespace {
 
-// The rows of a pixel the command's SVG keeps of a shading; the figure draws the same path.
+// The rows of a pixel the command's SVG keeps of a curve and a shading; the figure draws the
+// same paths, so that a long log is drawn from what its pixels can show.
 constexpr double kSvgRowsPerPixel = 2;
 
 py::dict Scale(const lasload::AxisScale& scale) {
@@ -135,7 +136,12 @@ py::dict PlotLayoutOf(const Load& load, const std::vector<std::vector<std::strin
   py::list drawn, fills;
   for (std::size_t t = 0; t < layout.tracks.size(); ++t) {
     py::list curves;
-    for (const lasload::CurveDrawing& c : layout.tracks[t]) curves.append(Drawing(well, c));
+    for (const lasload::CurveDrawing& c : layout.tracks[t]) {
+      py::dict curve = Drawing(well, c);
+      curve["path"] = c.text ? std::string()
+                             : lasload::CurvePath(layout, t, c, well.GetNull(), kSvgRowsPerPixel);
+      curves.append(curve);
+    }
     drawn.append(curves);
     fills.append(Fills(layout, t, well.GetNull()));
   }
@@ -151,7 +157,8 @@ void AddPlot(py::module_& m, LoadClass& load) {
   load.def("plot_layout", &PlotLayoutOf, py::arg("groups"), py::arg("depth"),
            py::arg("fill") = true, py::arg("scale") = "",
            "The command's plot layout of the well: title, depths, window, the page's geometry, "
-           "per track its curves' drawings (curve index, family, colour, dash, scale) and "
+           "per track its curves' drawings (curve index, family, colour, dash, scale, the SVG "
+           "path of a number curve) and "
            "shadings (kind, curves, sand line, colour, SVG path), and the bit-size lines.");
   (void)m;
 }

@@ -1,11 +1,18 @@
 // The page's view of the library: one file at a time, loaded from the worker's in-memory file
-// system, and every output the page shows or offers as a download, each as text. The outputs are
-// those the command writes for the same file and profile, its questions answered no.
+// system, and every output the page shows, each as text, or offers as a download, each as a file
+// of that file system (outside the module's memory, and never one string). The outputs are those
+// the command writes for the same file and profile, its questions answered no. A failure (memory
+// the browser would not give, a write cut short) is thrown to the worker as a script Error that
+// says what went wrong.
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -16,6 +23,7 @@
 #include "host/LoadFile.h"
 #include "host/SaveFile.h"
 #include "platform/CException.h"
+#include "plot/PlotLayout.h"
 #include "plot/PlotOutput.h"
 #include "wellmodel/HuxDekWell.h"
 
@@ -31,17 +39,49 @@ Session& Current() {
   return session;
 }
 
+constexpr const char* kOutOfMemory =
+    "out of memory: the browser gave the page no more memory for this file";
+
+// What f returns; a C++ exception it ends with becomes a script Error (embind would give the
+// script a bare pointer), the exception and the message's copy gone before the Error is thrown.
+template <typename F>
+auto Guarded(F f) -> decltype(f()) {
+  emscripten::val error = emscripten::val::undefined();
+  {
+    std::string failure;
+    try {
+      return f();
+    } catch (const std::bad_alloc&) {
+      failure = kOutOfMemory;
+    } catch (const CMemoryException&) {
+      failure = kOutOfMemory;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    error = emscripten::val::global("Error").new_(failure);
+  }
+  error.throw_();
+}
+
+// Closes a stream written to; false when a write did not reach its end (the memory ran out): a
+// stream cut short would be a download or a page missing its end, given as whole.
+bool Finished(std::FILE* out) {
+  const bool failed = std::ferror(out) != 0;
+  return std::fclose(out) == 0 && !failed;
+}
+
 // What a writer to a stdio stream writes, as text.
 template <typename Write>
 std::string Captured(Write write) {
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&data, &size);
-  if (out == nullptr) return std::string();
+  if (out == nullptr) throw std::bad_alloc();
   write(out);
-  std::fclose(out);
-  std::string text(data, size);
+  const bool whole = Finished(out);
+  std::string text(whole ? data : "", whole ? size : 0);
   std::free(data);
+  if (!whole) throw std::bad_alloc();
   return text;
 }
 
@@ -53,6 +93,9 @@ std::string Open(const std::string& path, const std::string& profile) {
   options.answers = lasload::AnswerPolicy::No;
   options.headerItems = true;
   Session& session = Current();
+  // The file before is let go first: two large wells need not fit together, and a load that
+  // fails leaves none for the outputs.
+  session.outcome.reset();
   session.path = path;
   session.outcome = std::make_unique<lasload::LoadOutcome>(lasload::LoadFile(path, options));
   return lasload::StatusName(session.outcome->status);
@@ -126,53 +169,63 @@ std::string PlotPage() {
   const std::vector<lasload::PlotTrack> tracks =
       lasload::SelectTracks(*session.outcome->well, {}, error);
   if (!error.empty()) return std::string();
+  // The read-out's samples those of the plot's rows, so that the page stays a string the
+  // browser can make however long the log.
   return Captured([&](std::FILE* out) {
-    lasload::WriteLogPage(out, *session.outcome, tracks, lasload::DepthWindow{});
+    lasload::WriteLogPage(out, *session.outcome, tracks, lasload::DepthWindow{},
+                          lasload::PlotSettings{}, true);
   });
 }
 
-std::string Csv() {
+// A download ("json" with values, "csv", "las") written to target, a file of the worker's
+// in-memory file system, whose bytes the script holds outside the module's memory: the worker
+// reads and removes it. False when there is nothing to write (no samples read); a write that
+// fails throws.
+bool WriteDownload(const std::string& what, const std::string& target) {
   const Session& session = Current();
-  if (!session.outcome || !HasSamples(*session.outcome)) return std::string();
-  return Captured([&](std::FILE* out) { lasload::WriteCsv(out, *session.outcome); });
-}
-
-// The file converted to LAS (a LAS 3.0 file as LAS 3.0, every data set of it); empty when there is
-// nothing to write or the write failed.
-std::string ConvertedLas() {
-  const Session& session = Current();
-  if (!session.outcome) return std::string();
+  if (!session.outcome) return false;
   const lasload::LoadOutcome& outcome = *session.outcome;
-  if (!outcome.las3 && !HasSamples(outcome)) return std::string();
-  const std::string target = "/tmp/converted.las";
-  try {
+  if (what == "las") {
+    // A LAS 3.0 file as LAS 3.0, every data set of it.
     if (outcome.las3) {
       lasload::SaveFile(target, *outcome.las3);
-    } else {
-      lasload::SaveFile(target, *outcome.well, lasload::SaveFormat::Las);
+      return true;
     }
-  } catch (const CFileException&) {
-    return std::string();
+    if (!HasSamples(outcome)) return false;
+    lasload::SaveFile(target, *outcome.well, lasload::SaveFormat::Las);
+    return true;
   }
-  std::string text;
-  if (std::FILE* in = std::fopen(target.c_str(), "rb")) {
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-    std::fclose(in);
-  }
-  std::remove(target.c_str());
-  return text;
+  if (what == "csv" && !HasSamples(outcome)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(target.c_str(), "wb"),
+                                                      &std::fclose);
+  if (!out) throw CFileException(CFileException::OsErrorToCause(errno), errno, target.c_str());
+  if (what == "csv")
+    lasload::WriteCsv(out.get(), outcome);
+  else
+    lasload::WriteJson(out.get(), outcome, true);
+  if (!Finished(out.release())) throw std::bad_alloc();
+  return true;
 }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(lasload_web) {
-  emscripten::function("open", &Open);
-  emscripten::function("json", &Json);
-  emscripten::function("headerItems", &HeaderItems);
-  emscripten::function("problems", &Problems);
-  emscripten::function("checkJson", &CheckJson);
-  emscripten::function("plotPage", &PlotPage);
-  emscripten::function("csv", &Csv);
-  emscripten::function("convertedLas", &ConvertedLas);
+  emscripten::function(
+      "open", +[](const std::string& path, const std::string& profile) {
+        return Guarded([&] { return Open(path, profile); });
+      });
+  emscripten::function(
+      "json", +[](bool withValues) { return Guarded([&] { return Json(withValues); }); });
+  emscripten::function(
+      "headerItems", +[] { return Guarded(HeaderItems); });
+  emscripten::function(
+      "problems", +[] { return Guarded(Problems); });
+  emscripten::function(
+      "checkJson", +[] { return Guarded(CheckJson); });
+  emscripten::function(
+      "plotPage", +[] { return Guarded(PlotPage); });
+  emscripten::function(
+      "writeDownload", +[](const std::string& what, const std::string& target) {
+        return Guarded([&] { return WriteDownload(what, target); });
+      });
 }

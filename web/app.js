@@ -76,7 +76,8 @@ function showDataSets(result) {
   const root = $("datasets");
   root.replaceChildren();
   const sets = result.datasets || [];
-  if (sets.length === 0) root.append(el("p", {}, "Data sets are a LAS 3.0 matter: this file has none."));
+  if (result.datasets === null) root.append(el("p", {}, "The data sets could not be shown."));
+  else if (sets.length === 0) root.append(el("p", {}, "Data sets are a LAS 3.0 matter: this file has none."));
   for (const set of sets) {
     root.append(el("h3", {}, set.name + " (" + set.rows + " rows, line " + set.line + ")"));
     if (set.parameters.length) {
@@ -151,13 +152,20 @@ function statusLine(result) {
 function showResult(result) {
   $("progress").hidden = true;
   const [kind, text] = statusLine(result);
-  setStatus(kind, current.name + ": " + text);
+  // A part that could not be made is the news; how the file read follows it.
+  if (result.failures.length) setStatus("error", current.name + ": " + result.failures.join("; ") + ". The file itself: " + text);
+  else setStatus(kind, current.name + ": " + text);
   showHeader(result);
   showDataSets(result);
   showFindings(result);
-  $("plot-frame").srcdoc = result.plot || "<p style='font-family:sans-serif'>No samples to draw.</p>";
+  const drawn = result.plot !== null;
+  $("plot-frame").srcdoc = result.plot || "<p style='font-family:sans-serif'>" +
+    (drawn ? "No samples to draw." : "The log could not be drawn.") + "</p>";
   $("tabs").hidden = false;
-  for (const b of document.querySelectorAll("[data-download]")) b.disabled = b.dataset.download !== "json" && !result.plot;
+  const tab = document.querySelector("[data-tab].active").dataset.tab;
+  for (const section of document.querySelectorAll(".tab")) section.hidden = section.id !== tab;
+  const samples = result.plot || !drawn;
+  for (const b of document.querySelectorAll("[data-download]")) b.disabled = b.dataset.download !== "json" && !samples;
   if (testMode) writeTestResult(result);
 }
 
@@ -183,15 +191,15 @@ function reportTest(out) {
   fetch("test-result", { method: "POST", body: JSON.stringify(out) });
 }
 
-function download(what, text) {
+function download(what, bytes) {
   const base = current.name.replace(/\.[^.]*$/, "");
   const names = { json: base + ".json", csv: base + ".csv", las: base + "-converted.las" };
   const types = { json: "application/json", csv: "text/csv", las: "text/plain" };
-  if (!text) {
+  if (!bytes.length) {
     setStatus("warning", "Nothing to write as " + what.toUpperCase() + ": the load read no samples.");
     return;
   }
-  const url = URL.createObjectURL(new Blob([text], { type: types[what] }));
+  const url = URL.createObjectURL(new Blob([bytes], { type: types[what] }));
   const a = el("a", { href: url, download: names[what] });
   document.body.append(a);
   a.click();
@@ -199,17 +207,43 @@ function download(what, text) {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-worker.onmessage = (event) => {
-  const m = event.data;
+// A failure of the worker's, whatever it was doing: an error status, never the last one shown.
+// A file that could not be read leaves no tabs of the one before.
+function workerFailed(during, text) {
+  $("progress").hidden = true;
+  if (!during.endsWith("download")) {
+    $("tabs").hidden = true;
+    for (const section of document.querySelectorAll(".tab")) section.hidden = true;
+    for (const id of ["header", "datasets", "finding-list"]) $(id).replaceChildren();
+    $("plot-frame").srcdoc = "";
+    for (const b of document.querySelectorAll("[data-download]")) b.disabled = true;
+  }
+  setStatus("error", (current ? current.name + ": " : "") + during + " failed: " + text + ".");
+  if (testMode && !during.endsWith("download")) reportTest({ failed: text });
+}
+
+function handle(m) {
   if (m.type === "stage") setStatus("", current.name + ": " + m.text);
   else if (m.type === "opened") showResult(m);
-  else if (m.type === "download") download(m.what, m.text);
-  else if (m.type === "failed") {
-    $("progress").hidden = true;
-    setStatus("error", current.name + ": the reader failed: " + m.text);
-    if (testMode) reportTest({ failed: m.text });
+  else if (m.type === "download") download(m.what, m.bytes);
+  else if (m.type === "failed") workerFailed(m.during, m.text);
+}
+
+worker.onmessage = (event) => {
+  // What the worker gave may fail to show (a page too large for the frame): said as a failure.
+  try {
+    handle(event.data);
+  } catch (error) {
+    const what = event.data.type === "download" ? "the " + event.data.what.toUpperCase() + " download" : "showing the file";
+    workerFailed(what, error instanceof RangeError ? "the browser cannot hold it (" + error.message + ")" : String(error.message || error));
   }
 };
+// The worker's own end (its module would not load, a message it could not take).
+worker.onerror = (event) => {
+  event.preventDefault();
+  workerFailed("the page's reader", event.message || "it stopped");
+};
+worker.onmessageerror = () => workerFailed("the page's reader", "a message it sent could not be read");
 
 function openBytes(name, bytes) {
   current = { name, bytes, lines: null };

@@ -4,6 +4,10 @@ that one table serves both.
 
 The figure is the command's page at 96 pixels to the inch: every box sits where the SVG has it,
 so a depth scale (``scale="1:200"``) holds on paper when the figure is saved at its own dpi.
+A page of more than 2^16 pixels a side (a long well at a depth scale, a track of a thousand
+curves), which matplotlib's raster cannot make, is a figure of the same inches at the dpi that
+fits it. Curves are drawn from the SVG's paths, a pixel row's samples reduced to its first,
+lowest, highest and last, so that a log of any length draws in the time its pixels take.
 """
 
 from __future__ import annotations
@@ -19,6 +23,8 @@ import numpy as _np
 #: Pixels of the command's page to the inch, and points to such a pixel.
 _DPI = 96.0
 _PT = 72.0 / _DPI
+#: The most pixels a side that matplotlib's raster (Agg) makes.
+_RASTER_LIMIT = 2 ** 16 - 1
 #: The track's inner margin: a scale runs from 4 pixels inside the left edge to 4 inside the right.
 _INSET = 4.0
 #: The height of a curve's lines in its track's header, as the command's page has it.
@@ -99,7 +105,8 @@ class _Page:
 
         self.layout = layout
         self.width, self.height = layout["width"], layout["height"]
-        self.figure = plt.figure(figsize=(self.width / _DPI, self.height / _DPI), dpi=_DPI)
+        dpi = _DPI * min(1.0, _RASTER_LIMIT / max(self.width, self.height))
+        self.figure = plt.figure(figsize=(self.width / _DPI, self.height / _DPI), dpi=dpi)
 
     def box(self, x: float, y: float, w: float, h: float, **kw: _Any) -> _Any:
         ax = self.figure.add_axes((x / self.width, 1 - (y + h) / self.height, w / self.width,
@@ -207,17 +214,17 @@ def _draw_grid(ax: _Any, layout: _Dict[str, _Any], first: _Optional[_Dict[str, _
             ax.axvline(x, color=colour, linewidth=width * _PT, zorder=0.6)
 
 
-def _polygons(path: str, layout: _Dict[str, _Any], t: int, page: _Page) -> _List[_np.ndarray]:
-    """The closed subpaths of a shading's SVG path, in the track's positions and depths."""
+def _subpaths(path: str, layout: _Dict[str, _Any], t: int, page: _Page) -> _List[_np.ndarray]:
+    """The subpaths of an SVG path the command draws in track t (a shading's, closed; a
+    curve's), in the track's positions and depths."""
     left = layout["track_left"][t] + _INSET
     inner = _inner(layout)
     shapes = []
     for sub in path.split("M")[1:]:
-        points = _np.array([[float(n) for n in p.split(",")]
-                            for p in _re.findall(r"-?[\d.]+,-?[\d.]+", sub)])
+        points = _np.array(_re.findall(r"-?[\d.]+", sub), dtype=float).reshape(-1, 2)
         if len(points):
             shapes.append(_np.column_stack(((points[:, 0] - left) / inner,
-                                            [page.depth_at(y) for y in points[:, 1]])))
+                                            page.depth_at(points[:, 1]))))
     return shapes
 
 
@@ -232,7 +239,7 @@ def _draw_shadings(ax: _Any, page: _Page, t: int) -> None:
         curve = track[fill["curve"]]
         sand = fill["kind"] == "sand"
         names = curve["mnemonic"] + ("" if sand else " " + track[fill["other"]]["mnemonic"])
-        shading = PolyCollection(_polygons(fill["path"], layout, t, page), facecolors=fill["colour"],
+        shading = PolyCollection(_subpaths(fill["path"], layout, t, page), facecolors=fill["colour"],
                                  alpha=0.55, edgecolors="none", zorder=1)
         shading.set_gid(f"fill {fill['kind']} {names}")
         ax.add_collection(shading)
@@ -280,8 +287,10 @@ def _draw_intervals(ax: _Any, page: _Page, texts: _np.ndarray, depths: _np.ndarr
             low, high = sorted((a if _math.isnan(before) else (a + before) / 2,
                                 b if _math.isnan(after) else (b + after) / 2))
             height = max(high - low, 0.5 / pixels)
-            ax.add_patch(Rectangle((0, low), 1, height, facecolor=_INTERVAL_FILLS[codes[word] % 8],
-                                   edgecolor="#666", linewidth=0.5 * _PT, zorder=2, gid="interval"))
+            # add_artist: the track's limits are set, and a patch's update of them is most of
+            # the time a log of thousands of intervals takes.
+            ax.add_artist(Rectangle((0, low), 1, height, facecolor=_INTERVAL_FILLS[codes[word] % 8],
+                                    edgecolor="#666", linewidth=0.5 * _PT, zorder=2, gid="interval"))
             if height * pixels >= 12:
                 ax.text(0.5, page.depth_at(layout["plot_top"] + (low + high - 2 * top) / 2 * pixels + 4),
                         word, ha="center", va="baseline", fontsize=11 * _PT, zorder=3, clip_on=True)
@@ -307,11 +316,12 @@ def _draw_track(page: _Page, well: _Any, t: int, share: _Any) -> _Any:
         if c["text"]:
             _draw_intervals(ax, page, well._load.texts(c["curve"]), depths)
             continue
-        values = well._load.values(c["curve"])
-        n = min(len(values), len(depths))
-        v = values[:n].astype(float)
-        shown = _np.isfinite(v) & (v != well.null)
-        ax.plot(_np.where(shown, _position(v, c), _np.nan), depths[:n], color=c["colour"],
+        # The SVG's path: each pixel row's first, lowest, highest and last value, so that a long
+        # log is drawn from what the figure can show, its spikes kept; a gap between runs.
+        runs = _subpaths(c["path"], layout, t, page)
+        gap = _np.full((1, 2), _np.nan)
+        points = _np.concatenate([p for r in runs for p in (r, gap)][:-1]) if runs else gap
+        ax.plot(points[:, 0], points[:, 1], color=c["colour"],
                 linestyle=_dashes(c["dash"], 1.2 * _PT), linewidth=1.2 * _PT, zorder=2,
                 solid_joinstyle="round", gid="curve " + c["mnemonic"])
     if not any(c["has_values"] for c in track):

@@ -1,5 +1,10 @@
 """What read takes besides a path: a file's bytes, its text, or a binary file object.
 
+A str or bytes that names a file that is there is that file's path, whatever it looks like
+("~x.las" is a name a file can have); else it is the file itself when it looks like one (a "~"
+first, or a line end), and a path when it does not. Empty bytes are an empty file, as an empty
+stream is: no path is empty.
+
 The readers read a file; the bytes given are put in an anonymous file in memory (memfd, on Linux)
 that the load opens, so that nothing is written to disk, or else in a temporary file removed
 once the load is done.
@@ -27,16 +32,29 @@ def _is_text_of_file(data: bytes) -> bool:
     return head.startswith(b"~")
 
 
+# Longer than this, bytes or text cannot name a file (open() refuses it), so they are not looked
+# up: a whole file's bytes are never handed to stat().
+_PATH_MAX = 4096
+
+
+def _names_a_file(source: _Any) -> bool:
+    # lexists: a dangling link is a name too, read as the path it is (FileNotFoundError).
+    return len(source) <= _PATH_MAX and _os.path.lexists(source)
+
+
 def contents(source: _Any) -> _Tuple[_Optional[bytes], _Any]:
     """(the file's bytes, a name for the well) for a source that holds them; (None, source)
     for a path."""
     if isinstance(source, (bytearray, memoryview)):
         return bytes(source), "<bytes>"
     if isinstance(source, bytes):
-        return (source, "<bytes>") if _is_text_of_file(source) else (None, source)
+        if not source or (_is_text_of_file(source) and not _names_a_file(source)):
+            return source, "<bytes>"
+        return None, source
     if isinstance(source, str):
         stripped = source.lstrip().lstrip("\ufeff").lstrip()
-        if stripped.startswith("~") or "\n" in source or "\r" in source:
+        looks = stripped.startswith("~") or "\n" in source or "\r" in source
+        if looks and not _names_a_file(source):
             return source.encode("utf-8"), "<text>"
         return None, source
     read = getattr(source, "read", None)

@@ -16,6 +16,7 @@
 
 #include "export/Outputs.h"
 #include "plot/CurveFamilies.h"
+#include "plot/PlotLayout.h"
 #include "plot/PlotOutput.h"
 #include "tests/export/CaptureOutput.h"
 #include "wellmodel/HuxDekWell.h"
@@ -85,6 +86,15 @@ lasload::LoadOutcome StoppedLoad() {
   reader.dataStart = 300;
   load.boxes = {{lasload::BoxKind::Prompt, "Continue?", std::nullopt, 0x14, 7}};
   return load;
+}
+
+// The text of a plot page's data element, the JSON its script reads.
+std::string PageData(const std::string& page) {
+  const std::string open = "<script type=\"application/json\" id=\"plot-data\">";
+  const std::size_t start = page.find(open);
+  const std::size_t end = page.find("</script>", start);
+  if (start == std::string::npos || end == std::string::npos) return std::string();
+  return page.substr(start + open.size(), end - start - open.size());
 }
 
 }  // namespace
@@ -507,15 +517,11 @@ TEST(PlotPage, CarriesTheWindowsSamplesAsJsonTheScriptElementKeepsWhole) {
   const std::string page =
       Capture([&](std::FILE* out) { WriteLogPage(out, load, tracks, window); });
 
-  const std::string open = "<script type=\"application/json\" id=\"plot-data\">";
-  const std::size_t start = page.find(open);
-  ASSERT_NE(start, std::string::npos);
-  const std::size_t end = page.find("</script>", start);
-  ASSERT_NE(end, std::string::npos);
-  const std::string text = page.substr(start + open.size(), end - start - open.size());
+  const std::string text = PageData(page);
+  ASSERT_NE(text, "");
   EXPECT_EQ(text.find_first_of("<>&"), std::string::npos) << text;
   // The page's own script follows, whole, and the style is in the head.
-  EXPECT_EQ(page.compare(end, 28, "</script>\n<script>\n(function"), 0);
+  EXPECT_NE(page.find(text + "</script>\n<script>\n(function"), std::string::npos);
   EXPECT_NE(page.find("})();\n</script>\n</body>\n</html>\n"), std::string::npos);
   EXPECT_NE(page.find("<style>\nbody {"), std::string::npos);
 
@@ -534,4 +540,39 @@ TEST(PlotPage, CarriesTheWindowsSamplesAsJsonTheScriptElementKeepsWhole) {
   EXPECT_EQ(data["curves"][1]["mnem"], "</script><b>");
   EXPECT_EQ(data["curves"][1]["unit"], "a&b\xC2\xB5");
   EXPECT_EQ(data["curves"][1]["values"], json::parse("[1, 2, 3]"));
+}
+
+// For a host that cannot hold a page of every sample, the read-out keeps the first sample of each
+// of the SVG's rows (8 a pixel, 2400 pixels at most): a long log's page follows its pixels.
+TEST(PlotPage, KeepsTheReadoutToThePlotsRowsWhenAsked) {
+  for (const int count : {3, 30000}) {
+    SCOPED_TRACE(count);
+    lasload::LoadOutcome load = EmptyLoad("long.las");
+    HuxDekWell& well = *load.well;
+    well.SetNull(-999.25f);
+    std::vector<float> depths, values;
+    for (int i = 0; i < count; ++i) {
+      depths.push_back(1000 + 0.5f * static_cast<float>(i));
+      values.push_back(static_cast<float>(i % 37));
+    }
+    AddCurve(well, 1, "DEPT", "M", depths);
+    AddCurve(well, 2, "GR", "GAPI", values);
+    std::string error;
+    const auto tracks = SelectTracks(well, {}, error);
+    const auto data = [&](bool asDrawn) {
+      return json::parse(PageData(Capture([&](std::FILE* out) {
+        WriteLogPage(out, load, tracks, DepthWindow{}, PlotSettings{}, asDrawn);
+      })));
+    };
+    const json every = data(false), drawn = data(true);
+    EXPECT_EQ(every["depths"].size(), static_cast<std::size_t>(count));
+    const std::size_t kept = drawn["depths"].size();
+    EXPECT_EQ(kept, count == 3 ? 3 : 8 * 2400 + 1);
+    ASSERT_EQ(drawn["curves"][0]["values"].size(), kept);
+    EXPECT_EQ(drawn["depths"][0], 1000);      // from the window's first sample
+    for (std::size_t k = 0; k < kept; ++k) {  // each depth with its own sample's value
+      const auto i = std::lround((drawn["depths"][k].get<double>() - 1000) * 2);
+      ASSERT_EQ(drawn["curves"][0]["values"][k], i % 37) << k;
+    }
+  }
 }

@@ -187,3 +187,51 @@ def test_text_curves_are_labelled_intervals_and_a_time_depth_warns(lasload_exe, 
     assert [str(w.message) for w in caught] == [
         "a depth scale 1:200 needs depths in M or FT, not 'S'; the height follows the samples"]
     assert figure.lasload_layout["ratio"] == 0
+
+
+def las3_log(rows, curves=("GR",), step=0.5):
+    """A LAS 3.0 well of rows samples from 1000 M, each curve a saw of period 37 with one spike
+    (500) at the middle sample."""
+    head = ("~Version\n VERS. 3.0 : CWLS LOG ASCII STANDARD - VERSION 3.0\n WRAP. NO : ONE LINE\n"
+            " DLM . COMMA : DELIMITING CHARACTER\n~Well\n STRT.M 1000 : START\n"
+            f" STOP.M {1000 + step * (rows - 1)} : STOP\n STEP.M {step} : STEP\n"
+            " NULL. -999.25 : NULL\n WELL. LONG : WELL\n~Log_Definition\n DEPT.M : Depth {F}\n"
+            + "".join(f" {c} .GAPI : Gamma ray {{F}}\n" for c in curves) + "~Log_Data | Log_Definition\n")
+    lines = []
+    for i in range(rows):
+        v = "500" if i == rows // 2 else str(20 + i % 37)
+        lines.append(",".join([repr(1000 + step * i)] + [v] * len(curves)))
+    return head + "\n".join(lines) + "\n"
+
+
+def test_a_long_log_is_drawn_from_the_svgs_pixel_rows(lasload_exe, tmp_path):
+    path = tmp_path / "long.las"
+    path.write_text(las3_log(20000))
+    svg = command_svg(lasload_exe, path, tmp_path)
+    figure = lasload.read(path).plot()
+    ax = figure.lasload_axes["tracks"][0]
+    (line,) = [x for x in ax.lines if x.get_gid() == "curve GR"]
+    x, y = pixels(ax, figure, line.get_xdata(), line.get_ydata())
+    # At most the first, lowest, highest and last value of each of the SVG's two rows a pixel.
+    assert len(x) <= 4 * 2 * figure.lasload_layout["plot_height"] < 20000
+    (path_d,) = [p.get("d") for p in svg.iter(SVG + "path") if p.get("class") == "curve"]
+    wanted = np.array([list(map(float, w[1:].split(","))) for w in path_d.split()])
+    np.testing.assert_allclose(np.column_stack((x, y)), wanted, atol=0.06)
+    # The spike kept (at the scale's right end), and the whole window to within a pixel.
+    assert x.max() == pytest.approx(ax.get_window_extent().x1 - 4, abs=0.06)
+    pixel = 9999.5 / figure.lasload_layout["plot_height"]
+    assert line.get_ydata()[[0, -1]] == pytest.approx([1000, 10999.5], abs=pixel)
+
+
+@pytest.mark.parametrize("rows,curves,scale", [(20000, ("GR",), "1:100"),
+                                               (3, tuple(f"GR{i}" for i in range(2000)), None)])
+def test_a_page_beyond_the_rasters_pixels_draws_at_its_inches(lasload_exe, tmp_path, rows, curves, scale):
+    path = tmp_path / "big.las"
+    path.write_text(las3_log(rows, curves))
+    svg = command_svg(lasload_exe, path, tmp_path, *(["--scale", scale] if scale else []))
+    figure = lasload.read(path).plot(scale=scale)
+    figure.canvas.draw()
+    assert max(figure.canvas.get_width_height()) < 2 ** 16
+    inches = figure.get_size_inches() * 96
+    assert inches == pytest.approx([float(svg.get("width")), float(svg.get("height"))], abs=0.06)
+    assert max(inches) > 2 ** 16

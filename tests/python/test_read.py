@@ -2,6 +2,7 @@
 questions; and how the ends of a load reach Python."""
 
 import errno
+import io
 import os
 import shutil
 import subprocess
@@ -126,6 +127,24 @@ def test_file_errors_are_oserrors(tmp_path):
     with pytest.raises(IsADirectoryError) as raised:
         lasload.read(str(tmp_path))
     assert raised.value.errno == errno.EISDIR and raised.value.filename == str(tmp_path)
+
+
+@pytest.mark.parametrize("name", ["~x.las", " ~x.las", "two\nlines.las", "\ufeff~x.las"])
+@pytest.mark.parametrize("kind", [str, os.fsencode])
+def test_a_name_that_looks_like_text_reads_the_file_it_names(tmp_path, monkeypatch, name, kind):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / name).write_bytes(FIXTURES["loaded"].encode("latin-1"))
+    well = lasload.read(kind(name))
+    assert (well.status, well.file, well.samples_read) == ("loaded", kind(name), 3)
+    # Text that names no file is still text.
+    assert lasload.read(kind("~" + name.strip().lstrip("\ufeff~") + "x")).file == "<" + (
+        "text" if kind is str else "bytes") + ">"
+
+
+def test_empty_bytes_are_an_empty_file_as_an_empty_stream_is():
+    wells = [lasload.read(b""), lasload.read(bytearray()), lasload.read(io.BytesIO(b""))]
+    assert [(w.status, w.samples_read, len(w.curves)) for w in wells] == [("no-data-section", 0, 0)] * 3
+    assert [w.file for w in wells] == ["<bytes>", "<bytes>", "<stream>"]
 
 
 @pytest.mark.skipif(os.geteuid() == 0, reason="root reads whatever the mode says")
