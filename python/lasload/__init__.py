@@ -224,9 +224,11 @@ def read(
 
     path     the file: a path (str, bytes or a path object, as open() takes it: a NUL in it
              raises ValueError, and a str is encoded as os.fsencode does); or the file itself:
-             bytes, or a str of its text (encoded as UTF-8), either taken as the file when it
-             starts with "~" (after blanks and a byte-order mark) or holds a line end; or a
-             binary file object (io.BytesIO, open(..., "rb"), a zip member), read to its end.
+             a str of its text (encoded as UTF-8), taken as the file when it holds a line end
+             (a str without one is a path: "~/logs/a.las" is not expanded); bytes, taken as the
+             file when they are empty, start with "~" (after blanks and a byte-order mark) or
+             hold a line end; either is the path of a file that is there when it names one; or
+             a binary file object (io.BytesIO, open(..., "rb"), a zip member), read to its end.
              A well read from memory has the file object's name as its file, else "<bytes>"
              or "<text>"; no file is written for it where the system has anonymous memory
              files (Linux), else a temporary file is, removed once the load is done.

@@ -1,9 +1,10 @@
 """What read takes besides a path: a file's bytes, its text, or a binary file object.
 
-A str or bytes that names a file that is there is that file's path, whatever it looks like
-("~x.las" is a name a file can have); else it is the file itself when it looks like one (a "~"
-first, or a line end), and a path when it does not. Empty bytes are an empty file, as an empty
-stream is: no path is empty.
+A str is a path unless it holds a line end ("~/logs/a.las" and "~x.las" are paths), and a
+file's text when it does, unless it names a file that is there. Bytes that name a file that is
+there are its path; else they are the file itself when they look like one (a "~" first, or a
+line end), and a path when they do not. Empty bytes are an empty file, as an empty stream is:
+no path is empty.
 
 The readers read a file; the bytes given are put in an anonymous file in memory (memfd, on Linux)
 that the load opens, so that nothing is written to disk, or else in a temporary file removed
@@ -52,9 +53,7 @@ def contents(source: _Any) -> _Tuple[_Optional[bytes], _Any]:
             return source, "<bytes>"
         return None, source
     if isinstance(source, str):
-        stripped = source.lstrip().lstrip("\ufeff").lstrip()
-        looks = stripped.startswith("~") or "\n" in source or "\r" in source
-        if looks and not _names_a_file(source):
+        if ("\n" in source or "\r" in source) and not _names_a_file(source):
             return source.encode("utf-8"), "<text>"
         return None, source
     read = getattr(source, "read", None)

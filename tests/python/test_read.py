@@ -136,9 +136,19 @@ def test_a_name_that_looks_like_text_reads_the_file_it_names(tmp_path, monkeypat
     (tmp_path / name).write_bytes(FIXTURES["loaded"].encode("latin-1"))
     well = lasload.read(kind(name))
     assert (well.status, well.file, well.samples_read) == ("loaded", kind(name), 3)
-    # Text that names no file is still text.
-    assert lasload.read(kind("~" + name.strip().lstrip("\ufeff~") + "x")).file == "<" + (
-        "text" if kind is str else "bytes") + ">"
+    # Text that names no file is text when it holds a line end; a str without one is a path.
+    other = "~" + name.strip().lstrip("\ufeff~") + "x"
+    if kind is str and "\n" not in name:
+        with pytest.raises(FileNotFoundError):
+            lasload.read(other)
+    else:
+        assert lasload.read(kind(other)).file == "<" + ("text" if kind is str else "bytes") + ">"
+
+
+def test_a_str_without_a_line_end_is_a_path():
+    with pytest.raises(FileNotFoundError) as raised:
+        lasload.read("~/no/such.las")
+    assert raised.value.filename == "~/no/such.las"
 
 
 def test_empty_bytes_are_an_empty_file_as_an_empty_stream_is():
