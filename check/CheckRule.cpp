@@ -14,13 +14,4 @@ const char* const kIds[] = {
 
 const char* CheckRuleId(CheckRule rule) { return kIds[static_cast<std::size_t>(rule)]; }
 
-bool CheckRuleFromId(const std::string& id, CheckRule& rule) {
-  for (std::size_t i = 0; i < kCheckRuleCount; ++i) {
-    if (id != kIds[i]) continue;
-    rule = static_cast<CheckRule>(i);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace lasload

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace lasload {
 
@@ -60,7 +59,5 @@ constexpr std::size_t kCheckRuleCount = 0
 
 // The rule's id, as the reports write it ("section-order").
 const char* CheckRuleId(CheckRule rule);
-// The rule of that id; false when no rule has it.
-bool CheckRuleFromId(const std::string& id, CheckRule& rule);
 
 }  // namespace lasload

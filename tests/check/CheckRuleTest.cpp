@@ -43,15 +43,10 @@ TEST(CheckRule, TheReadmeNamesEachRuleOfTheList) {
   const std::set<std::string> readme = ReadmeRuleIds(root + "/tools/README.md");
   std::set<std::string> list;
   for (std::size_t i = 0; i < lasload::kCheckRuleCount; ++i) {
-    const CheckRule rule = static_cast<CheckRule>(i);
-    const std::string id = lasload::CheckRuleId(rule);
+    const std::string id = lasload::CheckRuleId(static_cast<CheckRule>(i));
     EXPECT_TRUE(list.insert(id).second) << id << " twice";
-    CheckRule back{};
-    EXPECT_TRUE(lasload::CheckRuleFromId(id, back) && back == rule) << id;
   }
   EXPECT_EQ(readme, list);
-  CheckRule none{};
-  EXPECT_FALSE(lasload::CheckRuleFromId("no-such-rule", none));
 }
 
 }  // namespace
