@@ -89,7 +89,7 @@ FileRows BuildRows(const std::string& path, const CatalogOptions& options) {
       rows.findings.push_back(
           {Int(++seq), Int(finding.line),
            Text(finding.severity == lasload::CheckSeverity::Error ? "error" : "warning"),
-           Text(finding.rule), Header(finding.message.c_str())});
+           Text(lasload::CheckRuleId(finding.rule)), Header(finding.message.c_str())});
   }
   Row& file = rows.file;
   file.resize(FileColumns().size());

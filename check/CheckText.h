@@ -1,5 +1,5 @@
-// The text of the conformance check's findings and the reading of its tokens, shared by the
-// header rules (LasCheckHeader.cpp) and the line and data rules (LasCheck.cpp). Internal.
+// The text of the conformance check's findings and the reading of its tokens, shared by the 2.0
+// and 3.0 rules. Internal.
 #pragma once
 
 #include <algorithm>

@@ -27,10 +27,6 @@ constexpr std::size_t kMaxWrappedLine = 80;
 
 }  // namespace
 
-bool IndexStepMatches(double from, double to, double step) {
-  return Near(to - from, step, std::max(std::fabs(from), std::fabs(to)));
-}
-
 LasChecker::LasChecker(CheckRules rules) : m_rules(rules) {
   if (rules == CheckRules::Las12) m_version = "1.2";
   m_rulesChosen = rules != CheckRules::FromFile;
@@ -60,11 +56,10 @@ void LasChecker::ChooseRules() {
   m_early.shrink_to_fit();
 }
 
-void LasChecker::Add(long long line, CheckSeverity severity, const char* rule,
-                     std::string message) {
-  (severity == CheckSeverity::Error ? m_errors : m_warnings) += 1;
-  if (++m_perRule[rule] > kShownPerRule) return;
-  m_findings.push_back(CheckFinding{line, severity, rule, std::move(message)});
+void LasChecker::Add(long long line, CheckSeverity severity, CheckRule rule, std::string message,
+                     FindingSubject subject) {
+  if (subject.section.empty() && line == m_lineNo) subject.section = SectionName();
+  m_findings.Add(line, severity, rule, std::move(message), std::move(subject));
 }
 
 const LasChecker::Item* LasChecker::Find(const std::vector<Item>& items, const char* mnem) const {
@@ -97,9 +92,10 @@ void LasChecker::Take(const char* data, std::size_t size) {
     const unsigned char c = static_cast<unsigned char>(data[i]);
     if ((c >= 32 && c <= 126) || c == '\r') continue;
     static const char kHex[] = "0123456789ABCDEF";
+    m_badColumn = m_lineLength + i + 1;
     m_badCharacter =
         (c == '\t' ? std::string("a tab") : std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15]) +
-        " at column " + std::to_string(m_lineLength + i + 1);
+        " at column " + std::to_string(m_badColumn);
   }
   m_lineLength += size;
   m_lineEndsCr = data[size - 1] == '\r';
@@ -144,6 +140,7 @@ void LasChecker::Spill() {
     std::size_t begin = 0;
     while (begin < m_pending.size() && IsBlank(m_pending[begin])) ++begin;
     if (begin == m_pending.size()) {
+      m_pendingFrom += m_pending.size();
       m_pending.clear();
       return;
     }
@@ -162,10 +159,12 @@ void LasChecker::Spill() {
     // One value longer than is kept: judged by its first bytes.
     m_pending.resize(kKeptLine);
     m_tokenCut = true;
+    m_columnsLost = true;
     return;
   }
   DataTokens(m_pending, 0, lastBlank - 1);
   m_pending.erase(0, lastBlank);
+  m_pendingFrom += lastBlank;
 }
 
 void LasChecker::EndLine() {
@@ -184,6 +183,8 @@ void LasChecker::EndLine() {
   m_badCharacter.clear();
   m_tokens = 0;
   m_badToken.clear();
+  m_badTokenColumn = m_badTokenWidth = m_pendingFrom = 0;
+  m_columnsLost = false;
   m_firstParsed = false;
 }
 
@@ -200,12 +201,13 @@ void LasChecker::Line(std::string& text) {
 void LasChecker::CheckLine(std::string& text) {
   ++m_lineNo;
   if (!m_badCharacter.empty())
-    Add(m_lineNo, CheckSeverity::Warning, "characters",
-        m_badCharacter + ": the characters allowed are CR, LF and ASCII 32 to 126");
+    Add(m_lineNo, CheckSeverity::Warning, CheckRule::Characters,
+        m_badCharacter + ": the characters allowed are CR, LF and ASCII 32 to 126",
+        {"", {}, m_badColumn, 1});
   if (m_lineLength + kLineEnd > kMaxLine12) {
     ++m_longLineCount;
     if (m_longLines.size() < static_cast<std::size_t>(kShownPerRule))
-      m_longLines.push_back(m_lineNo);
+      m_longLines.push_back({m_lineNo, m_section});
   }
   if (m_lineKind == LineKind::Data) {
     DataLine(text, 0);  // what is left of a data line whose values were read as they came
@@ -216,7 +218,7 @@ void LasChecker::CheckLine(std::string& text) {
   if (begin == text.size()) {
     // ~O and sections of a user's own have no formatting requirements.
     if (m_inSection && m_section && std::strchr("VWCPA", m_section))
-      Add(m_lineNo, CheckSeverity::Error, "blank-line",
+      Add(m_lineNo, CheckSeverity::Error, CheckRule::BlankLine,
           "a blank line inside ~" + std::string(1, m_section) + ": sections hold no empty lines");
     return;
   }
@@ -224,8 +226,8 @@ void LasChecker::CheckLine(std::string& text) {
     const char letter = begin + 1 < text.size() ? AsciiUpper(text[begin + 1]) : 0;
     const std::string name = letter ? "~" + std::string(1, letter) : "~";
     if (m_inData || m_afterData) {
-      Add(m_lineNo, CheckSeverity::Error, "section-order",
-          name + " after ~A: the data section is the last");
+      Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionOrder,
+          name + " after ~A: the data section is the last", {name.substr(1)});
       m_inData = false;
       m_afterData = true;
     }
@@ -241,7 +243,7 @@ void LasChecker::CheckLine(std::string& text) {
   }
   if (text[begin] == '#') return;
   if (!m_inSection) {
-    Add(m_lineNo, CheckSeverity::Error, "section-order",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionOrder,
         "a line before the first section: the file begins with ~V");
     return;
   }
@@ -254,7 +256,9 @@ void LasChecker::StartData() {
   m_curveCount = m_curves.size();
   std::string why;
   if (const Item* null = Find(m_well, "NULL")) m_hasNull = HeaderNumber(null->value, m_null, why);
-  if (const Item* step = Find(m_well, "STEP")) m_hasStep = HeaderNumber(step->value, m_step, why);
+  double step = 0;
+  if (const Item* item = Find(m_well, "STEP"); item && HeaderNumber(item->value, step, why))
+    m_index.SetStep(step);
 }
 
 // The values of text from begin to end, each ended in place so that the strict parser reads it
@@ -270,7 +274,13 @@ void LasChecker::DataTokens(std::string& text, std::size_t begin, std::size_t en
     double value = 0;
     const char* token = text.c_str() + start;
     const bool parsed = ParseDouble(value, token) != 0;
-    if (!parsed && m_badToken.empty()) m_badToken = WhyNotPlain(token);
+    if (!parsed && m_badToken.empty()) {
+      m_badToken = WhyNotPlain(token);
+      if (!m_columnsLost) {
+        m_badTokenColumn = m_pendingFrom + start + 1;
+        m_badTokenWidth = i - start;
+      }
+    }
     if (m_tokens == 0) {
       m_firstValue = value;
       m_firstParsed = parsed;
@@ -282,16 +292,18 @@ void LasChecker::DataTokens(std::string& text, std::size_t begin, std::size_t en
 
 void LasChecker::DataLine(std::string& text, std::size_t begin) {
   if (m_tokens == 0 && text[begin] == '#') {
-    Add(m_lineNo, CheckSeverity::Error, "data-comment",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::DataComment,
         "a comment line in the data section: comments come before ~A");
     return;
   }
   if (m_wrapped && m_lineLength + kLineEnd > kMaxWrappedLine)
-    Add(m_lineNo, CheckSeverity::Error, "wrap",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::Wrap,
         "a wrapped data line of " + std::to_string(m_lineLength + kLineEnd) +
             " characters with its CR LF: wrapped lines are at most 80");
   DataTokens(text, begin, text.size());
-  if (!m_badToken.empty()) Add(m_lineNo, CheckSeverity::Error, "number", m_badToken);
+  if (!m_badToken.empty())
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::Number, m_badToken,
+        {"", {}, m_badTokenColumn, m_badTokenWidth});
   const std::size_t count = m_tokens;
   const double first = m_firstValue;
   const bool firstParsed = m_firstParsed;
@@ -304,18 +316,18 @@ void LasChecker::DataLine(std::string& text, std::size_t begin) {
   if (m_curveCount == 0) return;
   if (!m_wrapped) {
     if (count != m_curveCount)
-      Add(m_lineNo, CheckSeverity::Error, "value-count",
+      Add(m_lineNo, CheckSeverity::Error, CheckRule::ValueCount,
           std::to_string(count) + " value" + (count == 1 ? "" : "s") + " for " +
               std::to_string(m_curveCount) + " curves: each sample has one value per curve");
     return;
   }
   if (startsSample && count != 1)
-    Add(m_lineNo, CheckSeverity::Error, "wrap",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::Wrap,
         "the index is not alone on its line (" + std::to_string(count) +
             " values): in wrapped data the index stands alone");
   m_sampleValues += count;
   if (m_sampleValues > m_curveCount) {
-    Add(m_lineNo, CheckSeverity::Error, "value-count",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::ValueCount,
         "the sample from line " + std::to_string(m_sampleLine) + " has " +
             std::to_string(m_sampleValues) + " values or more for " + std::to_string(m_curveCount) +
             " curves: each sample has one value per curve");
@@ -327,30 +339,11 @@ void LasChecker::DataLine(std::string& text, std::size_t begin) {
 
 void LasChecker::IndexValue(double value) {
   if (m_hasNull && value == m_null) {
-    Add(m_lineNo, CheckSeverity::Error, "index-null",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::IndexNull,
         "the index is the NULL value " + Show(value) + ": every sample has an index");
     return;
   }
-  if (m_hasIndex) {
-    const double from = m_lastIndex;
-    if (m_hasStep && m_step != 0 && !IndexStepMatches(from, value, m_step)) {
-      Add(m_lineNo, CheckSeverity::Error, "step",
-          "STEP " + Show(m_step) + " does not match the data at line " + std::to_string(m_lineNo) +
-              ": the index goes from " + Show(from) + " to " + Show(value));
-    }
-    if (!m_hasFirstStep) {
-      m_hasFirstStep = true;
-      m_firstStep = value - from;
-    } else if (!IndexStepMatches(from, value, m_firstStep)) {
-      m_irregular = true;
-    }
-  } else {
-    m_hasIndex = true;
-    m_firstIndex = value;
-    m_firstIndexLine = m_lineNo;
-  }
-  m_lastIndex = value;
-  m_lastIndexLine = m_lineNo;
+  m_index.Take(value, m_lineNo, SectionName(), m_findings);
 }
 
 CheckReport LasChecker::Finish() {
@@ -360,14 +353,16 @@ CheckReport LasChecker::Finish() {
   bool hasData = false;
   for (const Section& s : m_sections) hasData = hasData || s.letter == 'A';
   if (!hasData)
-    Add(0, CheckSeverity::Error, "required-section", "no ~A section: a file has ~V, ~W, ~C and ~A");
+    Add(0, CheckSeverity::Error, CheckRule::RequiredSection,
+        "no ~A section: a file has ~V, ~W, ~C and ~A", {"A"});
   if (m_wrapped && m_sampleValues > 0 && m_curveCount > 0)
-    Add(m_sampleLine, CheckSeverity::Error, "value-count",
+    Add(m_sampleLine, CheckSeverity::Error, CheckRule::ValueCount,
         "the last sample has " + std::to_string(m_sampleValues) + " values for " +
-            std::to_string(m_curveCount) + " curves: each sample has one value per curve");
+            std::to_string(m_curveCount) + " curves: each sample has one value per curve",
+        {"A"});
   CheckSections();
-  if (m_hasIndex) CheckIndexRange();
-  return MakeReport();
+  if (m_index.Any()) CheckIndexRange();
+  return m_findings.Report(m_version);
 }
 
 // STRT and STOP against the first and last index values, and a STEP of 0 against the data.
@@ -378,41 +373,15 @@ void LasChecker::CheckIndexRange() {
     const Item* item = Find(m_well, mnem);
     if (!item || !HeaderNumber(item->value, value, why)) return;
     if (!Near(value, data, data))
-      Add(item->line, CheckSeverity::Error, "range",
+      Add(item->line, CheckSeverity::Error, CheckRule::Range,
           std::string(mnem) + " " + item->value + " is not the " + which +
-              " index value of the data, " + Show(data) + " at line " + std::to_string(dataLine));
+              " index value of the data, " + Show(data) + " at line " + std::to_string(dataLine),
+          ValueOf(*item));
   };
-  range("STRT", m_firstIndex, m_firstIndexLine, "first");
-  range("STOP", m_lastIndex, m_lastIndexLine, "last");
-  // An index that never moves has no step but 0.
-  if (m_hasStep && m_step == 0 && m_hasFirstStep && !m_irregular && m_firstStep != 0) {
-    const Item* step = Find(m_well, "STEP");
-    Add(step ? step->line : 0, CheckSeverity::Error, "step",
-        "STEP is 0, but the index steps by " + Show(m_firstStep) +
-            " throughout: STEP 0 is for an index whose steps differ");
-  }
-}
-
-// The findings by line, then one for each rule of more than were shown.
-CheckReport LasChecker::MakeReport() {
-  CheckReport report;
-  report.version = m_version;
-  std::stable_sort(m_findings.begin(), m_findings.end(),
-                   [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
-  report.findings = std::move(m_findings);
-  for (const auto& rule : m_perRule) {
-    if (rule.second <= kShownPerRule) continue;
-    CheckSeverity severity = CheckSeverity::Error;
-    for (const CheckFinding& f : report.findings) {
-      if (f.rule == rule.first) severity = f.severity;
-    }
-    report.findings.push_back(CheckFinding{
-        0, severity, rule.first,
-        std::to_string(rule.second - kShownPerRule) + " more findings of this rule not shown"});
-  }
-  report.errors = m_errors;
-  report.warnings = m_warnings;
-  return report;
+  range("STRT", m_index.First(), m_index.FirstLine(), "first");
+  range("STOP", m_index.Last(), m_index.LastLine(), "last");
+  const Item* step = Find(m_well, "STEP");
+  m_index.CheckZeroStep(step ? step->line : 0, "W", m_findings);
 }
 
 bool CheckLasFile(const std::string& path, CheckRules rules, CheckReport& report,

@@ -1,7 +1,7 @@
 // The conformance check of a LAS 2.0 (or 1.2) text file: the raw bytes, read line by line with
-// their line numbers, against the rules of the format (tools/README.md lists each rule's id, its
-// severity and the text it comes from). The check is independent of the readers: it reports what
-// the file holds, whatever a load would make of it.
+// their line numbers, against the rules of the format (check/CheckRule.h lists them;
+// tools/README.md gives each one's id, its severity and the text it comes from). The check is
+// independent of the readers: it reports what the file holds, whatever a load would make of it.
 //
 // The bytes are fed in pieces of any size (a file read in chunks, a writer's output as it is
 // written), so that a file of any size is checked in one pass with memory for one line at a
@@ -13,44 +13,25 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "check/CheckFindings.h"
+#include "check/CheckReport.h"
+
 namespace lasload {
-
-enum class CheckSeverity { Error, Warning };
-
-struct CheckFinding {
-  long long line = 0;  // 1-based; 0 for the file as a whole
-  CheckSeverity severity = CheckSeverity::Error;
-  std::string rule;
-  std::string message;
-};
 
 // Which version's rules apply: the one VERS gives (1.2 for a VERS of 1.2, else 2.0), or one
 // chosen by the caller whatever VERS says.
 enum class CheckRules { FromFile, Las12, Las20 };
 
-struct CheckReport {
-  std::string version;                 // the rules applied: "1.2" or "2.0"
-  std::vector<CheckFinding> findings;  // by line; the "more not shown" findings last
-  long long errors = 0;                // every error, shown or not
-  long long warnings = 0;
-  bool Conforms() const { return errors == 0; }
-};
-
-// Whether two successive index values differ by step, within what the decimal texts of a
-// well-log index can carry (nine significant digits).
-bool IndexStepMatches(double from, double to, double step);
-
 class Las3Checker;
 
 class LasChecker {
  public:
-  static constexpr int kShownPerRule = 20;
+  static constexpr int kShownPerRule = FindingList::kShownPerRule;
   // Version 1.2's longest line, its CR LF counted.
   static constexpr std::size_t kMaxLine12 = 256;
 
@@ -66,7 +47,9 @@ class LasChecker {
  private:
   struct Item {
     long long line = 0;
+    char section = 0;
     std::string mnem, unit, value, desc;
+    std::size_t valueColumn = 0, valueWidth = 0;  // where the value is; 0 when not known
   };
   struct Section {
     char letter;  // upper case; 0 for a "~" alone
@@ -92,8 +75,13 @@ class LasChecker {
   void CheckDepthItems();
   void CheckSections();
   void CheckIndexRange();
-  CheckReport MakeReport();
-  void Add(long long line, CheckSeverity severity, const char* rule, std::string message);
+  // A finding; one of the line being read is in the section being read unless subject names one.
+  void Add(long long line, CheckSeverity severity, CheckRule rule, std::string message,
+           FindingSubject subject = {});
+  std::string SectionName() const { return m_section ? std::string(1, m_section) : ""; }
+  // A finding about the item, or about its value.
+  static FindingSubject About(const Item& item);
+  static FindingSubject ValueOf(const Item& item);
   bool Is12() const { return m_version == "1.2"; }
   const Item* Find(const std::vector<Item>& items, const char* mnem) const;
 
@@ -111,9 +99,13 @@ class LasChecker {
   bool m_tokenCut = false;  // a value's bytes after its first kKeptLine are being dropped
   enum class LineKind { Unknown, Data, Other } m_lineKind = LineKind::Unknown;
   std::string m_badCharacter;  // the line's characters finding, if any
+  std::size_t m_badColumn = 0;
   // The values of the data line so far.
   std::size_t m_tokens = 0;
   std::string m_badToken;  // why the first value that is not a plain number is not
+  std::size_t m_badTokenColumn = 0, m_badTokenWidth = 0;  // where it is; 0 when not known
+  std::size_t m_pendingFrom = 0;  // the line's bytes before the pending text's first
+  bool m_columnsLost = false;     // bytes were dropped inside the pending text
   double m_firstValue = 0;
   bool m_firstParsed = false;
   long long m_lineNo = 0;
@@ -125,26 +117,24 @@ class LasChecker {
   std::vector<Section> m_sections;
   std::vector<Item> m_version_items, m_well, m_curves;
   std::unordered_map<std::string, long long> m_curveLines;  // each curve mnemonic's first line
-  std::vector<long long> m_longLines;  // lines over 256 characters, judged once VERS is known
+  struct LongLine {
+    long long line;
+    char section;
+  };
+  std::vector<LongLine> m_longLines;  // lines over 256 characters, judged once VERS is known
   long long m_longLineCount = 0;
 
   // The data section's state.
   bool m_wrapped = false;
-  bool m_hasNull = false, m_hasStep = false;
-  double m_null = 0, m_step = 0;
+  bool m_hasNull = false;
+  double m_null = 0;
   std::size_t m_curveCount = 0;
   std::size_t m_sampleValues = 0;  // values of the wrapped sample being read
   long long m_sampleLine = 0;
   long long m_samples = 0;
-  bool m_hasIndex = false;
-  double m_firstIndex = 0, m_lastIndex = 0;
-  long long m_firstIndexLine = 0, m_lastIndexLine = 0;
-  bool m_hasFirstStep = false, m_irregular = false;
-  double m_firstStep = 0;
+  IndexSteps m_index;
 
-  std::vector<CheckFinding> m_findings;
-  std::map<std::string, long long> m_perRule;
-  long long m_errors = 0, m_warnings = 0;
+  FindingList m_findings;
 
   // The lines up to VERS, kept until it says which rules apply; a 3.0 file then goes to m_las3.
   void ChooseRules();

@@ -67,15 +67,20 @@ std::string ArrayBase(const std::string& mnem, long long& index) {
   return mnem.substr(0, open);
 }
 
+// The title of a title line whose ~ is at begin, as the file spells it.
+std::string TitleText(const std::string& text, std::size_t begin) {
+  const std::size_t nameEnd = std::min(text.find_first_of(" \t|", begin + 1), text.size());
+  return text.substr(begin + 1, nameEnd - begin - 1);
+}
+
 }  // namespace
 
 Las3Checker::Las3Checker() = default;
 
-void Las3Checker::Add(long long line, CheckSeverity severity, const char* rule,
-                      std::string message) {
-  (severity == CheckSeverity::Error ? m_errors : m_warnings) += 1;
-  if (++m_perRule[rule] > LasChecker::kShownPerRule) return;
-  m_findings.push_back(CheckFinding{line, severity, rule, std::move(message)});
+void Las3Checker::Add(long long line, CheckSeverity severity, CheckRule rule, std::string message,
+                      FindingSubject subject) {
+  if (subject.section.empty() && line == m_lineNo) subject.section = CurrentTitle();
+  m_findings.Add(line, severity, rule, std::move(message), std::move(subject));
 }
 
 const Las3Checker::Param* Las3Checker::FindWell(const char* mnem) const {
@@ -104,19 +109,21 @@ void Las3Checker::EndLine() {
 
 void Las3Checker::Line(std::string& text) {
   ++m_lineNo;
+  std::size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  const bool title = begin < text.size() && text[begin] == '~';
   // Tabs delimit and the degree sign is part of a format: only control characters are out.
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if ((c >= 32 && c != 127) || c == '\t') continue;
     static const char kHex[] = "0123456789ABCDEF";
-    Add(m_lineNo, CheckSeverity::Warning, "characters",
+    Add(m_lineNo, CheckSeverity::Warning, CheckRule::Characters,
         std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15] + " at column " +
-            std::to_string(i + 1) + ": control characters other than tab are not allowed");
+            std::to_string(i + 1) + ": control characters other than tab are not allowed",
+        {title ? AsciiUpper(TitleText(text, begin)) : CurrentTitle(), {}, i + 1, 1});
     break;
   }
-  std::size_t begin = 0;
-  while (begin < text.size() && IsBlank(text[begin])) ++begin;
-  if (begin < text.size() && text[begin] == '~') {
+  if (title) {
     TitleLine(text, begin);
     return;
   }
@@ -126,7 +133,7 @@ void Las3Checker::Line(std::string& text) {
   }
   if (begin == text.size() || text[begin] == '#') return;
   if (m_kind == Kind::None) {
-    Add(m_lineNo, CheckSeverity::Error, "section-order",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionOrder,
         "a line before the first section: the file begins with ~Version");
   } else if (m_kind != Kind::Other) {
     ParamLine(text, begin);
@@ -135,8 +142,7 @@ void Las3Checker::Line(std::string& text) {
 
 void Las3Checker::TitleLine(const std::string& text, std::size_t begin) {
   EndSection();
-  const std::size_t nameEnd = std::min(text.find_first_of(" \t|", begin + 1), text.size());
-  const std::string original = text.substr(begin + 1, nameEnd - begin - 1);
+  const std::string original = TitleText(text, begin);
   Section section;
   section.line = m_lineNo;
   section.title = AsciiUpper(original);
@@ -144,7 +150,7 @@ void Las3Checker::TitleLine(const std::string& text, std::size_t begin) {
   std::string association = bar == std::string::npos ? "" : Trim(text, bar + 1, text.size());
   if (!association.empty() && association[0] == '~') association.erase(0, 1);
   if (original.empty()) {
-    Add(m_lineNo, CheckSeverity::Error, "section-title",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionTitle,
         "no title right after the ~: a title line is ~ and its title");
     section.kind = Kind::Other;
   } else if (TitleKind(section, original)) {
@@ -152,9 +158,10 @@ void Las3Checker::TitleLine(const std::string& text, std::size_t begin) {
   }
   for (const Section& s : m_sections) {
     if (s.title != section.title || section.title.empty()) continue;
-    Add(m_lineNo, CheckSeverity::Error, "section-repeated",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionRepeated,
         "~" + original + " again (first at line " + std::to_string(s.line) +
-            "): a repeated section takes an [n] index");
+            "): a repeated section takes an [n] index",
+        {section.title});
     break;
   }
   m_sections.push_back(section);
@@ -173,8 +180,8 @@ bool Las3Checker::TitleKind(Section& section, const std::string& original) {
     section.index = name.substr(open);
     name.erase(open);
     if (index <= 0)
-      Add(m_lineNo, CheckSeverity::Error, "section-title",
-          "~" + original + ": a title's index is [n], n a number from 1");
+      Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionTitle,
+          "~" + original + ": a title's index is [n], n a number from 1", {section.title});
   }
   std::string rest;
   if (name == "VERSION" || name == "WELL") {
@@ -192,34 +199,37 @@ bool Las3Checker::TitleKind(Section& section, const std::string& original) {
     section.root = rest;
   } else {
     section.kind = Kind::Other;
-    Add(m_lineNo, CheckSeverity::Error, "section-title",
-        name == "OTHER"
-            ? std::string("~Other is no LAS 3.0 section: its text goes in a section of "
-                          "a user's own")
-            : "~" + original +
-                  ": a title is a defined one or ends _Parameter, _Definition or _Data");
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionTitle,
+        name == "OTHER" ? std::string("~Other is no LAS 3.0 section: its text goes in a section of "
+                                      "a user's own")
+                        : "~" + original +
+                              ": a title is a defined one or ends _Parameter, _Definition or _Data",
+        {section.title});
     return false;
   }
   if (!section.index.empty() && (section.kind == Kind::Version || section.kind == Kind::Well ||
                                  name == "PARAMETER" || name == "CURVE" || name == "ASCII"))
-    Add(m_lineNo, CheckSeverity::Error, "section-title",
-        "~" + original + ": ~Version, ~Well, ~Parameter, ~Curve and ~ASCII take no index");
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionTitle,
+        "~" + original + ": ~Version, ~Well, ~Parameter, ~Curve and ~ASCII take no index",
+        {section.title});
   return true;
 }
 
 void Las3Checker::CheckTitleName(const Section& section, bool hasAssociation) {
   const std::string shown = "~" + section.title;
   if (hasAssociation && section.kind != Kind::Data)
-    Add(m_lineNo, CheckSeverity::Error, "section-title",
-        shown + " has a | association: only a data section's title names its definition");
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionTitle,
+        shown + " has a | association: only a data section's title names its definition",
+        {section.title});
   if (std::find(std::begin(kDefinedRoots), std::end(kDefinedRoots), section.root) !=
           std::end(kDefinedRoots) ||
       section.kind == Kind::Version || section.kind == Kind::Well)
     return;
   for (const char* reserved : kReservedTitles) {
     if (section.root.find(reserved) == std::string::npos) continue;
-    Add(m_lineNo, CheckSeverity::Error, "reserved-word",
-        shown + " holds the reserved title " + reserved + ": a user's own title does not");
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::ReservedWord,
+        shown + " holds the reserved title " + reserved + ": a user's own title does not",
+        {section.title});
     return;
   }
 }
@@ -247,13 +257,14 @@ void Las3Checker::ParamLine(const std::string& text, std::size_t begin) {
   param.line = m_lineNo;
   if (!SplitParam(text, begin, param)) return;
   if (m_dlm != '\t' && text.find('\t') != std::string::npos)
-    Add(m_lineNo, CheckSeverity::Warning, "characters",
+    Add(m_lineNo, CheckSeverity::Warning, CheckRule::Characters,
         "a tab on a parameter line: spaces align the fields, tabs only delimit values when DLM is "
-        "TAB");
+        "TAB",
+        {"", {param.mnem}});
   const std::string upper = AsciiUpper(param.mnem);
   m_mnemonics.insert(upper);
   for (const std::string& to : param.associations)
-    m_associations.push_back(AssociationUse{m_lineNo, upper, AsciiUpper(to)});
+    m_associations.push_back(AssociationUse{m_lineNo, CurrentTitle(), upper, AsciiUpper(to)});
   CheckParamValue(param);
   m_params.push_back(std::move(param));
 }
@@ -262,8 +273,11 @@ void Las3Checker::ParamLine(const std::string& text, std::size_t begin) {
 // false, with a finding, when the delimiters do not make a line of that form.
 bool Las3Checker::SplitParam(const std::string& text, std::size_t begin, Param& param) {
   const auto bad = [&](const std::string& why) {
-    Add(m_lineNo, CheckSeverity::Error, "delimiters",
-        why + ": a line is MNEM.UNIT VALUE : DESCRIPTION {FORMAT} | ASSOCIATIONS");
+    FindingSubject subject;
+    if (!param.mnem.empty()) subject.mnemonics = {param.mnem};
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::Delimiters,
+        why + ": a line is MNEM.UNIT VALUE : DESCRIPTION {FORMAT} | ASSOCIATIONS",
+        std::move(subject));
   };
   std::string work = Trim(text, begin, text.size());
   const std::size_t dot = work.find('.');
@@ -290,7 +304,7 @@ bool Las3Checker::SplitParam(const std::string& text, std::size_t begin, Param& 
     if (open != std::string::npos && open > dot) {
       std::string why;
       if (!ParseLas3Format(work.substr(open + 1, work.size() - open - 2), param.format, why)) {
-        Add(m_lineNo, CheckSeverity::Error, "format", why);
+        Add(m_lineNo, CheckSeverity::Error, CheckRule::Format, why);
         // Values of a format that is none are not judged by it.
         param.format.type = Las3Format::Type::String;
       }
@@ -336,7 +350,8 @@ void Las3Checker::CheckParamValue(const Param& param) {
   for (const std::string& item : SplitData(param.value, m_lineNo)) {
     std::string why;
     if (Las3ValueMatches(item, format, why)) continue;
-    Add(m_lineNo, CheckSeverity::Error, "value-format", param.mnem + " " + why);
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::ValueFormat, param.mnem + " " + why,
+        {"", {param.mnem}});
     return;
   }
 }
@@ -351,10 +366,11 @@ void Las3Checker::CheckDuplicates() {
     if (!definition && !p.associations.empty() && !was.associations.empty() &&
         AsciiUpper(p.associations[0]) != AsciiUpper(was.associations[0]))
       continue;
-    Add(p.line, CheckSeverity::Error, "duplicate-mnemonic",
+    Add(p.line, CheckSeverity::Error, CheckRule::DuplicateMnemonic,
         p.mnem + " again (first at line " + std::to_string(was.line) + "): " +
             (definition ? "each column has a mnemonic of its own"
-                        : "a repeated parameter takes an [n] index or an association of its own"));
+                        : "a repeated parameter takes an [n] index or an association of its own"),
+        {CurrentTitle(), {p.mnem}});
   }
 }
 
@@ -371,8 +387,8 @@ void Las3Checker::CheckArrays() {
     if (index > 0) indexes[base].second.insert(index);
     if (!definition) continue;
     if (index == 0 && p.format.array)
-      Add(p.line, CheckSeverity::Error, "array",
-          p.mnem + " has an array format {A} but no [n] index");
+      Add(p.line, CheckSeverity::Error, CheckRule::Array,
+          p.mnem + " has an array format {A} but no [n] index", {CurrentTitle(), {p.mnem}});
     if (index == 0) {
       run.clear();
       continue;
@@ -383,17 +399,19 @@ void Las3Checker::CheckArrays() {
     } else if (base == run && index == next) {
       ++next;
     } else {
-      Add(p.line, CheckSeverity::Error, "array",
-          p.mnem + " out of sequence: an array's columns run [1] to [n], no other between");
+      Add(p.line, CheckSeverity::Error, CheckRule::Array,
+          p.mnem + " out of sequence: an array's columns run [1] to [n], no other between",
+          {CurrentTitle(), {p.mnem}});
       run.clear();
     }
   }
   for (const auto& entry : indexes) {
     const std::set<long long>& got = entry.second.second;
     if (*got.rbegin() != static_cast<long long>(got.size()))
-      Add(entry.second.first, CheckSeverity::Error, "array",
+      Add(entry.second.first, CheckSeverity::Error, CheckRule::Array,
           entry.first + "[n] indexes are not 1 to " + std::to_string(got.size()) +
-              ": indexes begin at 1 and leave no gap");
+              ": indexes begin at 1 and leave no gap",
+          {CurrentTitle(), {entry.first}});
   }
 }
 
@@ -401,9 +419,10 @@ void Las3Checker::CheckVersionSection() {
   const char* const kFirst[] = {"VERS", "WRAP", "DLM"};
   for (std::size_t i = 0; i < std::size(kFirst) && i < m_params.size(); ++i) {
     if (SameText(m_params[i].mnem, kFirst[i])) continue;
-    Add(m_params[i].line, CheckSeverity::Error, "item-order",
+    Add(m_params[i].line, CheckSeverity::Error, CheckRule::ItemOrder,
         m_params[i].mnem + " is line " + std::to_string(i + 1) +
-            " of ~Version: VERS, WRAP and DLM come first, in that order");
+            " of ~Version: VERS, WRAP and DLM come first, in that order",
+        {CurrentTitle(), {m_params[i].mnem}});
     break;
   }
   m_version = m_params;
@@ -412,33 +431,36 @@ void Las3Checker::CheckVersionSection() {
     for (const Param& p : m_version) {
       if (SameText(p.mnem, mnem)) return &p;
     }
-    Add(line, CheckSeverity::Error, "required-item",
-        std::string("~Version has no ") + mnem + " line");
+    Add(line, CheckSeverity::Error, CheckRule::RequiredItem,
+        std::string("~Version has no ") + mnem + " line", {CurrentTitle(), {mnem}});
     return nullptr;
   };
   double version = 0;
   std::string why;
   if (const Param* vers = find("VERS")) {
     if (!HeaderNumber(vers->value, version, why) || version != 3.0)
-      Add(vers->line, CheckSeverity::Error, "version",
-          "VERS " + Quote(vers->value) + ": VERS is 3.0 in a LAS 3.0 file");
+      Add(vers->line, CheckSeverity::Error, CheckRule::Version,
+          "VERS " + Quote(vers->value) + ": VERS is 3.0 in a LAS 3.0 file",
+          {CurrentTitle(), {vers->mnem}});
   }
   if (const Param* wrap = find("WRAP")) {
     if (!SameText(wrap->value, "NO"))
-      Add(wrap->line, CheckSeverity::Error, "wrap",
-          "WRAP " + Quote(wrap->value) + ": NO is the only LAS 3.0 value");
+      Add(wrap->line, CheckSeverity::Error, CheckRule::Wrap,
+          "WRAP " + Quote(wrap->value) + ": NO is the only LAS 3.0 value",
+          {CurrentTitle(), {wrap->mnem}});
   }
   if (const Param* dlm = find("DLM")) {
     const std::string word = AsciiUpper(dlm->value);
     m_dlm = word == "COMMA" ? ',' : word == "TAB" ? '\t' : ' ';
     if (!word.empty() && word != "SPACE" && word != "COMMA" && word != "TAB")
-      Add(dlm->line, CheckSeverity::Error, "dlm",
-          "DLM " + Quote(dlm->value) + ": DLM is the word SPACE, COMMA or TAB");
+      Add(dlm->line, CheckSeverity::Error, CheckRule::Dlm,
+          "DLM " + Quote(dlm->value) + ": DLM is the word SPACE, COMMA or TAB",
+          {CurrentTitle(), {dlm->mnem}});
   }
   for (const Param& p : m_version) {
     if (!p.associations.empty())
-      Add(p.line, CheckSeverity::Error, "association",
-          p.mnem + " has an association: ~Version lines have none");
+      Add(p.line, CheckSeverity::Error, CheckRule::Association,
+          p.mnem + " has an association: ~Version lines have none", {CurrentTitle(), {p.mnem}});
   }
 }
 

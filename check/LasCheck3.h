@@ -57,6 +57,7 @@ class Las3Checker {
   };
   struct DataUse {
     long long line;
+    std::string title;       // the data section's
     std::string definition;  // upper case
     bool found;              // the definition came before the data section
   };
@@ -83,7 +84,10 @@ class Las3Checker {
   void CheckSectionOrder();
   void CheckAssociations();
   void CheckIndexRange();
-  void Add(long long line, CheckSeverity severity, const char* rule, std::string message);
+  // A finding; one of the line being read is in the section being read unless subject names one.
+  void Add(long long line, CheckSeverity severity, CheckRule rule, std::string message,
+           FindingSubject subject = {});
+  std::string CurrentTitle() const { return m_kind == Kind::None ? "" : m_sections.back().title; }
   const Param* FindWell(const char* mnem) const;
 
   std::string m_pending;
@@ -100,6 +104,7 @@ class Las3Checker {
   std::set<std::string> m_mnemonics;  // every parameter and definition mnemonic, upper case
   struct AssociationUse {
     long long line;
+    std::string section;   // the title of the line's section
     std::string from, to;  // upper case
   };
   std::vector<AssociationUse> m_associations;
@@ -116,19 +121,12 @@ class Las3Checker {
   bool m_hasNull = false;
   double m_null = 0;
   // The log data's index.
-  bool m_hasIndex = false;
-  double m_firstIndex = 0, m_lastIndex = 0;
-  long long m_firstIndexLine = 0, m_lastIndexLine = 0;
+  IndexSteps m_index;
   int m_direction = 0;
   bool m_directionBroken = false;
-  bool m_hasFirstStep = false, m_irregular = false;
-  double m_firstStep = 0;
-  bool m_hasStep = false;
-  double m_step = 0;
+  std::string m_wellTitle = "WELL";  // the ~Well section's title as the file has it
 
-  std::vector<CheckFinding> m_findings;
-  std::map<std::string, long long> m_perRule;
-  long long m_errors = 0, m_warnings = 0;
+  FindingList m_findings;
 };
 
 }  // namespace lasload

@@ -35,40 +35,46 @@ bool IsWellDefined(const std::string& mnem) {
 
 void Las3Checker::CheckWellSection() {
   m_well = m_params;
+  m_wellTitle = CurrentTitle();
   const long long line = m_sections.back().line;
   const char* const kFirst[] = {"STRT", "STOP", "STEP"};
   for (std::size_t i = 0; i < std::size(kFirst) && i < m_well.size(); ++i) {
     if (SameText(m_well[i].mnem, kFirst[i])) continue;
-    Add(m_well[i].line, CheckSeverity::Error, "item-order",
+    Add(m_well[i].line, CheckSeverity::Error, CheckRule::ItemOrder,
         m_well[i].mnem + " is line " + std::to_string(i + 1) +
-            " of ~Well: STRT, STOP and STEP come first, in that order");
+            " of ~Well: STRT, STOP and STEP come first, in that order",
+        {m_wellTitle, {m_well[i].mnem}});
     break;
   }
   bool user = false;
   for (const Param& p : m_well) {
     const bool defined = IsWellDefined(p.mnem);
     if (defined && user) {
-      Add(p.line, CheckSeverity::Error, "item-order",
-          p.mnem + " after a line of the user's own: the defined lines come first");
+      Add(p.line, CheckSeverity::Error, CheckRule::ItemOrder,
+          p.mnem + " after a line of the user's own: the defined lines come first",
+          {m_wellTitle, {p.mnem}});
       break;
     }
     user = user || !defined;
   }
   for (const Param& p : m_well) {
     if (IsWellDefined(p.mnem) && !p.associations.empty())
-      Add(p.line, CheckSeverity::Error, "association",
-          p.mnem + " has an association: the defined ~Well lines have none");
+      Add(p.line, CheckSeverity::Error, CheckRule::Association,
+          p.mnem + " has an association: the defined ~Well lines have none",
+          {m_wellTitle, {p.mnem}});
   }
   for (std::size_t i = 0; i < std::size(kWellRequired); ++i) {
     const Param* item = FindWell(kWellRequired[i]);
     double value = 0;
     std::string why;
     if (!item) {
-      Add(line, CheckSeverity::Error, "required-item",
-          std::string("~Well has no ") + kWellRequired[i] + " line");
+      Add(line, CheckSeverity::Error, CheckRule::RequiredItem,
+          std::string("~Well has no ") + kWellRequired[i] + " line",
+          {m_wellTitle, {kWellRequired[i]}});
     } else if (i < 4 && !HeaderNumber(item->value, value, why)) {
-      Add(item->line, CheckSeverity::Error, "item-number",
-          std::string(kWellRequired[i]) + " " + why + ": it is a number");
+      Add(item->line, CheckSeverity::Error, CheckRule::ItemNumber,
+          std::string(kWellRequired[i]) + " " + why + ": it is a number",
+          {m_wellTitle, {item->mnem}});
     }
   }
   CheckWellSets(line);
@@ -83,14 +89,16 @@ void Las3Checker::CheckWellSets(long long line) {
     return true;
   };
   if (!all({"LATI", "LONG", "GDAT"}) && !all({"X", "Y", "GDAT", "HZCS"}))
-    Add(line, CheckSeverity::Error, "required-item",
-        "~Well has neither LATI, LONG and GDAT nor X, Y, GDAT and HZCS");
+    Add(line, CheckSeverity::Error, CheckRule::RequiredItem,
+        "~Well has neither LATI, LONG and GDAT nor X, Y, GDAT and HZCS",
+        {m_wellTitle, {"LATI", "LONG", "GDAT", "X", "Y", "HZCS"}});
   const Param* ctry = FindWell("CTRY");
   if (!ctry || ctry->value.empty()) return;
   if (ctry->value.size() != 2 || !std::isalpha(static_cast<unsigned char>(ctry->value[0])) ||
       !std::isalpha(static_cast<unsigned char>(ctry->value[1]))) {
-    Add(ctry->line, CheckSeverity::Error, "item-value",
-        "CTRY " + Quote(ctry->value) + ": CTRY is a two-letter internet country code");
+    Add(ctry->line, CheckSeverity::Error, CheckRule::ItemValue,
+        "CTRY " + Quote(ctry->value) + ": CTRY is a two-letter internet country code",
+        {m_wellTitle, {ctry->mnem}});
     return;
   }
   const std::string country = AsciiUpper(ctry->value);
@@ -99,8 +107,9 @@ void Las3Checker::CheckWellSets(long long line) {
   static const char* const kStates[] = {"STAT", "CNTY", "API"};
   for (const char* name : country == "CA" ? kCanada : kStates) {
     if (!FindWell(name))
-      Add(line, CheckSeverity::Error, "required-item",
-          std::string("~Well has no ") + name + " line, which CTRY " + ctry->value + " asks for");
+      Add(line, CheckSeverity::Error, CheckRule::RequiredItem,
+          std::string("~Well has no ") + name + " line, which CTRY " + ctry->value + " asks for",
+          {m_wellTitle, {name, ctry->mnem}});
   }
 }
 
@@ -110,12 +119,12 @@ void Las3Checker::StartData(const std::string& association) {
   if (definition.empty() && section.title == "ASCII") definition = "CURVE";
   m_dataTitle = "~" + section.title;
   if (definition.empty()) {
-    Add(m_lineNo, CheckSeverity::Error, "association",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::Association,
         m_dataTitle + " names no definition: a data title is ~X_Data | X_Definition");
   } else {
     const auto found = m_definitions.find(definition);
     m_columns = found == m_definitions.end() ? nullptr : &found->second;
-    m_dataUses.push_back(DataUse{m_lineNo, definition, m_columns != nullptr});
+    m_dataUses.push_back(DataUse{m_lineNo, section.title, definition, m_columns != nullptr});
     m_definitionsUsed.insert(definition);
   }
   m_logData = section.root == "LOG" && !m_logDataSeen;
@@ -126,10 +135,10 @@ void Las3Checker::StartData(const std::string& association) {
   std::string why;
   const Param* null = FindWell("NULL");
   m_hasNull = null && HeaderNumber(null->value, m_null, why);
-  if (m_logData) {
-    const Param* step = FindWell("STEP");
-    m_hasStep = step && HeaderNumber(step->value, m_step, why);
-  }
+  double step = 0;
+  if (const Param* item = FindWell("STEP");
+      m_logData && item && HeaderNumber(item->value, step, why))
+    m_index.SetStep(step);
 }
 
 // The items of a line delimited by DLM: runs of blanks for SPACE, each comma or tab otherwise;
@@ -148,7 +157,7 @@ std::vector<std::string> Las3Checker::SplitData(const std::string& text, long lo
     if (i < text.size() && text[i] == '"') {
       const std::size_t close = text.find('"', i + 1);
       if (close == std::string::npos) {
-        Add(line, CheckSeverity::Error, "quotes",
+        Add(line, CheckSeverity::Error, CheckRule::Quotes,
             "a quote that is not closed: a quoted item ends at its own quote");
         items.push_back(text.substr(i + 1));
         return items;
@@ -182,16 +191,17 @@ void Las3Checker::DataLine(const std::string& text) {
     return;
   }
   if (m_gapLine != 0) {
-    Add(m_gapLine, CheckSeverity::Error, m_gapBlank ? "blank-line" : "data-comment",
+    Add(m_gapLine, CheckSeverity::Error, m_gapBlank ? CheckRule::BlankLine : CheckRule::DataComment,
         std::string(m_gapBlank ? "a blank line" : "a comment line") + " between data lines of " +
-            m_dataTitle + ": they come before the first data line or after the last");
+            m_dataTitle + ": they come before the first data line or after the last",
+        {CurrentTitle()});
     m_gapLine = 0;
   }
   m_dataStarted = true;
   const std::vector<std::string> values = SplitData(text, m_lineNo);
   if (!m_columns) return;
   if (values.size() != m_columns->size())
-    Add(m_lineNo, CheckSeverity::Error, "value-count",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::ValueCount,
         std::to_string(values.size()) + " value" + (values.size() == 1 ? "" : "s") + " for " +
             std::to_string(m_columns->size()) + " columns: each line has one value per definition");
   DataValues(values);
@@ -206,7 +216,8 @@ void Las3Checker::DataValues(const std::vector<std::string>& values) {
     const Param& column = (*m_columns)[i];
     if (i == 0 && m_numericIndex) {
       if (value.empty())
-        Add(m_lineNo, CheckSeverity::Error, "index-null", "the index is empty: every line has one");
+        Add(m_lineNo, CheckSeverity::Error, CheckRule::IndexNull,
+            "the index is empty: every line has one");
       else
         IndexValue(value);
     }
@@ -217,7 +228,8 @@ void Las3Checker::DataValues(const std::vector<std::string>& values) {
     std::string why;
     if (!formatSaid && !Las3ValueMatches(value, column.format, why)) {
       formatSaid = true;
-      Add(m_lineNo, CheckSeverity::Error, "value-format", column.mnem + " " + why);
+      Add(m_lineNo, CheckSeverity::Error, CheckRule::ValueFormat, column.mnem + " " + why,
+          {"", {column.mnem}});
       continue;
     }
     if (decimalsSaid || column.format.type != Las3Format::Type::Float) continue;
@@ -228,10 +240,11 @@ void Las3Checker::DataValues(const std::vector<std::string>& values) {
                           : decimals == static_cast<std::size_t>(column.format.decimals);
     if (fits) continue;
     decimalsSaid = true;
-    Add(m_lineNo, CheckSeverity::Warning, "decimals",
+    Add(m_lineNo, CheckSeverity::Warning, CheckRule::Decimals,
         column.mnem + " " + Quote(value) + ": a floating point value has " +
             (column.format.decimals < 0 ? std::string("a decimal place")
-                                        : std::to_string(column.format.decimals) + " decimals"));
+                                        : std::to_string(column.format.decimals) + " decimals"),
+        {"", {column.mnem}});
   }
 }
 
@@ -239,38 +252,23 @@ void Las3Checker::IndexValue(const std::string& text) {
   double value = 0;
   if (!ParseDoubleWithExponent(value, text.c_str())) return;  // the format rule says why
   if (m_hasNull && value == m_null) {
-    Add(m_lineNo, CheckSeverity::Error, "index-null",
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::IndexNull,
         "the index is the NULL value " + Show(value) + ": every line has an index");
     return;
   }
   if (!m_logData) return;
-  if (m_hasIndex) {
-    const double from = m_lastIndex;
+  if (m_index.Any()) {
+    const double from = m_index.Last();
     const int direction = value > from ? 1 : value < from ? -1 : 0;
     if (!m_directionBroken && (direction == 0 || (m_direction != 0 && direction != m_direction))) {
       m_directionBroken = true;
-      Add(m_lineNo, CheckSeverity::Error, "index-order",
+      Add(m_lineNo, CheckSeverity::Error, CheckRule::IndexOrder,
           "the index goes from " + Show(from) + " to " + Show(value) +
               ": it increases or decreases throughout");
     }
     if (m_direction == 0) m_direction = direction;
-    if (m_hasStep && m_step != 0 && !IndexStepMatches(from, value, m_step))
-      Add(m_lineNo, CheckSeverity::Error, "step",
-          "STEP " + Show(m_step) + " does not match the data at line " + std::to_string(m_lineNo) +
-              ": the index goes from " + Show(from) + " to " + Show(value));
-    if (!m_hasFirstStep) {
-      m_hasFirstStep = true;
-      m_firstStep = value - from;
-    } else if (!IndexStepMatches(from, value, m_firstStep)) {
-      m_irregular = true;
-    }
-  } else {
-    m_hasIndex = true;
-    m_firstIndex = value;
-    m_firstIndexLine = m_lineNo;
   }
-  m_lastIndex = value;
-  m_lastIndexLine = m_lineNo;
+  m_index.Take(value, m_lineNo, CurrentTitle(), m_findings);
 }
 
 CheckReport Las3Checker::Finish() {
@@ -278,25 +276,8 @@ CheckReport Las3Checker::Finish() {
   EndSection();
   CheckSectionOrder();
   CheckAssociations();
-  if (m_hasIndex) CheckIndexRange();
-  CheckReport report;
-  report.version = "3.0";
-  std::stable_sort(m_findings.begin(), m_findings.end(),
-                   [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
-  report.findings = std::move(m_findings);
-  for (const auto& rule : m_perRule) {
-    if (rule.second <= LasChecker::kShownPerRule) continue;
-    CheckSeverity severity = CheckSeverity::Error;
-    for (const CheckFinding& f : report.findings) {
-      if (f.rule == rule.first) severity = f.severity;
-    }
-    report.findings.push_back(CheckFinding{0, severity, rule.first,
-                                           std::to_string(rule.second - LasChecker::kShownPerRule) +
-                                               " more findings of this rule not shown"});
-  }
-  report.errors = m_errors;
-  report.warnings = m_warnings;
-  return report;
+  if (m_index.Any()) CheckIndexRange();
+  return m_findings.Report("3.0");
 }
 
 // ~Version first, ~Well second; a set's parameters before its definition; log data last.
@@ -309,17 +290,19 @@ void Las3Checker::CheckSectionOrder() {
   for (std::size_t i = 0; i < 2; ++i) {
     const Kind kind = i == 0 ? Kind::Version : Kind::Well;
     if (!has(kind)) {
-      Add(0, CheckSeverity::Error, "required-section",
-          std::string("no ") + kNames[i] + " section: a file has ~Version, ~Well and a data set");
+      Add(0, CheckSeverity::Error, CheckRule::RequiredSection,
+          std::string("no ") + kNames[i] + " section: a file has ~Version, ~Well and a data set",
+          {i == 0 ? "VERSION" : "WELL"});
     } else if (m_sections.size() <= i || m_sections[i].kind != kind) {
       const Section& wrong = m_sections[std::min(i, m_sections.size() - 1)];
-      Add(wrong.line, CheckSeverity::Error, "section-order",
+      Add(wrong.line, CheckSeverity::Error, CheckRule::SectionOrder,
           "~" + wrong.title + " is section " + std::to_string(i + 1) + ": " + kNames[i] +
-              " is section " + std::to_string(i + 1));
+              " is section " + std::to_string(i + 1),
+          {wrong.title});
     }
   }
   if (!has(Kind::Parameter) && !has(Kind::Data))
-    Add(0, CheckSeverity::Error, "required-section",
+    Add(0, CheckSeverity::Error, CheckRule::RequiredSection,
         "no data set: a file has ~Version, ~Well and a data set");
   bool logParameters = false;
   long long firstLog = 0;
@@ -327,21 +310,23 @@ void Las3Checker::CheckSectionOrder() {
     logParameters = logParameters || (s.kind == Kind::Parameter && s.root == "LOG");
     if (s.kind == Kind::Data && s.root == "LOG" && firstLog == 0) firstLog = s.line;
     if (firstLog != 0 && !(s.kind == Kind::Data && s.root == "LOG")) {
-      Add(s.line, CheckSeverity::Error, "section-order",
+      Add(s.line, CheckSeverity::Error, CheckRule::SectionOrder,
           "~" + s.title + " after the log data at line " + std::to_string(firstLog) +
-              ": log data sections are the last");
+              ": log data sections are the last",
+          {s.title});
     }
     if (s.kind != Kind::Parameter) continue;
     for (const Section& d : m_sections) {
       if (d.line >= s.line || d.kind != Kind::Definition || d.root != s.root || d.index != s.index)
         continue;
-      Add(s.line, CheckSeverity::Error, "section-order",
-          "~" + s.title + " after ~" + d.title + ": a set's parameters come before its definition");
+      Add(s.line, CheckSeverity::Error, CheckRule::SectionOrder,
+          "~" + s.title + " after ~" + d.title + ": a set's parameters come before its definition",
+          {s.title});
       break;
     }
   }
   if (m_logDataSeen && !logParameters)
-    Add(0, CheckSeverity::Error, "required-section",
+    Add(0, CheckSeverity::Error, CheckRule::RequiredSection,
         "log data but no ~Parameter or ~Log_Parameter section: log data has its parameters");
 }
 
@@ -349,27 +334,32 @@ void Las3Checker::CheckAssociations() {
   for (const DataUse& use : m_dataUses) {
     if (use.found) continue;
     if (m_definitions.count(use.definition))
-      Add(use.line, CheckSeverity::Error, "section-order",
+      Add(use.line, CheckSeverity::Error, CheckRule::SectionOrder,
           "the data section comes before its definition ~" + use.definition +
-              ": a definition comes first");
+              ": a definition comes first",
+          {use.title});
     else
-      Add(use.line, CheckSeverity::Error, "association",
-          "the data section names ~" + use.definition + ", which the file does not have");
+      Add(use.line, CheckSeverity::Error, CheckRule::Association,
+          "the data section names ~" + use.definition + ", which the file does not have",
+          {use.title});
   }
   for (const Section& s : m_sections) {
     if (s.kind == Kind::Definition && !m_definitionsUsed.count(s.title))
-      Add(s.line, CheckSeverity::Error, "association",
-          "~" + s.title + " is the definition of no data section: each has its data section");
+      Add(s.line, CheckSeverity::Error, CheckRule::Association,
+          "~" + s.title + " is the definition of no data section: each has its data section",
+          {s.title});
   }
   std::set<std::pair<std::string, std::string>> pairs;
   for (const AssociationUse& a : m_associations) pairs.emplace(a.from, a.to);
   for (const AssociationUse& a : m_associations) {
     if (!m_mnemonics.count(a.to))
-      Add(a.line, CheckSeverity::Error, "association",
-          a.from + " names " + a.to + ", which no parameter or definition line defines");
+      Add(a.line, CheckSeverity::Error, CheckRule::Association,
+          a.from + " names " + a.to + ", which no parameter or definition line defines",
+          {a.section, {a.from, a.to}});
     else if (a.from < a.to && pairs.count({a.to, a.from}))
-      Add(a.line, CheckSeverity::Error, "association",
-          a.from + " and " + a.to + " name each other: associations are never circular");
+      Add(a.line, CheckSeverity::Error, CheckRule::Association,
+          a.from + " and " + a.to + " name each other: associations are never circular",
+          {a.section, {a.from, a.to}});
   }
 }
 
@@ -384,19 +374,16 @@ void Las3Checker::CheckIndexRange() {
     // A STOP of NULL is a file still being written.
     if (which[0] == 'l' && m_hasNull && value == m_null) return;
     if (!Near(value, data, data))
-      Add(item->line, CheckSeverity::Error, "range",
+      Add(item->line, CheckSeverity::Error, CheckRule::Range,
           std::string(mnem) + " " + item->value + " is not the " + which +
               " index value of the log data, " + Show(data) + " at line " +
-              std::to_string(dataLine));
+              std::to_string(dataLine),
+          {m_wellTitle, {item->mnem}});
   };
-  range("STRT", m_firstIndex, m_firstIndexLine, "first");
-  range("STOP", m_lastIndex, m_lastIndexLine, "last");
-  if (m_hasStep && m_step == 0 && m_hasFirstStep && !m_irregular && m_firstStep != 0) {
-    const Param* step = FindWell("STEP");
-    Add(step ? step->line : 0, CheckSeverity::Error, "step",
-        "STEP is 0, but the index steps by " + Show(m_firstStep) +
-            " throughout: STEP 0 is for an index whose steps differ");
-  }
+  range("STRT", m_index.First(), m_index.FirstLine(), "first");
+  range("STOP", m_index.Last(), m_index.LastLine(), "last");
+  const Param* step = FindWell("STEP");
+  m_index.CheckZeroStep(step ? step->line : 0, m_wellTitle, m_findings);
 }
 
 }  // namespace lasload

@@ -18,24 +18,18 @@ namespace {
 
 // Findings that no line edit repairs: the file is written whole.
 bool NeedsWhole(const CheckFinding& f) {
-  if (f.rule == "section-order" || f.rule == "section-repeated" || f.rule == "line-length")
+  if (f.rule == CheckRule::SectionOrder || f.rule == CheckRule::SectionRepeated ||
+      f.rule == CheckRule::LineLength)
     return true;
   // ~V and ~W can be added from the conforming file; a file without curves or data cannot.
-  return f.rule == "required-section" && f.message.rfind("no ~V ", 0) != 0 &&
-         f.message.rfind("no ~W ", 0) != 0;
+  return f.rule == CheckRule::RequiredSection && f.section != "V" && f.section != "W";
 }
 
 std::set<std::string> ErrorRules(const CheckReport& report) {
   std::set<std::string> rules;
   for (const CheckFinding& f : report.findings)
-    if (f.severity == CheckSeverity::Error) rules.insert(f.rule);
+    if (f.severity == CheckSeverity::Error) rules.insert(CheckRuleId(f.rule));
   return rules;
-}
-
-std::string Join(const std::set<std::string>& rules) {
-  std::string out;
-  for (const std::string& rule : rules) out += (out.empty() ? "" : ", ") + rule;
-  return out;
 }
 
 RepairResult Whole(std::string conform, CheckReport report, std::string why) {
@@ -73,10 +67,14 @@ CheckReport CheckLasText(const std::string& bytes) {
 }
 
 RepairResult RepairLas(const std::string& bytes, const HuxDekWell& well) {
+  return RepairLas(bytes, well, CheckLasText);
+}
+
+RepairResult RepairLas(const std::string& bytes, const HuxDekWell& well, const TextCheck& check) {
   std::string conform;
   CheckReport conformReport = WriteConformingLas(
       well, [&](const char* data, std::size_t size) { conform.append(data, size); });
-  CheckReport report = CheckLasText(bytes);
+  CheckReport report = check(bytes);
   if (report.version == "3.0") return Whole(std::move(conform), std::move(conformReport), "");
   RepairResult result;
   result.report = report;
@@ -86,8 +84,9 @@ RepairResult RepairLas(const std::string& bytes, const HuxDekWell& well) {
   }
   std::set<std::string> whole;
   for (const CheckFinding& f : report.findings)
-    if (f.severity == CheckSeverity::Error && NeedsWhole(f)) whole.insert(f.rule);
-  if (!whole.empty()) return Whole(std::move(conform), std::move(conformReport), Join(whole));
+    if (f.severity == CheckSeverity::Error && NeedsWhole(f)) whole.insert(CheckRuleId(f.rule));
+  if (!whole.empty())
+    return Whole(std::move(conform), std::move(conformReport), JoinRuleIds(whole));
 
   lastext::LasText doc = lastext::LasText::Parse(bytes);
   const bool turned = LoadTurnedRows(doc, well);
@@ -99,14 +98,14 @@ RepairResult RepairLas(const std::string& bytes, const HuxDekWell& well) {
       return Whole(std::move(conform), std::move(conformReport), repair.Whole());
     }
     if (!changed) break;
-    report = CheckLasText(doc.Text());
+    report = check(doc.Text());
   }
   // What the well leaves in the conforming file may stay; anything more was not repaired.
   const std::set<std::string> allowed = ErrorRules(conformReport);
   std::set<std::string> left;
   for (const std::string& rule : ErrorRules(report))
     if (!allowed.count(rule)) left.insert(rule);
-  if (!left.empty()) return Whole(std::move(conform), std::move(conformReport), Join(left));
+  if (!left.empty()) return Whole(std::move(conform), std::move(conformReport), JoinRuleIds(left));
   result.text = doc.Text();
   result.report = std::move(report);
   return result;

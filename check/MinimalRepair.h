@@ -14,6 +14,7 @@
 // the well itself leaves) is written whole from the well instead, as WriteConformingLas does.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "check/LasCheck.h"
@@ -30,10 +31,16 @@ struct RepairResult {
                        // a LAS 3.0 file, which is always written whole
 };
 
+// The check of a file's bytes, as CheckLasFile gives it.
+CheckReport CheckLasText(const std::string& bytes);
+
 // bytes: the file as read; well: what a load of it gives (for the values the writer would write).
 RepairResult RepairLas(const std::string& bytes, const HuxDekWell& well);
 
-// The check of a file's bytes, as CheckLasFile gives it.
-CheckReport CheckLasText(const std::string& bytes);
+// The same with the check each pass runs given (CheckLasText above): the repair reads the
+// findings' rules, sections, mnemonics and lines, never their messages, so that a check whose
+// messages say anything else repairs alike.
+using TextCheck = std::function<CheckReport(const std::string&)>;
+RepairResult RepairLas(const std::string& bytes, const HuxDekWell& well, const TextCheck& check);
 
 }  // namespace lasload

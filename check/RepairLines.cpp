@@ -71,24 +71,6 @@ int TitleLine(const LasText& text, char letter) {
   return -1;
 }
 
-// The mnemonics a required-item message names: "~W has no UWI or API line (...)".
-std::vector<std::string> NamedMnemonics(const std::string& message) {
-  std::vector<std::string> names;
-  const std::size_t from = message.find(" has no ");
-  const std::size_t to = message.find(" line", from == std::string::npos ? 0 : from);
-  if (from == std::string::npos || to == std::string::npos) return names;
-  std::string word;
-  for (const char c : message.substr(from + 8, to - from - 8) + " ") {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word += c;
-    } else if (!word.empty()) {
-      if (word != "or") names.push_back(word);
-      word.clear();
-    }
-  }
-  return names;
-}
-
 bool IsPlain(const std::string& token) {
   double ignored;
   return ParseDouble(ignored, token.c_str()) != 0;
@@ -121,11 +103,13 @@ bool DataIndexEnds(const LasText& doc, double& first, double& last) {
   return any && first != last;
 }
 
-std::string LineRepair::Whole() const {
+std::string JoinRuleIds(const std::set<std::string>& ids) {
   std::string out;
-  for (const std::string& rule : m_whole) out += (out.empty() ? "" : ", ") + rule;
+  for (const std::string& id : ids) out += (out.empty() ? "" : ", ") + id;
   return out;
 }
+
+std::string LineRepair::Whole() const { return JoinRuleIds(m_whole); }
 
 bool LineRepair::Apply(const CheckReport& report) {
   for (const CheckFinding& f : report.findings)
@@ -157,35 +141,53 @@ bool LineRepair::Apply(const CheckReport& report) {
 void LineRepair::Finding(const CheckFinding& f, int line) {
   const int lines = static_cast<int>(m_doc.GetLines().size());
   const TextItem* item = line >= 0 && line < lines ? ItemAt(m_doc, line) : nullptr;
-  if (f.rule == "blank-line" || f.rule == "data-comment") {
-    if (line >= 0 && line < lines) m_remove.insert(line);
-  } else if (f.rule == "range") {
-    if (item) Range(line);
-  } else if (f.rule == "step") {
-    Step();
-  } else if (f.rule == "depth-unit") {
-    if (item) DepthUnit(line);
-  } else if (f.rule == "index") {
-    if (item) Index(line);
-  } else if (f.rule == "item-number") {
-    if (item) SetFromConform("W", m_doc.Get(*item, Field::Mnemonic), Field::Value);
-  } else if (f.rule == "version") {
-    SetFromConform("V", "VERS", Field::Value);
-  } else if (f.rule == "wrap") {
-    if (item)
-      SetFromConform("V", "WRAP", Field::Value);
-    else
-      m_rewriteData = true;  // a wrapped data line: the data are written unwrapped
-  } else if (f.rule == "delimiters") {
-    if (line >= 0 && line < lines) Delimiters(line);
-  } else if (f.rule == "required-item") {
-    RequiredItem(f);
-  } else if (f.rule == "required-section") {
-    m_sections.insert(f.message.size() > 4 ? f.message[4] : 0);
-  } else if (f.rule == "number" || f.rule == "value-count") {
-    m_fixData = true;
+  switch (f.rule) {
+    case CheckRule::BlankLine:
+    case CheckRule::DataComment:
+      if (line >= 0 && line < lines) m_remove.insert(line);
+      break;
+    case CheckRule::Range:
+      if (item) Range(line);
+      break;
+    case CheckRule::Step:
+      Step();
+      break;
+    case CheckRule::DepthUnit:
+      if (item) DepthUnit(line);
+      break;
+    case CheckRule::Index:
+      if (item) Index(line);
+      break;
+    case CheckRule::ItemNumber:
+      if (item) SetFromConform("W", m_doc.Get(*item, Field::Mnemonic), Field::Value);
+      break;
+    case CheckRule::Version:
+      SetFromConform("V", "VERS", Field::Value);
+      break;
+    case CheckRule::Wrap:
+      if (item)
+        SetFromConform("V", "WRAP", Field::Value);
+      else
+        m_rewriteData = true;  // a wrapped data line: the data are written unwrapped
+      break;
+    case CheckRule::Delimiters:
+      if (line >= 0 && line < lines) Delimiters(line);
+      break;
+    case CheckRule::RequiredItem:
+      RequiredItem(f);
+      break;
+    case CheckRule::RequiredSection:
+      if (f.section.size() == 1) m_sections.insert(f.section[0]);
+      break;
+    case CheckRule::Number:
+    case CheckRule::ValueCount:
+      m_fixData = true;
+      break;
+    default:
+      // The others (index-null, step-multiple) are the well's data: the conforming file keeps
+      // them; warnings and the 3.0 rules never come here.
+      break;
   }
-  // The others (index-null, step-multiple) are the well's data: the conforming file keeps them.
 }
 
 void LineRepair::Set(const std::string& section, const std::string& mnem, Field field,
@@ -232,7 +234,7 @@ void LineRepair::Step() {
   // back in another order than the file's load.
   if (ParseDouble(old, m_doc.Get(*had, Field::Value).c_str()) &&
       (old < 0) != (!step.empty() && step[0] == '-')) {
-    m_whole.insert("step");
+    m_whole.insert(CheckRuleId(CheckRule::Step));
     return;
   }
   Set("W", "STEP", Field::Value, step);
@@ -305,10 +307,9 @@ void LineRepair::Delimiters(int line) {
 }
 
 void LineRepair::RequiredItem(const CheckFinding& f) {
-  if (f.message.size() < 2 || f.message[0] != '~') return;
-  const std::string section(1, f.message[1]);
-  const std::vector<std::string> names = NamedMnemonics(f.message);
-  if (names.empty()) return;
+  const std::string& section = f.section;
+  const std::vector<std::string>& names = f.mnemonics;
+  if (section.empty() || names.empty()) return;
   // Of alternatives, the one the conforming file has.
   for (const std::string& name : names) {
     if (m_conf.Find(section, name)) {
@@ -367,7 +368,7 @@ void LineRepair::RewriteData() {
   const int start = m_doc.DataStartLine();
   const int from = m_conf.DataStartLine();
   if (start < 0 || from < 0 || ItemsOf(m_doc, "C").size() != ItemsOf(m_conf, "C").size()) {
-    m_whole.insert("wrap");
+    m_whole.insert(CheckRuleId(CheckRule::Wrap));
     return;
   }
   for (auto line = m_remove.begin(); line != m_remove.end();)

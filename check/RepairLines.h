@@ -15,6 +15,9 @@ namespace lasload {
 // false when there are not two that differ.
 bool DataIndexEnds(const lastext::LasText& doc, double& first, double& last);
 
+// The rules' ids as a report names them: "range, step".
+std::string JoinRuleIds(const std::set<std::string>& ids);
+
 class LineRepair {
  public:
   // turned: the load turned the file's rows over, so that the well runs the other way.

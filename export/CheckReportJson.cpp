@@ -26,7 +26,7 @@ void WriteCheckReportJson(JsonWriter& json, const std::string& name, const Check
     json.Key("severity");
     json.String(f.severity == CheckSeverity::Error ? "error" : "warning");
     json.Key("rule");
-    json.String(f.rule);
+    json.String(CheckRuleId(f.rule));
     json.Key("message");
     json.Text(f.message.c_str());
     json.EndObject();

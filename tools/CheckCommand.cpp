@@ -35,7 +35,7 @@ void WriteFindings(std::FILE* out, const std::string& name, const lasload::Check
                    const char* prefix) {
   for (const lasload::CheckFinding& f : report.findings) {
     std::fprintf(out, "%s%s:%s: %s: %s: %s\n", prefix, name.c_str(), std::to_string(f.line).c_str(),
-                 SeverityName(f.severity), f.rule.c_str(), f.message.c_str());
+                 SeverityName(f.severity), lasload::CheckRuleId(f.rule), f.message.c_str());
   }
 }
 

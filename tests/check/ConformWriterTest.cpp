@@ -30,7 +30,7 @@ Written Conform(const std::string& firstCurve) {
 
 bool HasIndexFinding(const lasload::CheckReport& report) {
   for (const lasload::CheckFinding& finding : report.findings) {
-    if (finding.rule == "index") return true;
+    if (finding.rule == lasload::CheckRule::Index) return true;
   }
   return false;
 }

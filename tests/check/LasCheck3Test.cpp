@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "check/LasCheck.h"
+#include "tests/check/CheckTesting.h"
 
 namespace {
 
+using check_testing::Check;
+using check_testing::Describe;
 using lasload::CheckFinding;
 using lasload::CheckReport;
+using lasload::CheckRule;
 using lasload::CheckRules;
 using lasload::CheckSeverity;
 using lasload::LasChecker;
@@ -69,12 +73,6 @@ std::string Join(const std::vector<std::string>& lines) {
   return text;
 }
 
-CheckReport Check(const std::string& text, CheckRules rules = CheckRules::FromFile) {
-  LasChecker checker(rules);
-  checker.Feed(text.data(), text.size());
-  return checker.Finish();
-}
-
 struct Edit {
   int line;  // 1-based
   enum { Replace, Insert } how;
@@ -98,13 +96,6 @@ std::string Apply(const std::vector<Edit>& edits) {
     if (e->how == Edit::Insert) lines.insert(at, e->text);
   }
   return Join(lines);
-}
-
-std::string Describe(const CheckReport& report) {
-  std::string text;
-  for (const CheckFinding& f : report.findings)
-    text += std::to_string(f.line) + ": " + f.rule + ": " + f.message + "\n";
-  return text;
 }
 
 TEST(LasCheck3, TheBaseFixtureConforms) {
@@ -193,7 +184,7 @@ TEST(LasCheck3, EachRuleFoundAtItsLine) {
     const CheckReport report = Check(Apply(c.edits));
     ASSERT_FALSE(report.findings.empty()) << c.what;
     const CheckFinding& f = report.findings.front();
-    EXPECT_EQ(f.rule, c.rule) << c.what << "\n" << Describe(report);
+    EXPECT_STREQ(CheckRuleId(f.rule), c.rule) << c.what << "\n" << Describe(report);
     EXPECT_EQ(f.line, c.line) << c.what << "\n" << Describe(report);
     EXPECT_EQ(f.severity, c.severity) << c.what;
     EXPECT_EQ(report.findings.size(), static_cast<std::size_t>(c.findings)) << c.what << "\n"
@@ -209,7 +200,8 @@ TEST(LasCheck3, EverySectionAfterTheLogDataNamesItsLine) {
                              "~Notes_Data | Notes_Definition", "1.5"});
   std::string found;
   for (const CheckFinding& f : Check(Join(lines)).findings)
-    if (f.rule == "section-order") found += std::to_string(f.line) + ": " + f.message + "\n";
+    if (f.rule == CheckRule::SectionOrder)
+      found += std::to_string(f.line) + ": " + f.message + "\n";
   EXPECT_EQ(found,
             "40: ~NOTES_PARAMETER after the log data at line 36: log data sections are the last\n"
             "42: ~NOTES_DEFINITION after the log data at line 36: log data sections are the last\n"
@@ -232,6 +224,40 @@ TEST(LasCheck3, VersOrTheCallerChoosesTheRules) {
   const CheckReport report = bytes.Finish();
   EXPECT_EQ(report.version, "3.0");
   EXPECT_TRUE(report.findings.empty()) << Describe(report);
+}
+
+// What a finding is about: its section's title (a title line's own), the items, the byte.
+TEST(LasCheck3, FindingsSayWhatTheyAreAbout) {
+  const auto R = [](int line, const std::string& text) { return Edit{line, Edit::Replace, text}; };
+  const struct {
+    const char* what;
+    std::vector<Edit> edits;
+    check_testing::Subject about;
+  } cases[] = {
+      {"no COMP", {R(10, "# none")}, {CheckRule::RequiredItem, 5, "WELL", {"COMP"}}},
+      {"a column not of its format",
+       {R(38, "100.5,,1.5,2.5x,SHALE")},
+       {CheckRule::ValueFormat, 38, "LOG_DATA", {"NMR[2]"}}},
+      {"a title's index",
+       {R(31, "~Core_Definition[0]")},
+       {CheckRule::SectionTitle, 31, "CORE_DEFINITION[0]", {}}},
+      {"a control byte in a title",
+       {R(31, "~Core_Definition \x02")},
+       {CheckRule::Characters, 31, "CORE_DEFINITION", {}, 18, 1}},
+      {"an association to nothing",
+       {R(27, "GR.GAPI : gamma | BT")},
+       {CheckRule::Association, 27, "LOG_DEFINITION", {"GR", "BT"}}},
+      {"a step off STEP",
+       {R(38, "100.7,,1.5,2.5,SHALE")},
+       {CheckRule::Step, 38, "LOG_DATA", {"STEP"}}},
+      {"STOP not the last index",
+       {R(7, "STOP.M 105.0 :")},
+       {CheckRule::Range, 7, "WELL", {"STOP"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    check_testing::ExpectSubject(Check(Apply(c.edits)), c.about);
+  }
 }
 
 // The examples break rules of their own: each finding here was checked against the standard.
@@ -258,7 +284,7 @@ TEST(LasCheck3, TheExamplesBreakOnlyWhatTheyBreak) {
     EXPECT_EQ(report.version, "3.0");
     std::set<std::pair<long long, std::string>> errors;
     for (const CheckFinding& f : report.findings)
-      if (f.severity == CheckSeverity::Error) errors.insert({f.line, f.rule});
+      if (f.severity == CheckSeverity::Error) errors.insert({f.line, CheckRuleId(f.rule)});
     EXPECT_EQ(errors, file.second) << file.first << "\n" << Describe(report);
   }
   // The draft example's older forms (~Core[1], ~OTHER, {DEG}) are findings, never a crash.

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "check/LasCheck.h"
+#include "tests/check/CheckTesting.h"
 
 namespace {
 
+using check_testing::Check;
+using check_testing::Describe;
 using lasload::CheckFinding;
 using lasload::CheckReport;
+using lasload::CheckRule;
 using lasload::CheckRules;
 using lasload::CheckSeverity;
 using lasload::LasChecker;
@@ -49,12 +53,6 @@ std::string Join(const std::vector<std::string>& lines) {
   return text;
 }
 
-CheckReport Check(const std::string& text, CheckRules rules = CheckRules::FromFile) {
-  LasChecker checker(rules);
-  checker.Feed(text.data(), text.size());
-  return checker.Finish();
-}
-
 struct Edit {
   int line;  // 1-based
   enum { Replace, Insert, Remove } how;
@@ -79,13 +77,6 @@ std::string Apply(const std::vector<Edit>& edits) {
     if (e->how == Edit::Remove) lines.erase(at);
   }
   return Join(lines);
-}
-
-std::string Describe(const CheckReport& report) {
-  std::string text;
-  for (const CheckFinding& f : report.findings)
-    text += std::to_string(f.line) + ": " + f.rule + ": " + f.message + "\n";
-  return text;
 }
 
 TEST(LasCheck, TheBaseFixtureConforms) {
@@ -168,7 +159,8 @@ TEST(LasCheck, EachRuleFoundAtItsLine) {
     const CheckReport report = Check(Apply(c.edits), c.rules);
     bool found = false;
     for (const CheckFinding& f : report.findings)
-      found = found || (f.rule == c.rule && f.line == c.line && f.severity == c.severity);
+      found = found || (CheckRuleId(f.rule) == std::string(c.rule) && f.line == c.line &&
+                        f.severity == c.severity);
     EXPECT_TRUE(found) << c.what << ": no " << c.rule << " at line " << c.line << " in\n"
                        << Describe(report);
     EXPECT_EQ(report.Conforms(), c.severity == CheckSeverity::Warning) << c.what;
@@ -189,7 +181,7 @@ TEST(LasCheck, VersionRulesFollowVersOrTheCaller) {
   EXPECT_EQ(Check(Join(lines), CheckRules::Las20).findings.size(), as20.findings.size());
   const CheckReport as12 = Check(Join(lines));
   ASSERT_EQ(as12.findings.size(), 1u) << Describe(as12);
-  EXPECT_EQ(as12.findings[0].rule, "line-length");
+  EXPECT_EQ(as12.findings[0].rule, CheckRule::LineLength);
   EXPECT_EQ(as12.findings[0].line, 20);
 }
 
@@ -210,6 +202,41 @@ TEST(LasCheck, PiecesAndLineEnds) {
   EXPECT_EQ(Describe(Check(lf)), Describe(whole));
 }
 
+// What a finding is about, as data: the repair and the hosts read these, never the message.
+TEST(LasCheck, FindingsSayWhatTheyAreAbout) {
+  const auto R = [](int line, const std::string& text) { return Edit{line, Edit::Replace, text}; };
+  const auto I = [](int line, const std::string& text) { return Edit{line, Edit::Insert, text}; };
+  const auto D = [](int line) { return Edit{line, Edit::Remove, ""}; };
+  const struct {
+    const char* what;
+    std::vector<Edit> edits;
+    check_testing::Subject about;
+  } cases[] = {
+      {"no UWI", {D(16)}, {CheckRule::RequiredItem, 4, "W", {"UWI", "API"}}},
+      {"no place", {D(13)}, {CheckRule::RequiredItem, 4, "W", {"PROV", "CNTY", "CTRY", "STAT"}}},
+      {"no VERS", {D(2)}, {CheckRule::RequiredItem, 1, "V", {"VERS"}}},
+      {"no ~W",
+       {D(4), D(5), D(6), D(7), D(8), D(9), D(10), D(11), D(12), D(13), D(14), D(15), D(16)},
+       {CheckRule::RequiredSection, 0, "W", {}}},
+      {"STOP not the last index",
+       {R(6, "stop.M  1005 :")},
+       {CheckRule::Range, 6, "W", {"stop"}, 9, 4}},
+      {"WRAP neither", {R(3, "WRAP.   maybe  :")}, {CheckRule::Wrap, 3, "V", {"WRAP"}, 9, 5}},
+      {"a value that is text", {R(22, "1000.5 abc")}, {CheckRule::Number, 22, "A", {}, 8, 3}},
+      {"a control byte", {R(10, "WELL. W\x01 :")}, {CheckRule::Characters, 10, "W", {}, 8, 1}},
+      {"a curve line without a colon",
+       {R(19, "GR.GAPI")},
+       {CheckRule::Delimiters, 19, "C", {"GR"}}},
+      {"a comment in ~A", {I(22, "# note")}, {CheckRule::DataComment, 22, "A", {}}},
+      {"a section after ~A", {I(24, "~o")}, {CheckRule::SectionOrder, 24, "O", {}}},
+      {"a step off STEP", {R(22, "1000.7 20")}, {CheckRule::Step, 22, "A", {"STEP"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    check_testing::ExpectSubject(Check(Apply(c.edits)), c.about);
+  }
+}
+
 // A rule broken on many lines shows the first ones and counts the rest.
 TEST(LasCheck, ManyFindingsOfOneRuleAreCounted) {
   std::vector<std::string> lines = kLines;
@@ -221,8 +248,18 @@ TEST(LasCheck, ManyFindingsOfOneRuleAreCounted) {
   EXPECT_EQ(report.errors, 30);
   ASSERT_EQ(report.findings.size(), static_cast<std::size_t>(LasChecker::kShownPerRule + 1));
   EXPECT_EQ(report.findings.back().line, 0);
-  EXPECT_EQ(report.findings.back().rule, "number");
+  EXPECT_EQ(report.findings.back().rule, CheckRule::Number);
   EXPECT_NE(report.findings.back().message.find("10 more"), std::string::npos);
+  EXPECT_EQ(report.findings.back().notShown, 10);
+
+  // The counts of two rules come in the order of their ids.
+  lines.resize(20);
+  for (int i = 0; i < 25; ++i) lines.push_back("x");
+  const CheckReport two = Check(Join(lines));
+  ASSERT_GE(two.findings.size(), 2u);
+  EXPECT_STREQ(CheckRuleId(two.findings[two.findings.size() - 2].rule), "number");
+  EXPECT_STREQ(CheckRuleId(two.findings.back().rule), "value-count");
+  EXPECT_EQ(two.findings.back().notShown, 5);
 }
 
 // The texts of findings whose wording is easy to get backwards; a repeated curve names the line
@@ -236,7 +273,7 @@ TEST(LasCheck, MessagesSayWhatIsWrong) {
   lines[22] = "1001.2 30";
   std::string multiple;
   for (const CheckFinding& f : Check(Join(lines)).findings) {
-    if (f.rule == "step-multiple" && f.line == 5) multiple = f.message;
+    if (f.rule == CheckRule::StepMultiple && f.line == 5) multiple = f.message;
   }
   EXPECT_EQ(multiple, "STRT 1000.2 / STEP 0.5 is 2000.4: it is not a whole number");
 
@@ -246,7 +283,8 @@ TEST(LasCheck, MessagesSayWhatIsWrong) {
   lines.push_back("1000 1 2 3 4");
   std::vector<std::string> repeats;
   for (const CheckFinding& f : Check(Join(lines)).findings) {
-    if (f.rule == "duplicate-curve") repeats.push_back(std::to_string(f.line) + " " + f.message);
+    if (f.rule == CheckRule::DuplicateCurve)
+      repeats.push_back(std::to_string(f.line) + " " + f.message);
   }
   const std::vector<std::string> expected = {
       "21 curve GR again (first at line 19): each curve has a mnemonic of its own",
@@ -273,7 +311,12 @@ TEST(LasCheck, LongLinesAreJudgedWhole) {
     LasChecker checker;
     for (std::size_t at = 0; at < text.size(); at += piece)
       checker.Feed(text.data() + at, std::min(piece, text.size() - at));
-    EXPECT_EQ(Describe(checker.Finish()), expected) << piece;
+    const CheckReport report = checker.Finish();
+    EXPECT_EQ(Describe(report), expected) << piece;
+    // The value's column is counted across the values already read and let go.
+    ASSERT_EQ(report.findings.size(), 3u);
+    EXPECT_EQ(report.findings[1].column, 4u + 30000 * 6 + 2) << piece;
+    EXPECT_EQ(report.findings[1].width, 4u);
   }
 }
 

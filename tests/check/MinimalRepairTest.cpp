@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/MinimalRepair.h"
@@ -150,6 +155,67 @@ TEST(MinimalRepair, OneFaultChangesItsLineOnly) {
       EXPECT_NE(after[change.at].find(c.expect), std::string::npos) << after[change.at];
     }
   }
+}
+
+// The repair reads the findings' rules, sections, mnemonics and lines, never their messages: with
+// every message reworded it repairs each file alike. The files: faults whose repair needs what a
+// finding is about (which item is missing, which section), the examples and fixtures of the
+// project, and the corpus when ../shared is there.
+TEST(MinimalRepair, RewordedMessagesRepairAlike) {
+  std::string root = __FILE__;  // <root>/tests/check/MinimalRepairTest.cpp
+  for (int i = 0; i < 3; ++i) root = root.substr(0, root.find_last_of("/\\"));
+  const auto lasIn = [](const std::string& dir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      std::string ext = entry.path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (entry.is_regular_file() && ext == ".las") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto without = [](std::size_t from, std::size_t to) {  // kGood less lines [from, to)
+    std::vector<std::string> lines = kGood;
+    lines.erase(lines.begin() + static_cast<long>(from), lines.begin() + static_cast<long>(to));
+    return Join(lines);
+  };
+  std::vector<std::pair<std::string, std::string>> texts = {
+      {"no UWI", without(15, 16)},       {"no PROV", without(12, 13)},
+      {"no VERS", without(1, 2)},        {"no WRAP", without(2, 3)},
+      {"no DATE", without(14, 15)},      {"no ~V section", without(0, 3)},
+      {"no ~W section", without(3, 16)}, {"no ~C section", without(16, 19)},
+  };
+  std::vector<std::string> files = lasIn(root + "/examples");
+  ASSERT_FALSE(files.empty());
+  for (const std::string& f : lasIn(root + "/tests/web/fixtures")) files.push_back(f);
+  const std::vector<std::string> corpus = lasIn(root + "/../shared/corpus");
+  for (const std::string& f : corpus) files.push_back(f);
+  for (const std::string& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    texts.emplace_back(path, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  for (const auto& [name, text] : texts) {
+    SCOPED_TRACE(name);
+    TempFile in(text);
+    lasload::LoadOptions options;
+    ASSERT_TRUE(ReadSettings::FromName("lenient", options.settings));
+    const lasload::LoadOutcome loaded = lasload::LoadFile(in.Path(), options);
+    if (!loaded.well) continue;  // nothing to repair from
+    const lasload::RepairResult plain = lasload::RepairLas(text, *loaded.well);
+    // Every message says nothing at all.
+    const lasload::RepairResult reworded =
+        lasload::RepairLas(text, *loaded.well, [](const std::string& bytes) {
+          lasload::CheckReport report = lasload::CheckLasText(bytes);
+          for (lasload::CheckFinding& f : report.findings) f.message = "-";
+          return report;
+        });
+    EXPECT_EQ(reworded.whole, plain.whole);
+    EXPECT_EQ(reworded.why, plain.why);
+    EXPECT_TRUE(reworded.text == plain.text);
+    EXPECT_EQ(reworded.report.errors, plain.report.errors);
+  }
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: its files were not repaired";
 }
 
 // A wrapped line past 80 characters takes the data section with it, unwrapped, and the WRAP
