@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -131,6 +133,8 @@ TEST(HuxReaderDek, SizeComesFromTheFileAsOpened) {
   EXPECT_EQ(w.CheckMode(17), 17);
 }
 
+// The copy's guarantees rest on POSIX: a file that loses its name while open, limits, fork.
+#ifndef _WIN32
 namespace {
 
 // Points TMPDIR at a fresh folder of its own while it lives.
@@ -243,3 +247,4 @@ TEST(HuxReaderDek, Utf16TextIsReadThroughACopyThatLeavesNothingBehind) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
   EXPECT_EQ(scratch.Names(), std::vector<std::string>{});
 }
+#endif
