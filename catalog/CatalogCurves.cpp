@@ -4,9 +4,9 @@
 #include <string>
 
 #include "catalog/CanonicalUnits.h"
+#include "catalog/CatalogFigures.h"
 #include "catalog/CatalogRows.h"
 #include "catalog/CatalogValues.h"
-#include "catalog/CurveFigures.h"
 #include "export/Outputs.h"
 #include "plot/CurveFamilies.h"
 #include "wellmodel/HuxDekWell.h"

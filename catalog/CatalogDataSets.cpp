@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
+#include "catalog/CatalogFigures.h"
 #include "catalog/CatalogRows.h"
 #include "catalog/CatalogValues.h"
-#include "catalog/CurveFigures.h"
 #include "export/TextOut.h"
 
 namespace lasload_catalog {

@@ -3,14 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/NumConv.h"
 #include "wellmodel/HuxDekParam.h"
-
-#if defined(__EMSCRIPTEN__)
-// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
-namespace numconv = web_chars;
-#else
-namespace numconv = std;
-#endif
 
 namespace lasload {
 

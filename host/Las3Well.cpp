@@ -10,18 +10,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/NumConv.h"
 #include "util/NumericText.h"
 #include "util/StringUtils.h"
 #include "wellmodel/CurveText.h"
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekParam.h"
-
-#if defined(__EMSCRIPTEN__)
-// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
-namespace numconv = web_chars;
-#else
-namespace numconv = std;
-#endif
 
 namespace lasload {
 

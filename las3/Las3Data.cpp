@@ -8,15 +8,9 @@
 #include <string>
 
 #include "las3/Las3Lines.h"
+#include "platform/NumConv.h"
 #include "util/DateTime.h"
 #include "util/DecimalScan.h"
-
-#if defined(__EMSCRIPTEN__)
-// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
-namespace numconv = web_chars;
-#else
-namespace numconv = std;
-#endif
 
 namespace las3 {
 namespace detail {

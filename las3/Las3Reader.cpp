@@ -15,15 +15,9 @@
 #include "las3/Las3Lines.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"
+#include "platform/NumConv.h"
 #include "reader/MemoryBudget.h"
 #include "util/StringUtils.h"
-
-#if defined(__EMSCRIPTEN__)
-// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
-namespace numconv = web_chars;
-#else
-namespace numconv = std;
-#endif
 
 namespace las3 {
 

@@ -1,7 +1,7 @@
 // The parts of the compiled module (_lasload), one file each: the load and its arrays
-// (Load.cpp), a load's outputs and its save (Outputs.cpp), the catalog (Catalog.cpp), a file kept
-// as its lines for edits (LasText.cpp), the plot's layout (Plot.cpp). module.cpp gathers them, with
-// the words and the file errors they share.
+// (Load.cpp), a load's outputs and its save (OutputBindings.cpp), the catalog (Catalog.cpp), a
+// file kept as its lines for edits (LasTextBindings.cpp), the plot's layout (Plot.cpp). module.cpp
+// gathers them, with the words and the file errors they share.
 #pragma once
 
 #include <pybind11/pybind11.h>

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/NumConv.h"
 #include "reader/HuxReaderDek.h"
 #include "reader/MemoryBudget.h"
 #include "util/ErrorBoxes.h"
@@ -21,13 +22,6 @@
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekParam.h"
 #include "wellmodel/HuxDekWell.h"
-
-#if defined(__EMSCRIPTEN__)
-// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
-namespace numconv = web_chars;
-#else
-namespace numconv = std;
-#endif
 
 namespace {
 

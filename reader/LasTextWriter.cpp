@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "platform/CFile.h"
+#include "platform/NumConv.h"
 #include "reader/HuxReaderDek.h"
 #include "util/NumericText.h"
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekWell.h"
-
-#if defined(__EMSCRIPTEN__)
-// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
-namespace numconv = web_chars;
-#else
-namespace numconv = std;
-#endif
 
 namespace {
 

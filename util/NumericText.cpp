@@ -7,14 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/NumConv.h"
 #include "util/DecimalScan.h"
-
-#if defined(__EMSCRIPTEN__)
-// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
-namespace numconv = web_chars;
-#else
-namespace numconv = std;
-#endif
 
 namespace numeric_detail {
 

@@ -3,12 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#if defined(__EMSCRIPTEN__)
-// The browser build's C++ library converts no floating-point number (web/FloatChars.h).
-namespace numconv = web_chars;
-#else
-namespace numconv = std;
-#endif
+#include "platform/NumConv.h"
 
 CString ShortestFloatText(float value) {
   if (std::isnan(value)) return CString("nan");

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "export/Outputs.h"
-#include "tests/export/CaptureOutput.h"
 #include "tests/las3/Las3TestDocument.h"
+#include "tests/support/CaptureOutput.h"
 #include "wellmodel/HuxDekWell.h"
 
 using nlohmann::json;

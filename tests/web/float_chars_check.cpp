@@ -1,4 +1,4 @@
-// web/FloatChars.h against the C++ library's own conversions, natively: the browser build's
+// platform/FloatChars.h against the C++ library's own conversions, natively: the browser build's
 // stand-ins must give the same texts and values. Random bit patterns of every magnitude, and the
 // four-decimal values logs are made of.
 //   c++ -std=c++17 -O2 -I. tests/web/float_chars_check.cpp && ./a.out [COUNT]
@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "web/FloatChars.h"
+#include "platform/FloatChars.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The floating-point conversions of <charconv> for the browser build, whose C++ library has them
-// for integers only. The build includes this header in every file (the top CMakeLists.txt); a
-// file that converts floating-point numbers calls them through
-// the alias `numconv`, web_chars here and std elsewhere.
+// for integers only. A file that converts floating-point numbers calls them through the alias
+// `numconv` (platform/NumConv.h), web_chars there and std elsewhere.
 //
 // Built on the C library's correctly rounded printf and strtod. The browser build never sets a
 // locale, and its C library's decimal point is always '.', so the texts are those of the "C"

@@ -14,9 +14,9 @@
 #include "catalog/CanonicalUnits.h"
 #include "catalog/CatalogDb.h"
 #include "catalog/CatalogEncoding.h"
+#include "catalog/CatalogFigures.h"
 #include "catalog/CatalogRecords.h"
 #include "catalog/CatalogRows.h"
-#include "catalog/CurveFigures.h"
 #include "catalog/WellLocation.h"
 #include "tests/las3/Las3TestDocument.h"
 #include "tests/support/TempFile.h"
@@ -234,7 +234,7 @@ TEST(CatalogRows, DataSetsAndTheirColumnsAsCurves) {
 
 // The figures against numpy's (nanmean, nanstd with ddof 0, nanpercentile "linear"), worked out
 // by numpy for each row.
-TEST(CurveFigures, AsNumpyGivesThem) {
+TEST(CatalogFigures, AsNumpyGivesThem) {
   struct Case {
     std::vector<double> values;
     double mean, std, p10, p50, p90;
