@@ -8,10 +8,10 @@
 // threw (a full disk, the file-size limit, the writer, memory), leaves the target byte for byte as
 // it was, or absent when there was none, and removes its temporary file. Only a process ended
 // outright mid-save can leave one behind (unless the host's signal handling removes it), which
-// RemoveLeftTemporaries (platform/TemporaryFile.h) clears once that process is gone. The new file
-// keeps the permission bits of the file it replaces, and its owner and group where the process
-// may give them; a symbolic link keeps leading to the file it named, which is what is replaced.
-// A target that is not a regular file (a device such as /dev/null, a pipe) is written in place.
+// `lasload edit --clean` removes once that process is gone. The new file keeps the permission
+// bits of the file it replaces, and its owner and group where the process may give them; a
+// symbolic link keeps leading to the file it named, which is what is replaced. A target that is
+// not a regular file (a device such as /dev/null, a pipe) is written in place.
 #pragma once
 
 #include <string>
