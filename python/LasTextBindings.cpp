@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "editcheck/EditedLoad.h"
-#include "export/ReplaceFile.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"
+#include "platform/ReplaceFile.h"
 #include "python/Module.h"
 
 namespace lasload_python {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "export/ReplaceFile.h"
 #include "host/SaveFile.h"
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
+#include "platform/ReplaceFile.h"
 #include "python/Module.h"
 #include "wellmodel/HuxDekWell.h"
 

@@ -20,9 +20,9 @@
 #include <system_error>
 #include <thread>
 
-#include "export/ReplaceFile.h"
-#include "export/TemporaryFile.h"
 #include "platform/CException.h"
+#include "platform/ReplaceFile.h"
+#include "platform/TemporaryFile.h"
 #include "tools/Interrupt.h"
 #include "util/StringUtils.h"
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "editcheck/EditedLoad.h"
-#include "export/ReplaceFile.h"
 #include "lastext/LasText.h"
 #include "platform/CException.h"
+#include "platform/ReplaceFile.h"
 #include "tools/CommandLoad.h"
 #include "tools/ExitCode.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "export/TemporaryFile.h"
+#include "platform/TemporaryFile.h"
 
 namespace lasload_tool {
 

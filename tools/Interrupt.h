@@ -1,5 +1,5 @@
 // What a signal that ends the command leaves behind: nothing. While temporary files are being
-// written, on any thread (ReplaceFile registers each: export/TemporaryFile.h), SIGINT, SIGTERM,
+// written, on any thread (ReplaceFile registers each: platform/TemporaryFile.h), SIGINT, SIGTERM,
 // SIGHUP and SIGPIPE remove them all, say that the output was not written, and exit with 128 + the
 // signal's number; at any other time they act as they would without a handler (but SIGPIPE is never
 // left ignored). SIGXFSZ is ignored, so that a write past the file-size limit fails with EFBIG and
@@ -53,7 +53,7 @@ class InterruptWatch {
 #endif
 };
 
-// Windows: once the write was marked interrupted (export/TemporaryFile.h) and the temporary
+// Windows: once the write was marked interrupted (platform/TemporaryFile.h) and the temporary
 // file is gone, ExitInterrupted says so and exits with 130.
 [[noreturn]] void ExitInterrupted();
 

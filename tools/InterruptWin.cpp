@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "export/TemporaryFile.h"
+#include "platform/TemporaryFile.h"
 #include "platform/WinApi.h"
 
 namespace lasload_tool {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <system_error>
 
-#include "export/ReplaceFile.h"
-#include "export/TemporaryFile.h"
 #include "platform/CException.h"
+#include "platform/ReplaceFile.h"
+#include "platform/TemporaryFile.h"
 #include "tools/Interrupt.h"
 
 #ifdef _WIN32

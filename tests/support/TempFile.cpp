@@ -1,5 +1,6 @@
 #include "tests/support/TempFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #ifdef _WIN32
 #include "platform/WinApi.h"
@@ -80,6 +82,29 @@ std::string TempFile::Read() const {
 void TempFile::Write(const std::string& contents) const {
   std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+TempFolder::TempFolder() {
+  for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+    const std::string path = UniqueName("lasload_dir_", "");
+    std::error_code ec;
+    if (std::filesystem::create_directory(path, ec)) m_path = path;
+  }
+  if (m_path.empty()) throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(m_path, ec);
+}
+
+std::vector<std::string> NamesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string MissingPath() {

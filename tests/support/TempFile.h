@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TempFile {
  public:
@@ -20,6 +21,23 @@ class TempFile {
  private:
   std::string m_path;
 };
+
+// A new empty folder in the temporary folder, removed with what it holds when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+// The names in a folder, sorted (what a write left beside its target).
+std::vector<std::string> NamesIn(const std::string& dir);
 
 // A path in the temporary folder that does not exist (for open failures).
 std::string MissingPath();

@@ -1,4 +1,4 @@
-#include "export/TemporaryFile.h"
+#include "platform/TemporaryFile.h"
 
 #include <atomic>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "export/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
 // The Windows ReplaceFile: the same contract as ReplaceFile.cpp, with what differs there. A
 // rename does not replace an existing file (MoveFileEx does, in one step on the same volume),
@@ -6,8 +6,8 @@
 // Windows error numbers, as every CFileException does on Windows.
 #ifdef _WIN32
 
-#include "export/TemporaryFile.h"
 #include "platform/CException.h"
+#include "platform/TemporaryFile.h"
 #include "platform/WinApi.h"
 
 // windows.h names one of its own functions ReplaceFile, through a macro.

@@ -1,5 +1,6 @@
-// The file replacement that every save writes through (convert, csv -o, plot, lasload.write).
-#include <dirent.h>
+// The file replacement that every save writes through (SaveFile, convert, csv -o, plot,
+// lasload.write). POSIX: the tests make folders, links and child processes.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "export/ReplaceFile.h"
-#include "export/TemporaryFile.h"
 #include "platform/CException.h"
+#include "platform/ReplaceFile.h"
+#include "platform/TemporaryFile.h"
 #include "tests/support/TempFile.h"
 
 using namespace lasload;
@@ -33,31 +34,14 @@ std::string Slurp(const std::string& path) {
   return text;
 }
 
-// The names in a folder, "." and ".." aside.
-int EntriesIn(const std::string& dir) {
-  int n = 0;
-  DIR* d = opendir(dir.c_str());
-  while (dirent* e = readdir(d))
-    n += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
-  closedir(d);
-  return n;
-}
-
-// A new empty folder, removed with what it holds.
-struct TempDir {
-  TempDir() {
-    char pattern[] = "/tmp/lasload_cli_XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string path;
-};
+// How many names a folder holds.
+int Count(const std::string& dir) { return static_cast<int>(NamesIn(dir).size()); }
 
 }  // namespace
 
 TEST(ReplaceFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode) {
-  TempDir dir;
-  const std::string target = dir.path + "/out.las";
+  TempFolder dir;
+  const std::string target = dir.Path() + "/out.las";
   {
     std::FILE* f = std::fopen(target.c_str(), "wb");
     std::fputs("old", f);
@@ -67,10 +51,10 @@ TEST(ReplaceFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode) {
   {
     ReplaceFile file(target);
     std::fputs("half", file.Stream());
-    EXPECT_EQ(EntriesIn(dir.path), 2);
+    EXPECT_EQ(Count(dir.Path()), 2);
   }  // not committed: a failed write leaves the target as it was and no temporary file
   EXPECT_EQ(Slurp(target), "old");
-  EXPECT_EQ(EntriesIn(dir.path), 1);
+  EXPECT_EQ(Count(dir.Path()), 1);
 
   {
     ReplaceFile file(target);
@@ -81,7 +65,7 @@ TEST(ReplaceFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode) {
   struct stat info;
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
-  EXPECT_EQ(EntriesIn(dir.path), 1);
+  EXPECT_EQ(Count(dir.Path()), 1);
 }
 
 TEST(ReplaceFile, ThrowsTheFileExceptionForAFolderThatIsNotThere) {
@@ -96,12 +80,12 @@ TEST(ReplaceFile, ThrowsTheFileExceptionForAFolderThatIsNotThere) {
 // Saves on several threads at once (the Python package releases its lock to write): one holds the
 // interrupt's place at a time, and every file is replaced whole, none left behind.
 TEST(ReplaceFile, WritesOnManyThreadsAtOnce) {
-  TempDir dir;
+  TempFolder dir;
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([&dir, t] {
       for (int i = 0; i < 20; ++i) {
-        const std::string target = dir.path + "/out" + std::to_string(t) + ".las";
+        const std::string target = dir.Path() + "/out" + std::to_string(t) + ".las";
         ReplaceFile file(target);
         std::fputs(std::to_string(i).c_str(), file.Stream());
         file.Commit();
@@ -109,15 +93,15 @@ TEST(ReplaceFile, WritesOnManyThreadsAtOnce) {
     });
   }
   for (std::thread& w : writers) w.join();
-  EXPECT_EQ(EntriesIn(dir.path), 4);
+  EXPECT_EQ(Count(dir.Path()), 4);
   for (int t = 0; t < 4; ++t)
-    EXPECT_EQ(Slurp(dir.path + "/out" + std::to_string(t) + ".las"), "19");
+    EXPECT_EQ(Slurp(dir.Path() + "/out" + std::to_string(t) + ".las"), "19");
 }
 
 // What a signal handler finds: every temporary file alive on every thread, however many, and
 // the places of those gone free again. In a child process, since the removal is for one that ends.
 TEST(ReplaceFile, EveryThreadsTemporaryFilesAreRegisteredForTheHandler) {
-  TempDir dir;
+  TempFolder dir;
   const pid_t pid = fork();
   if (pid == 0) {
     constexpr int kThreads = 4, kHeld = 150;
@@ -126,10 +110,10 @@ TEST(ReplaceFile, EveryThreadsTemporaryFilesAreRegisteredForTheHandler) {
     for (int t = 0; t < kThreads; ++t) {
       writers.emplace_back([&, t] {
         // More files made and dropped than there are places, then some kept.
-        for (int i = 0; i < kTemporaryPlaces; ++i) ReplaceFile dropped(dir.path + "/dropped");
+        for (int i = 0; i < kTemporaryPlaces; ++i) ReplaceFile dropped(dir.Path() + "/dropped");
         for (int i = 0; i < kHeld; ++i) {
           held[t].push_back(
-              std::make_unique<ReplaceFile>(dir.path + "/f" + std::to_string(t * kHeld + i)));
+              std::make_unique<ReplaceFile>(dir.Path() + "/f" + std::to_string(t * kHeld + i)));
         }
       });
     }
@@ -137,10 +121,10 @@ TEST(ReplaceFile, EveryThreadsTemporaryFilesAreRegisteredForTheHandler) {
     int registered = 0;
     for (const auto& files : held)
       for (const auto& f : files) registered += f->Registered();
-    const int before = EntriesIn(dir.path);
+    const int before = Count(dir.Path());
     const int removed = RemoveRegisteredTemporaries();
     _exit(registered == kThreads * kHeld && before == kThreads * kHeld &&
-                  removed == kThreads * kHeld && EntriesIn(dir.path) == 0
+                  removed == kThreads * kHeld && Count(dir.Path()) == 0
               ? 0
               : 1);
   }
@@ -152,8 +136,8 @@ TEST(ReplaceFile, EveryThreadsTemporaryFilesAreRegisteredForTheHandler) {
 // The temporary file's name is short whatever the target's (a name as long as the system allows
 // is written) and says whose it is; a target changed since it was read is not replaced.
 TEST(ReplaceFile, AShortTemporaryNameAndNoReplacementOfAChangedTarget) {
-  TempDir dir;
-  const std::string target = dir.path + "/" + std::string(251, 'n') + "s";  // 252 characters
+  TempFolder dir;
+  const std::string target = dir.Path() + "/" + std::string(251, 'n') + "s";  // 252 characters
   {
     std::FILE* f = std::fopen(target.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -164,7 +148,7 @@ TEST(ReplaceFile, AShortTemporaryNameAndNoReplacementOfAChangedTarget) {
   ASSERT_TRUE(IdentityOf(target, read));
   {
     ReplaceFile file(target);
-    const std::string name = file.TempPath().substr(dir.path.size() + 1);
+    const std::string name = file.TempPath().substr(dir.Path().size() + 1);
     EXPECT_EQ(name.rfind(".lasload-", 0), 0u) << name;
     EXPECT_LT(name.size(), 40u) << name;
     file.ExpectTarget(read);
@@ -187,21 +171,21 @@ TEST(ReplaceFile, AShortTemporaryNameAndNoReplacementOfAChangedTarget) {
       std::fclose(f);
       EXPECT_THROW(file.Commit(), TargetChangedException);
       EXPECT_EQ(Slurp(target), "NEW");
-      EXPECT_EQ(EntriesIn(dir.path), 2);  // the temporary, until the object goes
+      EXPECT_EQ(Count(dir.Path()), 2);  // the temporary, until the object goes
       ASSERT_TRUE(IdentityOf(target, read));
     } else {
       file.Commit();
       EXPECT_EQ(Slurp(target), "newer");
     }
   }
-  EXPECT_EQ(EntriesIn(dir.path), 1);
+  EXPECT_EQ(Count(dir.Path()), 1);
 }
 
 // A link is replaced by the file, its target left; or, asked, its target is replaced and the
 // link kept. Either way the new file takes the mode of the file replaced, not the link's.
 TEST(ReplaceFile, ALinkIsReplacedOrFollowed) {
-  TempDir dir;
-  const std::string target = dir.path + "/a.las", link = dir.path + "/l.las";
+  TempFolder dir;
+  const std::string target = dir.Path() + "/a.las", link = dir.Path() + "/l.las";
   {
     std::FILE* f = std::fopen(target.c_str(), "wb");
     std::fputs("old", f);
@@ -235,15 +219,15 @@ TEST(ReplaceFile, ALinkIsReplacedOrFollowed) {
 // What a killed process left is known by its name: removed once that process is gone, and only
 // then; nothing else in the folder is touched.
 TEST(ReplaceFile, WhatAKilledProcessLeftIsRemoved) {
-  TempDir dir;
+  TempFolder dir;
   const pid_t child = fork();
   if (child == 0) _exit(0);
   ASSERT_GT(child, 0);
   waitpid(child, nullptr, 0);
   std::string ours;
   {
-    ReplaceFile file(dir.path + "/x");
-    ours = file.TempPath().substr(dir.path.size() + 1);
+    ReplaceFile file(dir.Path() + "/x");
+    ours = file.TempPath().substr(dir.Path().size() + 1);
   }
   const std::string host = ours.substr(0, ours.find('-', std::string(".lasload-").size()));
   const std::string gone = host + "-" + std::to_string(child) + "-";
@@ -255,13 +239,15 @@ TEST(ReplaceFile, WhatAKilledProcessLeftIsRemoved) {
                                           ".lasload-zzzzzzzz-" + std::to_string(child) + "-Ab3dE9",
                                           "a.las"};
   for (const std::string& name : names) {
-    std::FILE* f = std::fopen((dir.path + "/" + name).c_str(), "wb");
+    std::FILE* f = std::fopen((dir.Path() + "/" + name).c_str(), "wb");
     std::fclose(f);
   }
-  ASSERT_EQ(::mkdir((dir.path + "/" + gone + "dir123").c_str(), 0700), 0);
-  EXPECT_EQ(RemoveLeftTemporaries(dir.path), 1);
-  EXPECT_EQ(EntriesIn(dir.path), static_cast<int>(names.size()));
-  EXPECT_NE(::access((dir.path + "/" + names[1]).c_str(), F_OK), -1);
-  EXPECT_EQ(::access((dir.path + "/" + names[0]).c_str(), F_OK), -1);
-  EXPECT_EQ(RemoveLeftTemporaries(dir.path), 0);
+  ASSERT_EQ(::mkdir((dir.Path() + "/" + gone + "dir123").c_str(), 0700), 0);
+  EXPECT_EQ(RemoveLeftTemporaries(dir.Path()), 1);
+  EXPECT_EQ(Count(dir.Path()), static_cast<int>(names.size()));
+  EXPECT_NE(::access((dir.Path() + "/" + names[1]).c_str(), F_OK), -1);
+  EXPECT_EQ(::access((dir.Path() + "/" + names[0]).c_str(), F_OK), -1);
+  EXPECT_EQ(RemoveLeftTemporaries(dir.Path()), 0);
 }
+
+#endif  // _WIN32

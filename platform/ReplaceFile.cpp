@@ -1,4 +1,4 @@
-#include "export/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
 #include <cstdio>
 
@@ -34,8 +34,8 @@ void ReplaceFile::ExpectTarget(const FileIdentity& identity) {
 #include <mutex>
 #include <vector>
 
-#include "export/TemporaryFile.h"
 #include "platform/CException.h"
+#include "platform/TemporaryFile.h"
 
 namespace lasload {
 
