@@ -4,8 +4,6 @@
 // edit raises ValueError with the document's reason and leaves the document as it was, a save
 // whose text would load otherwise raises it with how; a file error raises its OSError, as a
 // load's does.
-#include "lastext/LasText.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "editcheck/EditedLoad.h"
+#include "lastext/LasText.h"
 #include "platform/CException.h"
 #include "platform/CFile.h"
 #include "platform/ReplaceFile.h"

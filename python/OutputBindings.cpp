@@ -1,7 +1,5 @@
 // A load's outputs: the command's json document and info summary of it, and its well saved to a
 // file that replaces its target only once it is whole.
-#include "export/Outputs.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "export/Outputs.h"
 #include "host/SaveFile.h"
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
