@@ -45,6 +45,7 @@
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
 #include "util/NumericText.h"
+#include "util/UnwritableText.h"
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekParam.h"
 #include "wellmodel/HuxDekWell.h"
@@ -176,20 +177,25 @@ float ThroughText(float value) {
 
 bool SameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text) {
-  FUZZ_CHECK(second.GetNumCurves() == first.GetNumCurves(), "the saved well has other curves");
+void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text,
+                  const char* profile) {
+  // Each failure names the profile that read the saved file back.
+  const auto check = [profile](bool holds, const char* what) {
+    if (!holds) fuzz::Fail(what, profile);
+  };
+  check(second.GetNumCurves() == first.GetNumCurves(), "the saved well has other curves");
   for (int i = 0; i < first.GetNumCurves(); ++i) {
     const HuxDekCurve& a = *first.GetCurveAt(i);
     const HuxDekCurve& b = *second.GetCurveAt(i);
-    FUZZ_CHECK(std::strcmp(a.GetMnem(), b.GetMnem()) == 0, "a saved curve has another name");
-    FUZZ_CHECK(a.GetNumSamples() == b.GetNumSamples(), "a saved curve has another sample count");
+    check(std::strcmp(a.GetMnem(), b.GetMnem()) == 0, "a saved curve has another name");
+    check(a.GetNumSamples() == b.GetNumSamples(), "a saved curve has another sample count");
     for (int j = 0; j < a.GetNumSamples(); ++j) {
       const float want = text ? ThroughText(a.GetDataPointer()[j]) : a.GetDataPointer()[j];
       if (!SameValue(b.GetDataPointer()[j], want)) {
         std::fprintf(stderr, "curve %d (%s) sample %d: saved %.9g, read back %.9g\n", i,
                      a.GetMnem(), j, static_cast<double>(want),
                      static_cast<double>(b.GetDataPointer()[j]));
-        fuzz::Fail("a saved value reads back different");
+        fuzz::Fail("a saved value reads back different", profile);
       }
     }
   }
@@ -200,6 +206,16 @@ void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text) 
 bool HoldsText(const HuxDekWell& well) {
   for (int i = 0; i < well.GetNumCurves(); ++i)
     if (well.GetCurveAt(i)->GetText()) return true;
+  return false;
+}
+
+// Whether a text of a curve holds the character.
+bool TextHolds(const HuxDekWell& well, char c) {
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const CurveText* text = well.GetCurveAt(i)->GetText();
+    for (int j = 0; text && j < text->GetNumSamples(); ++j)
+      if (text->At(j) && text->At(j)->find(c) != std::string::npos) return true;
+  }
   return false;
 }
 
@@ -242,10 +258,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!CanGiveBack(first, marker)) return 0;
 
   const std::string& saved = fuzz::ScratchPath(1);
-  {
+  try {
     std::unique_ptr<HuxReaderDek> writer = MakeReader(writePim);
     writer->Open(saved.c_str(), CFile::modeCreate | CFile::modeReadWrite);
     writer->Save(first);
+  } catch (const CUnwritableText&) {
+    // The text writer refuses a text with a double quote, which no data line gives back.
+    FUZZ_CHECK(!writePim && TextHolds(first, '"'), "a save refused a text it can write");
+    return 0;
   }
   const std::string bytes = ReadAll(saved);
   // The marker is in no text of the well, so its first occurrence is the writer's marker line.
@@ -273,10 +293,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::unique_ptr<HuxReaderDek> reader = MakeReader(writePim);
       reader->SetReadSettings(settings);
       reader->Open(saved.c_str(), CFile::modeRead);
-      FUZZ_CHECK(Load(*reader, second), "the saved file does not load");
+      if (!Load(*reader, second))
+        fuzz::Fail("the saved file does not load", settings.ProfileName());
     }
     fuzz::CheckWell(second);
-    CompareWells(first, second, !writePim);
+    CompareWells(first, second, !writePim, settings.ProfileName());
   }
   return 0;
 }

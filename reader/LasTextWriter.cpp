@@ -124,6 +124,7 @@ struct Column {
   const float* data;
   int held;
   const CurveText* text;  // a curve of words or dates; null for one of numbers
+  const char* mnem;
 };
 
 std::vector<Column> ColumnsOf(const HuxDekWell& well) {
@@ -131,7 +132,8 @@ std::vector<Column> ColumnsOf(const HuxDekWell& well) {
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     const HuxDekCurve* curve = well.GetCurveAt(i);
     const float* data = curve->GetDataPointer();
-    columns.push_back({data, data ? curve->GetNumSamples() : 0, curve->GetText()});
+    columns.push_back(
+        {data, data ? curve->GetNumSamples() : 0, curve->GetText(), curve->GetMnem()});
   }
   return columns;
 }
@@ -151,6 +153,9 @@ void AppendSample(std::string& out, const Column& column, int j) {
   const std::string* text = column.text ? column.text->At(j) : nullptr;
   if (!text || text->empty()) {
     AppendLasValue(out, ValueAt(column, j));
+  } else if (text->find('"') != std::string::npos) {
+    throw CUnwritableText(column.mnem, j + 1, *text,
+                          "holds a double quote, which a LAS data line cannot give back");
   } else if (NeedsQuotes(*text)) {
     out += '"';
     out += *text;

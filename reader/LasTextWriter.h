@@ -11,7 +11,10 @@
 // (the parser reads -0 as a positive zero anyway).
 //
 // A curve of words or dates (HuxDekCurve::GetText) writes each sample's text where it has one,
-// in double quotes when it holds a blank or a tab, and its value elsewhere.
+// in double quotes when it holds a blank or a tab, and its value elsewhere. A text holding a
+// double quote has no form that reads back (the format has no escape, and the reader takes every
+// quote as the start or end of a quoted value): the save is refused before anything is written,
+// with CUnwritableText naming the value.
 //
 // A curve holding fewer values than the sample count is padded with -999.25; a count of 0 or
 // less writes no line.
@@ -27,6 +30,8 @@
 #pragma once
 
 #include <string>
+
+#include "util/UnwritableText.h"
 
 class CFile;
 class HuxDekWell;
