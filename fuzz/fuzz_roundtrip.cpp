@@ -5,7 +5,8 @@
 // (else HuxReaderLAS, answering its prompts from the mask); bit 1 saves through HuxReaderPim
 // (else HuxReaderLAS, which writes a text data section) and reads the saved file back through
 // a new reader of the same kind, answering No to any prompt, once under each reading profile;
-// bits 2 and 3 choose the profile of the first load (FuzzSupport.h: ProfileOf).
+// bits 2 and 3 choose the profile of the first load, unless LASLOAD_FUZZ_PROFILE names one
+// (FuzzSupport.h: ProfileOf; scripts/fuzz runs the target under each profile in turn).
 //
 // The property holds for a well that the writer can give back, and is checked only for one:
 //   - the first load returned, with a sample count above 0 that every curve holds (curves made
@@ -18,7 +19,11 @@
 //     text items in ~W, where the loader would take it as the depth range; a value holding a
 //     colon reads back as its part before the colon);
 //   - no line of the saved header is longer than the 255 characters the loader takes at a time
-//     (the text data never is: a wide well is written wrapped).
+//     (the text data is not, but for a text too long for a line of its own: a wide well is
+//     written wrapped; one holding such a text is written unwrapped and read back only under a
+//     profile that takes lines of any length);
+//   - the text writer refuses a well only for a text holding a double quote, which no data line
+//     gives back.
 // A well of more than 100,000 values is read back under the first load's profile only. A text
 // section whose depth column runs down (more steps down than up) is not read back under a
 // profile that counts the samples from the data: their depths give the direction, so it comes
@@ -219,6 +224,17 @@ bool TextHolds(const HuxDekWell& well, char c) {
   return false;
 }
 
+// Whether a text of a curve is too long for a data line of its own: quoted, with the carriage
+// return, over the loader's 255 characters.
+bool HoldsLongText(const HuxDekWell& well) {
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const CurveText* text = well.GetCurveAt(i)->GetText();
+    for (int j = 0; text && j < text->GetNumSamples(); ++j)
+      if (text->At(j) && text->At(j)->size() + 3 > kLineLimit) return true;
+  }
+  return false;
+}
+
 // Whether the well's depth column, as the text section gives it back, has more steps down than
 // up: a reader that counts the samples from such a section turns them over.
 bool DepthsRunDown(const HuxDekWell& well) {
@@ -272,7 +288,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t header = bytes.find(marker);
   FUZZ_CHECK(header != std::string::npos, "the saved file has no marker line");
   if (!LinesFit(bytes, header)) return 0;
-  if (!writePim) FUZZ_CHECK(LinesFit(bytes, bytes.size()), "a saved data line is too long to read");
+  // Only a text too long for a line of its own makes the text writer write a long data line, which
+  // only a profile that takes lines of any length reads back.
+  const bool longLines = !writePim && !LinesFit(bytes, bytes.size());
+  if (longLines) FUZZ_CHECK(HoldsLongText(first), "a saved data line is too long to read");
 
   // A small header may claim millions of null samples, which the writer writes out: such a well
   // is read back under the first load's profile only, so that one input stays within the
@@ -284,6 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profiles = {ReadSettings::Design(), ReadSettings::Standard(), ReadSettings::Lenient()};
   }
   for (const ReadSettings& settings : profiles) {
+    if (longLines && !settings.longLines) continue;
     if (!writePim && settings.countFromData && DepthsRunDown(first)) continue;
     if (!writePim && !(settings.textValues && settings.forgivingValues) && HoldsText(first))
       continue;

@@ -169,23 +169,30 @@ void AppendSample(std::string& out, const Column& column, int j) {
 
 bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples) {
   const std::vector<Column> columns = ColumnsOf(well);
-  // No value is longer than kTextSize: a narrow well of numbers cannot reach the limit.
+  const std::size_t limit = static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece);
+  // No number is longer than kTextSize: a narrow well of numbers cannot reach the limit.
   bool text = false;
   for (const Column& column : columns) text = text || column.text;
-  if (!text && columns.size() * kTextSize < static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) {
-    return false;
-  }
-  std::string line;
+  if (!text && columns.size() * kTextSize < limit) return false;
+  // A well of text is looked at whole, so that a text the writer refuses is met before the
+  // header is written. The reader's limit counts the carriage return.
+  bool wide = false;
+  bool tooLong = false;  // a value that no line of the limit holds, wrapped or not
+  std::string value;
   for (int j = 0; j < numSamples; ++j) {
-    line.clear();
+    std::size_t width = 0;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (c) line += ' ';
-      AppendSample(line, columns[c], j);
+      value.clear();
+      AppendSample(value, columns[c], j);
+      tooLong = tooLong || value.size() + 1 > limit;
+      width += (c ? 1 : 0) + value.size();
     }
-    // The reader's limit counts the carriage return.
-    if (line.size() + 1 > static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) return true;
+    if (width + 1 > limit) {
+      wide = true;
+      if (!text) return true;
+    }
   }
-  return false;
+  return wide && !tooLong;
 }
 
 void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples, bool wrapped) {

@@ -249,16 +249,19 @@ TEST(LasTextWriter, WideWellIsSavedWrappedAndLoadsBackUnchanged) {
   ExpectLoadsBackUnchanged(file, well, kCurves);
 }
 
-// A text that needs quotes reads back in them; one holding a double quote has no form the reader
-// gives back (it takes every quote as the start or end of a quoted value): the save is refused
-// before anything is written, naming the curve, the sample and the value.
+// A text that needs quotes reads back in them, one too long for a line of its own in an unwrapped
+// line (wrapped, it would be cut); one holding a double quote has no form the reader gives back
+// (it takes every quote as the start or end of a quoted value): the save is refused before
+// anything is written, naming the curve, the sample and the value.
 TEST(LasTextWriter, TextsReadBackOrTheSaveIsRefusedNamingTheValue) {
+  std::string longText;
+  while (longText.size() < 300) longText += "WORD ";
   const struct {
-    const char* text;
+    std::string text;
     bool refused;
   } cases[] = {
-      {"DOLOMITE WI/VUGS", false}, {"LIME\tSTONE", false}, {"~SAND", false},  {"#SAND", false},
-      {"9 5/8\" CSG", true},       {"7\"", true},          {"\"SAND\"", true}};
+      {"DOLOMITE WI/VUGS", false}, {"LIME\tSTONE", false}, {"~SAND", false}, {"#SAND", false},
+      {longText, false},           {"9 5/8\" CSG", true},  {"7\"", true},    {"\"SAND\"", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     HuxDekWell well;
@@ -287,6 +290,7 @@ TEST(LasTextWriter, TextsReadBackOrTheSaveIsRefusedNamingTheValue) {
       continue;
     }
     SaveAsLas(file, well);
+    EXPECT_NE(file.Read().find("WRAP.   NO:"), std::string::npos);
     RecordingHandler boxes;
     HuxReaderLAS reader;
     reader.SetReadSettings(ReadSettings::Lenient());
