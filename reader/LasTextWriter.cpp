@@ -167,6 +167,15 @@ void AppendSample(std::string& out, const Column& column, int j) {
 
 }  // namespace
 
+bool TextsHoldComma(const HuxDekWell& well) {
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const CurveText* text = well.GetCurveAt(i)->GetText();
+    for (int j = 0; text && j < text->GetNumSamples(); ++j)
+      if (text->At(j) && text->At(j)->find(',') != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples) {
   const std::vector<Column> columns = ColumnsOf(well);
   const std::size_t limit = static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece);

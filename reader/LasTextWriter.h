@@ -51,6 +51,11 @@ void AppendLasValue(std::string& out, float value);
 // their general text ("nan", "inf", "-inf"). The process's locale is never consulted.
 void AppendHeaderNumber(std::string& out, float value);
 
+// Whether a text of the well holds a comma. A reader that guesses the delimiter from the first
+// data line, when ~V gives none, would take such commas as delimiters: the header then gives
+// DLM SPACE.
+bool TextsHoldComma(const HuxDekWell& well);
+
 // Whether some sample line of the well would not fit in the reader's 255 characters, so that
 // its data must be written wrapped, and every value fits a line of its own. Throws
 // CUnwritableText for a text the writer refuses.
