@@ -52,11 +52,9 @@ std::string TextCell(const std::string& text, char delimiter, const Column& colu
   if (!NeedsQuotes(text, delimiter)) return text;
   if (text.find('"') != std::string::npos) {
     throw CUnwritableText(column.mnemonic, row + 1, text,
-                          delimiter == ',' || delimiter == '\t'
-                              ? "holds a double quote and needs quotes (a delimiter, or blanks at "
-                                "an end), which a LAS 3.0 data line cannot give back"
-                              : "holds a double quote and a blank, which a LAS 3.0 data line "
-                                "cannot give back");
+                          "holds a double quote and needs quotes (it holds the delimiter, begins "
+                          "with a quote or has a blank at an end), which a LAS 3.0 data line "
+                          "cannot give back");
   }
   return '"' + text + '"';
 }

@@ -9,8 +9,8 @@
 // definition. Numbers are written in their shortest exact form, a null as the document's null,
 // text in double quotes where it holds the delimiter, begins with a quote, begins or ends with a
 // blank, or is empty. A text that needs quotes and holds a double quote has no form (the format
-// has no escape): WriteText throws CUnwritableText naming it. Sections
-// kept as text only follow as they were read.
+// has no escape): WriteText throws CUnwritableText naming it. Sections kept as text only follow
+// as they were read.
 #pragma once
 
 #include <string>
