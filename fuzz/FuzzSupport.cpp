@@ -58,8 +58,23 @@ ReaderInput SplitReaderInput(const std::uint8_t* data, std::size_t size) {
   return input;
 }
 
+namespace {
+
+// The profile LASLOAD_FUZZ_PROFILE names (0 design, 1 standard, 2 lenient), or -1 when unset.
+int ProfileFromEnvironment() {
+  const char* name = std::getenv("LASLOAD_FUZZ_PROFILE");
+  if (!name || !*name) return -1;
+  static const char* const kNames[] = {"design", "standard", "lenient"};
+  for (int i = 0; i < 3; ++i)
+    if (std::strcmp(name, kNames[i]) == 0) return i;
+  Fail("LASLOAD_FUZZ_PROFILE is none of design, standard and lenient", name);
+}
+
+}  // namespace
+
 ReadSettings ProfileOf(std::uint8_t flags) {
-  switch ((flags >> 2) & 3u) {
+  static const int fixed = ProfileFromEnvironment();
+  switch (fixed >= 0 ? static_cast<unsigned>(fixed) : (flags >> 2) & 3u) {
     case 0:
       return ReadSettings::Design();
     case 1:

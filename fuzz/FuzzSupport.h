@@ -33,7 +33,8 @@ struct ReaderInput {
 };
 
 // The reading settings that bits 2 and 3 of the flags choose: 0 design, 1 standard, 2 or 3
-// lenient.
+// lenient; or, whatever the flags, the profile that LASLOAD_FUZZ_PROFILE names (design, standard
+// or lenient), so that a run spends all its inputs under one profile.
 ReadSettings ProfileOf(std::uint8_t flags);
 
 // Splits a reader input into its options and the file's bytes.

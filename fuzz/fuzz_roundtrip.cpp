@@ -5,7 +5,8 @@
 // (else HuxReaderLAS, answering its prompts from the mask); bit 1 saves through HuxReaderPim
 // (else HuxReaderLAS, which writes a text data section) and reads the saved file back through
 // a new reader of the same kind, answering No to any prompt, once under each reading profile;
-// bits 2 and 3 choose the profile of the first load (FuzzSupport.h: ProfileOf).
+// bits 2 and 3 choose the profile of the first load, unless LASLOAD_FUZZ_PROFILE names one
+// (FuzzSupport.h: ProfileOf; scripts/fuzz runs the target under each profile in turn).
 //
 // The property holds for a well that the writer can give back, and is checked only for one:
 //   - the first load returned, with a sample count above 0 that every curve holds (curves made
@@ -18,7 +19,11 @@
 //     text items in ~W, where the loader would take it as the depth range; a value holding a
 //     colon reads back as its part before the colon);
 //   - no line of the saved header is longer than the 255 characters the loader takes at a time
-//     (the text data never is: a wide well is written wrapped).
+//     (the text data is not, but for a text too long for a line of its own: a wide well is
+//     written wrapped; one holding such a text is written unwrapped and read back only under a
+//     profile that takes lines of any length);
+//   - the text writer refuses a well only for a text holding a double quote, which no data line
+//     gives back.
 // A well of more than 100,000 values is read back under the first load's profile only. A text
 // section whose depth column runs down (more steps down than up) is not read back under a
 // profile that counts the samples from the data: their depths give the direction, so it comes
@@ -45,6 +50,7 @@
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
 #include "util/NumericText.h"
+#include "util/UnwritableText.h"
 #include "wellmodel/HuxDekCurve.h"
 #include "wellmodel/HuxDekParam.h"
 #include "wellmodel/HuxDekWell.h"
@@ -176,20 +182,25 @@ float ThroughText(float value) {
 
 bool SameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text) {
-  FUZZ_CHECK(second.GetNumCurves() == first.GetNumCurves(), "the saved well has other curves");
+void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text,
+                  const char* profile) {
+  // Each failure names the profile that read the saved file back.
+  const auto check = [profile](bool holds, const char* what) {
+    if (!holds) fuzz::Fail(what, profile);
+  };
+  check(second.GetNumCurves() == first.GetNumCurves(), "the saved well has other curves");
   for (int i = 0; i < first.GetNumCurves(); ++i) {
     const HuxDekCurve& a = *first.GetCurveAt(i);
     const HuxDekCurve& b = *second.GetCurveAt(i);
-    FUZZ_CHECK(std::strcmp(a.GetMnem(), b.GetMnem()) == 0, "a saved curve has another name");
-    FUZZ_CHECK(a.GetNumSamples() == b.GetNumSamples(), "a saved curve has another sample count");
+    check(std::strcmp(a.GetMnem(), b.GetMnem()) == 0, "a saved curve has another name");
+    check(a.GetNumSamples() == b.GetNumSamples(), "a saved curve has another sample count");
     for (int j = 0; j < a.GetNumSamples(); ++j) {
       const float want = text ? ThroughText(a.GetDataPointer()[j]) : a.GetDataPointer()[j];
       if (!SameValue(b.GetDataPointer()[j], want)) {
         std::fprintf(stderr, "curve %d (%s) sample %d: saved %.9g, read back %.9g\n", i,
                      a.GetMnem(), j, static_cast<double>(want),
                      static_cast<double>(b.GetDataPointer()[j]));
-        fuzz::Fail("a saved value reads back different");
+        fuzz::Fail("a saved value reads back different", profile);
       }
     }
   }
@@ -200,6 +211,27 @@ void CompareWells(const HuxDekWell& first, const HuxDekWell& second, bool text) 
 bool HoldsText(const HuxDekWell& well) {
   for (int i = 0; i < well.GetNumCurves(); ++i)
     if (well.GetCurveAt(i)->GetText()) return true;
+  return false;
+}
+
+// Whether a text of a curve holds the character.
+bool TextHolds(const HuxDekWell& well, char c) {
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const CurveText* text = well.GetCurveAt(i)->GetText();
+    for (int j = 0; text && j < text->GetNumSamples(); ++j)
+      if (text->At(j) && text->At(j)->find(c) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Whether a text of a curve is too long for a data line of its own: quoted, with the carriage
+// return, over the loader's 255 characters.
+bool HoldsLongText(const HuxDekWell& well) {
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const CurveText* text = well.GetCurveAt(i)->GetText();
+    for (int j = 0; text && j < text->GetNumSamples(); ++j)
+      if (text->At(j) && text->At(j)->size() + 3 > kLineLimit) return true;
+  }
   return false;
 }
 
@@ -242,17 +274,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!CanGiveBack(first, marker)) return 0;
 
   const std::string& saved = fuzz::ScratchPath(1);
-  {
+  try {
     std::unique_ptr<HuxReaderDek> writer = MakeReader(writePim);
     writer->Open(saved.c_str(), CFile::modeCreate | CFile::modeReadWrite);
     writer->Save(first);
+  } catch (const CUnwritableText&) {
+    // The text writer refuses a text with a double quote, which no data line gives back.
+    FUZZ_CHECK(!writePim && TextHolds(first, '"'), "a save refused a text it can write");
+    return 0;
   }
   const std::string bytes = ReadAll(saved);
   // The marker is in no text of the well, so its first occurrence is the writer's marker line.
   const std::size_t header = bytes.find(marker);
   FUZZ_CHECK(header != std::string::npos, "the saved file has no marker line");
   if (!LinesFit(bytes, header)) return 0;
-  if (!writePim) FUZZ_CHECK(LinesFit(bytes, bytes.size()), "a saved data line is too long to read");
+  // Only a text too long for a line of its own makes the text writer write a long data line, which
+  // only a profile that takes lines of any length reads back.
+  const bool longLines = !writePim && !LinesFit(bytes, bytes.size());
+  if (longLines) FUZZ_CHECK(HoldsLongText(first), "a saved data line is too long to read");
 
   // A small header may claim millions of null samples, which the writer writes out: such a well
   // is read back under the first load's profile only, so that one input stays within the
@@ -264,6 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profiles = {ReadSettings::Design(), ReadSettings::Standard(), ReadSettings::Lenient()};
   }
   for (const ReadSettings& settings : profiles) {
+    if (longLines && !settings.longLines) continue;
     if (!writePim && settings.countFromData && DepthsRunDown(first)) continue;
     if (!writePim && !(settings.textValues && settings.forgivingValues) && HoldsText(first))
       continue;
@@ -273,10 +313,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::unique_ptr<HuxReaderDek> reader = MakeReader(writePim);
       reader->SetReadSettings(settings);
       reader->Open(saved.c_str(), CFile::modeRead);
-      FUZZ_CHECK(Load(*reader, second), "the saved file does not load");
+      if (!Load(*reader, second))
+        fuzz::Fail("the saved file does not load", settings.ProfileName());
     }
     fuzz::CheckWell(second);
-    CompareWells(first, second, !writePim);
+    CompareWells(first, second, !writePim, settings.ProfileName());
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "util/StringUtils.h"
+#include "util/UnwritableText.h"
 
 namespace las3 {
 
@@ -32,16 +33,30 @@ const char* DelimiterWord(char delimiter) {
   return delimiter == ',' ? "COMMA" : delimiter == '\t' ? "TAB" : "SPACE";
 }
 
-// A blank-delimited row splits at any run of blanks or tabs.
+// A blank-delimited row splits at any run of blanks or tabs; a tab-delimited one at each tab.
 bool HoldsDelimiter(const std::string& text, char delimiter) {
-  if (delimiter == ' ' || delimiter == '\t') return text.find_first_of(" \t") != std::string::npos;
+  if (delimiter == ' ') return text.find_first_of(" \t") != std::string::npos;
   return text.find(delimiter) != std::string::npos;
 }
 
-std::string TextCell(const std::string& text, char delimiter) {
-  if (text.empty() || HoldsDelimiter(text, delimiter) || text.front() == '"')
-    return '"' + text + '"';
-  return text;
+// Whether a text reads back only in double quotes: the reader takes an unquoted field up to the
+// delimiter, without the blanks around it, and one that begins with a quote as quoted.
+bool NeedsQuotes(const std::string& text, char delimiter) {
+  return text.empty() || HoldsDelimiter(text, delimiter) || text.front() == '"' ||
+         text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
+         text.back() == ' ' || text.back() == '\t';
+}
+
+// A quoted field ends at its next quote: a text that needs quotes and holds one has no form.
+std::string TextCell(const std::string& text, char delimiter, const Column& column, int row) {
+  if (!NeedsQuotes(text, delimiter)) return text;
+  if (text.find('"') != std::string::npos) {
+    throw CUnwritableText(column.mnemonic, row + 1, text,
+                          "holds a double quote and needs quotes (it holds the delimiter, begins "
+                          "with a quote or has a blank at an end), which a LAS 3.0 data line "
+                          "cannot give back");
+  }
+  return '"' + text + '"';
 }
 
 void WriteItem(std::string& out, const Item& item) {
@@ -92,7 +107,7 @@ std::string CellText(const Column& column, int row, int element, const std::stri
     return std::isnan(value) ? null : NumberText(value);
   }
   const std::string* text = column.TextAt(row, element);
-  return text ? TextCell(*text, delimiter) : null;
+  return text ? TextCell(*text, delimiter, column, row) : null;
 }
 
 void WriteRows(std::string& out, const Document& document, const DataSet& set) {

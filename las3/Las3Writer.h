@@ -7,8 +7,10 @@
 // document's items (with a NULL item when it has none); then each data set's parameter section
 // (when it has parameters), its definition and its data section, whose title names the
 // definition. Numbers are written in their shortest exact form, a null as the document's null,
-// text in double quotes where it holds the delimiter or a quote or is empty. Sections kept as
-// text only follow as they were read.
+// text in double quotes where it holds the delimiter, begins with a quote, begins or ends with a
+// blank, or is empty. A text that needs quotes and holds a double quote has no form (the format
+// has no escape): WriteText throws CUnwritableText naming it. Sections kept as text only follow
+// as they were read.
 #pragma once
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ReplaceFile.h"
 #include "python/Module.h"
+#include "util/UnwritableText.h"
 #include "wellmodel/HuxDekWell.h"
 
 namespace lasload_python {
@@ -110,6 +111,8 @@ void Write(const LoadPtr& load, const py::object& path, const std::string& forma
       lasload::ReplaceFile file(target);
       lasload::SaveFile(file.TempPath(), well, saveFormat);
       file.Commit();
+    } catch (const CUnwritableText& e) {
+      failed = lasload::FileErrorOf(e);  // names the value; the target is the error's filename
     } catch (const CFileException& e) {
       // Said of the target the caller named, whichever of the two files failed.
       failed = lasload::FileErrorOf(CFileException(e.m_cause, e.m_lOsError, target.c_str()));

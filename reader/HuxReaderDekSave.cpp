@@ -3,7 +3,8 @@
 //
 // The header, every line ended by CR LF, with no alignment or comments:
 //
-//   ~V / VERS. 2.00: Ver 2.00 / WRAP.   NO:
+//   ~V / VERS. 2.00: Ver 2.00 / WRAP.   NO: (and DLM.   SPACE: for a text section whose texts
+//         hold a comma: LasTextWriter.h)
 //   ~W    numeric items 1, 2, 3, 0 (STRT, STOP, STEP, NULL as a loaded well holds them), then
 //         every text item
 //   ~C    MNEM.UNIT :DESC for every curve
@@ -173,6 +174,8 @@ void HuxReaderDek::Save(HuxDekWell& well) {
 
   out << "~V\r\nVERS. 2.00: Ver 2.00\r\n"
       << (WritesWrappedData(well) ? "WRAP.   YES:\r\n" : "WRAP.   NO:\r\n");
+  // A text section's values are separated by blanks, whatever commas its texts hold.
+  if (m_strEndOfHeader == "~A" && TextsHoldComma(well)) out << "DLM.   SPACE:\r\n";
   out << "~W\r\n";
   const int numParams = well.GetNumParams();
   std::vector<bool> used(static_cast<std::size_t>(numParams), false);

@@ -118,6 +118,7 @@ struct Column {
   const float* data;
   int held;
   const CurveText* text;  // a curve of words or dates; null for one of numbers
+  const char* mnem;
 };
 
 std::vector<Column> ColumnsOf(const HuxDekWell& well) {
@@ -125,7 +126,8 @@ std::vector<Column> ColumnsOf(const HuxDekWell& well) {
   for (int i = 0; i < well.GetNumCurves(); ++i) {
     const HuxDekCurve* curve = well.GetCurveAt(i);
     const float* data = curve->GetDataPointer();
-    columns.push_back({data, data ? curve->GetNumSamples() : 0, curve->GetText()});
+    columns.push_back(
+        {data, data ? curve->GetNumSamples() : 0, curve->GetText(), curve->GetMnem()});
   }
   return columns;
 }
@@ -145,6 +147,9 @@ void AppendSample(std::string& out, const Column& column, int j) {
   const std::string* text = column.text ? column.text->At(j) : nullptr;
   if (!text || text->empty()) {
     AppendLasValue(out, ValueAt(column, j));
+  } else if (text->find('"') != std::string::npos) {
+    throw CUnwritableText(column.mnem, j + 1, *text,
+                          "holds a double quote, which a LAS data line cannot give back");
   } else if (NeedsQuotes(*text)) {
     out += '"';
     out += *text;
@@ -156,25 +161,41 @@ void AppendSample(std::string& out, const Column& column, int j) {
 
 }  // namespace
 
-bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples) {
-  const std::vector<Column> columns = ColumnsOf(well);
-  // No value is longer than kTextSize: a narrow well of numbers cannot reach the limit.
-  bool text = false;
-  for (const Column& column : columns) text = text || column.text;
-  if (!text && columns.size() * kTextSize < static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) {
-    return false;
-  }
-  std::string line;
-  for (int j = 0; j < numSamples; ++j) {
-    line.clear();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (c) line += ' ';
-      AppendSample(line, columns[c], j);
-    }
-    // The reader's limit counts the carriage return.
-    if (line.size() + 1 > static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece)) return true;
+bool TextsHoldComma(const HuxDekWell& well) {
+  for (int i = 0; i < well.GetNumCurves(); ++i) {
+    const CurveText* text = well.GetCurveAt(i)->GetText();
+    for (int j = 0; text && j < text->GetNumSamples(); ++j)
+      if (text->At(j) && text->At(j)->find(',') != std::string::npos) return true;
   }
   return false;
+}
+
+bool NeedsWrappedLasData(const HuxDekWell& well, int numSamples) {
+  const std::vector<Column> columns = ColumnsOf(well);
+  const std::size_t limit = static_cast<std::size_t>(HuxReaderDek::kMaxLinePiece);
+  // No number is longer than kTextSize: a narrow well of numbers cannot reach the limit.
+  bool text = false;
+  for (const Column& column : columns) text = text || column.text;
+  if (!text && columns.size() * kTextSize < limit) return false;
+  // A well of text is looked at whole, so that a text the writer refuses is met before the
+  // header is written. The reader's limit counts the carriage return.
+  bool wide = false;
+  bool tooLong = false;  // a value that no line of the limit holds, wrapped or not
+  std::string value;
+  for (int j = 0; j < numSamples; ++j) {
+    std::size_t width = 0;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      value.clear();
+      AppendSample(value, columns[c], j);
+      tooLong = tooLong || value.size() + 1 > limit;
+      width += (c ? 1 : 0) + value.size();
+    }
+    if (width + 1 > limit) {
+      wide = true;
+      if (!text) return true;
+    }
+  }
+  return wide && !tooLong;
 }
 
 void WriteLasTextData(CFile& file, const HuxDekWell& well, int numSamples, bool wrapped) {

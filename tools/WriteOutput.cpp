@@ -25,7 +25,13 @@ namespace {
 // target itself, and a temporary file's name means nothing to the user.
 std::string Reason(const CFileException& e) {
   char message[512];
-  CFileException(e.m_cause, e.m_lOsError).GetErrorMessage(message, sizeof message);
+  // Without the file's name, which may be the temporary's; an exception that names none says
+  // what it has to say itself (a text the writer cannot give back).
+  if (e.m_strFileName.IsEmpty()) {
+    e.GetErrorMessage(message, sizeof message);
+  } else {
+    CFileException(e.m_cause, e.m_lOsError).GetErrorMessage(message, sizeof message);
+  }
   return message;
 }
 

@@ -8,6 +8,7 @@
 #include "las3/Las3Reader.h"
 #include "las3/Las3Writer.h"
 #include "tests/las3/Las3TestDocument.h"
+#include "util/UnwritableText.h"
 
 // The reader's definitions come with its source; a tree without it (the writer before the reader)
 // skips the round trip.
@@ -55,6 +56,9 @@ TEST(Las3Writer, ABlankDelimitedFileQuotesTextWithBlanksAndAnIndexedSetKeepsItsI
   doc.delimiter = ' ';
   doc.well.clear();  // the NULL item is written all the same
   doc.datasets.resize(1);
+  // A text with a blank and a quote has no blank-delimited form (see below).
+  doc.datasets[0].columns[2] =
+      las3_test::TextColumn("CDES", CurveKind::Text, "S", {"SAND, FINE", nullptr, "SHALE"});
   doc.datasets[0].name = "Log[2]";
   doc.datasets[0].definitionName.clear();
   const std::string text = las3::WriteText(doc);
@@ -66,6 +70,65 @@ TEST(Las3Writer, ABlankDelimitedFileQuotesTextWithBlanksAndAnIndexedSetKeepsItsI
   EXPECT_NE(text.find("~Log_Data[2] | Log_Definition[2]\n1500 1 2.5 3 \"SAND, FINE\"\n"),
             std::string::npos)
       << text;
+}
+
+// A text is written bare where the reader takes it back whole, else in quotes; one that needs
+// quotes and holds a quote has no form (a quoted field ends at its next quote, and the format has
+// no escape): the writer refuses it, naming the value.
+TEST(Las3Writer, TextsAreQuotedWhereTheyNeedItAndRefusedWhereNoFormReadsBack) {
+  const char* const kRefused = nullptr;
+  const struct {
+    char delimiter;
+    const char* text;
+    const char* cell;  // as written, or kRefused
+  } cases[] = {
+      {',', "9 5/8\" CSG", "9 5/8\" CSG"},
+      {'\t', "9 5/8\" CSG", "9 5/8\" CSG"},
+      {' ', "9 5/8\" CSG", kRefused},
+      {',', "SAND, FINE", "\"SAND, FINE\""},
+      {'\t', "SAND, FINE", "SAND, FINE"},
+      {' ', "SAND, FINE", "\"SAND, FINE\""},
+      {',', " PADDED ", "\" PADDED \""},
+      {'\t', "TRAIL ", "\"TRAIL \""},
+      {',', "7\", LINER", kRefused},
+      {',', "\"QUOTED\"", kRefused},
+      {' ', "5/8\"", "5/8\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.delimiter) + c.text);
+    las3::Document doc = las3_test::TwoDataSets();
+    doc.delimiter = c.delimiter;
+    doc.datasets.resize(1);
+    doc.datasets[0].columns[2] =
+        las3_test::TextColumn("CDES", CurveKind::Text, "S", {"SAND", "SILT", c.text});
+    const std::string separator(1, c.delimiter);
+    if (c.cell == kRefused) {
+      try {
+        las3::WriteText(doc);
+        ADD_FAILURE() << "written";
+      } catch (const CUnwritableText& e) {
+        char message[512];
+        e.GetErrorMessage(message, sizeof message);
+        EXPECT_EQ(std::string(message).rfind(std::string("the text '") + c.text +
+                                                 "' of curve CDES, sample 3, holds a double quote",
+                                             0),
+                  0u)
+            << message;
+      }
+      continue;
+    }
+    const std::string text = las3::WriteText(doc);
+    const std::string row =
+        "1501" + separator + "7" + separator + "8" + separator + "9" + separator + c.cell + "\n";
+    EXPECT_NE(text.find(row), std::string::npos) << text;
+#ifdef LASLOAD_TEST_HAVE_LAS3_READER
+    const las3::Document back = las3::ReadText(text);
+    ASSERT_EQ(back.datasets.size(), 1u);
+    const std::string* got = back.datasets[0].columns[2].TextAt(2);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(*got, c.text);
+#endif
+  }
 }
 
 // Until the reader reads a document, there is nothing to compare with.

@@ -83,3 +83,20 @@ def test_a_write_that_cannot_finish_leaves_the_target(fixture_file, target, wher
         assert path.read_bytes() == before
     else:
         assert os.listdir(path) == ["inside"] and (path / "inside").read_bytes() == before
+
+
+def test_a_text_no_data_line_gives_back_is_refused_by_name(fixture_file, target):
+    path, before, names = target
+    quoted = (
+        "~V\nVERS. 2.0 :\nWRAP. NO :\nDLM. COMMA :\n~W\nSTRT.M 1000 :\nSTOP.M 1001 :\n"
+        'STEP.M 1 :\nNULL. -999.25 :\n~C\nDEPT.M :\nCSG. : {S}\nRT.OHMM :\n~A\n1000,SHOE,12\n'
+        '1001,9 5/8" CSG,12.5\n'
+    )
+    well = lasload.read(fixture_file("quoted", quoted))
+    with pytest.raises(OSError) as raised:
+        lasload.write(well, path)
+    assert raised.value.errno == errno.EINVAL
+    assert raised.value.filename == path
+    assert "the text '9 5/8\" CSG' of curve CSG, sample 2, holds a double quote" in str(raised.value)
+    assert path.read_bytes() == before
+    assert sorted(os.listdir(path.parent)) == names

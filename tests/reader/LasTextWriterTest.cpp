@@ -14,6 +14,7 @@
 #include "platform/CFile.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/LasTextWriter.h"
+#include "reader/ReadSettings.h"
 #include "tests/reader/PimFixtures.h"
 #include "tests/support/RecordingHandler.h"
 #include "tests/support/TempFile.h"
@@ -246,6 +247,65 @@ TEST(LasTextWriter, WideWellIsSavedWrappedAndLoadsBackUnchanged) {
   EXPECT_EQ(line, "10\r");
   while (std::getline(lines, line)) EXPECT_LE(line.size(), 81u) << line;
   ExpectLoadsBackUnchanged(file, well, kCurves);
+}
+
+// A text that needs quotes reads back in them, one too long for a line of its own in an unwrapped
+// line (wrapped, it would be cut), one holding a comma under DLM SPACE (else a reader guessing
+// the delimiter from the first line takes commas); one holding a double quote has no form the
+// reader gives back (it takes every quote as the start or end of a quoted value): the save is
+// refused before anything is written, naming the curve, the sample and the value.
+TEST(LasTextWriter, TextsReadBackOrTheSaveIsRefusedNamingTheValue) {
+  std::string longText;
+  while (longText.size() < 300) longText += "WORD ";
+  const struct {
+    std::string text;
+    bool refused;
+  } cases[] = {
+      {"DOLOMITE WI/VUGS", false}, {"LIME\tSTONE", false}, {"~SAND", false},      {"#SAND", false},
+      {"SAND,SILT", false},        {longText, false},      {"9 5/8\" CSG", true}, {"7\"", true},
+      {"\"SAND\"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    HuxDekWell well;
+    AddRange(well, 1000.0f, 1.0f, 2);
+    AddCurveOf(well, 1, "DEPT", {1000, 1001}, "M");
+    HuxDekCurve& casing = AddCurveOf(well, 2, "CSG", {-999.25f, -999.25f});
+    auto text = std::make_unique<CurveText>();
+    text->Append(c.text);
+    text->Append("SHOE");
+    casing.SetText(std::move(text));
+    AddCurveOf(well, 3, "RT", {12.5f, 13});
+    well.SetNumSamples(2);
+    TempFile file;
+    if (c.refused) {
+      try {
+        SaveAsLas(file, well);
+        ADD_FAILURE() << "saved";
+      } catch (const CUnwritableText& e) {
+        char message[512];
+        e.GetErrorMessage(message, sizeof message);
+        EXPECT_EQ(std::string(message), std::string("the text '") + c.text +
+                                            "' of curve CSG, sample 1, holds a double quote, "
+                                            "which a LAS data line cannot give back");
+      }
+      EXPECT_EQ(file.Read(), "");
+      continue;
+    }
+    SaveAsLas(file, well);
+    EXPECT_NE(file.Read().find("WRAP.   NO:"), std::string::npos);
+    RecordingHandler boxes;
+    HuxReaderLAS reader;
+    reader.SetReadSettings(ReadSettings::Lenient());
+    reader.Open(file.c_str(), CFile::modeRead);
+    HuxDekWell loaded;
+    reader.Load(loaded);
+    ASSERT_EQ(loaded.GetNumCurves(), 3);
+    const CurveText* back = loaded.GetCurveAt(1)->GetText();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->At(0), nullptr);
+    EXPECT_EQ(*back->At(0), c.text);
+    EXPECT_EQ(ValuesOf(*loaded.GetCurveAt(2)), (std::vector<float>{12.5f, 13}));
+  }
 }
 
 }  // namespace

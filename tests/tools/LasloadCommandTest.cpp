@@ -409,6 +409,21 @@ TEST(LasloadConvert, LeavesTheTargetAloneWhenTheLoadOrTheWriteFails) {
   const Outcome unwritable = LasloadDesign({"convert", good.Path(), MissingPath() + "/out.bin"});
   EXPECT_EQ(unwritable.exit, 3);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+
+  // A text that no LAS data line gives back is a file error that names it.
+  TempFile quoted(
+      "~V\nVERS. 2.0 :\nWRAP. NO :\nDLM. COMMA :\n~W\nSTRT.M 1000 :\nSTOP.M 1001 :\nSTEP.M 1 "
+      ":\nNULL. -999.25 :\n~C\nDEPT.M :\nCSG. : {S}\nRT.OHMM :\n~A\n1000,SHOE,12\n1001,9 5/8\" "
+      "CSG,12.5\n");
+  TempFile las("precious", ".las");
+  const Outcome refused = Lasload({"convert", quoted.Path(), las.Path()});
+  EXPECT_EQ(refused.exit, 3);
+  EXPECT_EQ(las.Read(), "precious");
+  EXPECT_NE(refused.err.find("cannot write " + las.Path() +
+                             ": the text '9 5/8\" CSG' of curve CSG, sample 2, holds a double "
+                             "quote, which a LAS data line cannot give back\n"),
+            std::string::npos)
+      << refused.err;
 }
 
 namespace {
