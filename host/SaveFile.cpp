@@ -10,6 +10,7 @@
 #include "platform/ReplaceFile.h"
 #include "reader/HuxReaderLAS.h"
 #include "reader/HuxReaderPim.h"
+#include "util/UnwritableText.h"
 
 namespace lasload {
 
@@ -35,6 +36,8 @@ void WriteReplacing(const std::string& path, Write&& write) {
     ReplaceFile file(path, ReplaceFile::FollowLink);
     write(file.TempPath());
     file.Commit();
+  } catch (const CUnwritableText&) {
+    throw;  // it names the value that cannot be written, and the host the file
   } catch (const CFileException& e) {
     throw CFileException(e.m_cause, e.m_lOsError, path.c_str());
   }
