@@ -9,8 +9,12 @@
 //   binary-step-0  a binary file of 4 GiB with STEP 0 (lenient: the samples counted from its
 //                  block, 4 GiB of arrays), loaded under an address-space limit of 2 GiB: it must
 //                  end with a file error that gives the sizes, not be killed
+//   las2-header    a LAS 2.0 log of 8 curves and 1,550,000 samples (118 MiB), header only
+//   las3-header    the same log as LAS 3.0, header only (the catalog's load)
+//   las3-limit     the LAS 3.0 log loaded whole under an address-space limit of 150,000 KiB (as
+//                  `ulimit -v 150000`): a file error that gives the sizes
 // Aims: the first three within 16 MiB plus what their values take (the long line: its own bytes
-// once), the last a file error.
+// once), binary-step-0 and las3-limit a file error, las3-header within twice las2-header.
 //
 //   load_memory [--only NAME]
 #include <sys/resource.h>
@@ -46,6 +50,32 @@ void Write(const std::string& path, const std::string& text, unsigned long long 
   if (padTo) std::filesystem::resize_file(path, padTo);
 }
 
+// A log of 8 curves, 1,550,000 samples of 4 decimals, as LAS 2.0 or as LAS 3.0 (comma-delimited).
+void WriteLog(const std::string& path, bool las3) {
+  constexpr int kRows = 1550000;
+  std::ofstream out(path, std::ios::binary);
+  out << (las3 ? "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM . COMMA :\n"
+               : "~Version\nVERS. 2.0 :\nWRAP. NO :\n")
+      << "~Well\nSTRT.M 1000 :\nSTOP.M " << 1000 + (kRows - 1) / 8.0
+      << " :\nSTEP.M 0.125 :\nNULL. -999.25 :\n"
+      << (las3 ? "~Log_Definition\n" : "~Curve\n") << "DEPT.M : depth {F}\n";
+  for (int c = 1; c < 8; ++c) out << "C" << c << ".UNIT : curve {F}\n";
+  out << (las3 ? "~Log_Data | Log_Definition\n" : "~A\n");
+  const char delimiter = las3 ? ',' : ' ';
+  unsigned seed = 12345;
+  char row[160];
+  for (int r = 0; r < kRows; ++r) {
+    int n = std::snprintf(row, sizeof row, "%.4f", 1000 + r / 8.0);
+    for (int c = 1; c < 8; ++c) {
+      seed = seed * 1103515245u + 12345u;
+      n += std::snprintf(row + n, sizeof row - static_cast<std::size_t>(n), "%c%.4f", delimiter,
+                         static_cast<double>((seed >> 8) % 50000000) / 10000 - 500);
+    }
+    row[n++] = '\n';
+    out.write(row, n);
+  }
+}
+
 void MakeFiles(const std::string& dir, std::vector<Case>& cases) {
   constexpr unsigned long long k4G = 4ULL << 30;
   const std::string header = kHeader;
@@ -65,10 +95,15 @@ void MakeFiles(const std::string& dir, std::vector<Case>& cases) {
   std::string binary = header;
   binary.replace(binary.find("STEP.M 1"), 8, "STEP.M 0");
   Write(dir + "/binary-step-0.bin", binary + "~B\n", k4G);
+  WriteLog(dir + "/log2.las", false);
+  WriteLog(dir + "/log3.las", true);
   cases = {{"padded-data", dir + "/padded-data.las", "design", false, 0},
            {"header-offset", dir + "/header-offset.las", "design", true, 0},
            {"long-line", dir + "/long-line.las", "lenient", false, 0},
-           {"binary-step-0", dir + "/binary-step-0.bin", "lenient", false, 2ULL << 30}};
+           {"binary-step-0", dir + "/binary-step-0.bin", "lenient", false, 2ULL << 30},
+           {"las2-header", dir + "/log2.las", "lenient", true, 0},
+           {"las3-header", dir + "/log3.las", "lenient", true, 0},
+           {"las3-limit", dir + "/log3.las", "lenient", false, 150000ULL << 10}};
 }
 
 void Run(const Case& c) {

@@ -386,6 +386,34 @@ std::uint64_t BytesPerRow(const std::vector<Column>& columns) {
   return bytes;
 }
 
+namespace {
+
+// A word in the list, which may be moving to one twice as large, and the index's key, node and
+// buckets (their array, too, at times moving); the codes, grown as they come, as much again.
+constexpr std::uint64_t kWordBytes = 4 * sizeof(std::string) + 8 * sizeof(void*);
+constexpr std::uint64_t kCodeGrowth = 2 * sizeof(std::uint32_t);
+
+// What a row may add to WordBytes: a new word for each value of a column that holds texts.
+std::uint64_t WordBytesPerRow(const std::vector<Column>& columns) {
+  std::uint64_t bytes = 0;
+  for (const Column& column : columns) {
+    bool known = true;
+    if (FormatKind(column.format, known) != CurveKind::Number || !known)
+      bytes += (kWordBytes + kCodeGrowth) * static_cast<std::uint64_t>(column.dims);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::uint64_t WordBytes(const std::vector<Column>& columns) {
+  std::uint64_t bytes = 0;
+  for (const Column& column : columns)
+    bytes +=
+        column.text.GetNumDistinct() * kWordBytes + column.text.GetCodes().size() * kCodeGrowth;
+  return bytes;
+}
+
 void ReadRows(std::string_view body, int firstLine, int rows, DataSet& set,
               const RowContext& context) {
   // The numbers are stored once, without growing.
@@ -410,6 +438,10 @@ void ReadRows(std::string_view body, int firstLine, int rows, DataSet& set,
       reader.columnOf.push_back(c);
     }
   }
+  // The words asked of the budget every so many rows, with room for those the next rows may add.
+  constexpr unsigned kRowsBetweenChecks = (1u << 10) - 1;
+  const std::uint64_t ahead = (kRowsBetweenChecks + 1) * WordBytesPerRow(set.columns);
+  unsigned rowsRead = 0;
   const char* p = body.data();
   const char* const end = p + body.size();
   for (int line = firstLine; p < end; ++line) {
@@ -422,7 +454,10 @@ void ReadRows(std::string_view body, int firstLine, int rows, DataSet& set,
       continue;
     }
     p = reader.ReadAnyRow(p, end, line);
+    if (context.wordsHeld && ahead > 0 && (rowsRead++ & kRowsBetweenChecks) == 0)
+      context.wordsHeld(WordBytes(set.columns) + ahead);
   }
+  if (context.wordsHeld) context.wordsHeld(WordBytes(set.columns));
   reader.Finish();
 }
 

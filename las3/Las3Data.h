@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -33,10 +34,18 @@ int CountRows(std::string_view body);
 // The bytes a row of these columns takes once read (a number, a text's code, a date's seconds).
 std::uint64_t BytesPerRow(const std::vector<Column>& columns);
 
+// The bytes the columns' texts may take beyond BytesPerRow: each distinct one's word in the list
+// and as the index's key, the index's node and bucket, and the codes' growth. A column whose
+// values decide its kind holds every value so, numbers mostly distinct, until they have.
+std::uint64_t WordBytes(const std::vector<Column>& columns);
+
 struct RowContext {
   char delimiter = ' ';
   double null = -999.25;
   std::vector<Message>* messages = nullptr;
+  // Called every so many rows with WordBytes of the columns so far, which BytesPerRow cannot
+  // tell before the rows are read; it may end the read by throwing.
+  std::function<void(std::uint64_t)> wordsHeld;
 };
 
 // Reads the rows of a data section (body: the lines after its title, the first numbered

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,6 +45,11 @@ struct Section {
   std::vector<Item> items;
   int bodyLines = 0;  // lines of the body, a part line at its end counted
   bool used = false;
+  // Where the body is in the file and its size; a header-only read of a file leaves a data
+  // section's body there (not held, body empty).
+  std::uint64_t bodyOffset = 0;
+  std::uint64_t bodyBytes = 0;
+  bool bodyHeld = true;
 };
 
 bool IsAnyOf(std::string_view word, std::initializer_list<const char*> names) {
@@ -128,6 +135,17 @@ int CountLines(std::string_view text) {
   return static_cast<int>(count);
 }
 
+// A section of its title line (its line end, if any, with it).
+Section TitleSection(std::string_view title, int line) {
+  while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.remove_suffix(1);
+  Section s;
+  s.titleLine = std::string(title);
+  s.line = line;
+  s.title = detail::ParseTitle(title);
+  Classify(s);
+  return s;
+}
+
 std::vector<Section> SplitSections(std::string_view text) {
   std::vector<Section> sections;
   std::size_t at = NextTitle(text, 0);
@@ -135,16 +153,12 @@ std::vector<Section> SplitSections(std::string_view text) {
   while (at != std::string_view::npos) {
     const std::size_t eol = text.find('\n', at);
     const std::size_t bodyStart = eol == std::string_view::npos ? text.size() : eol + 1;
-    std::string_view title = text.substr(at, bodyStart - at);
-    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.remove_suffix(1);
-    Section s;
-    s.titleLine = std::string(title);
-    s.line = line;
-    s.title = detail::ParseTitle(title);
-    Classify(s);
+    Section s = TitleSection(text.substr(at, bodyStart - at), line);
     at = NextTitle(text, bodyStart);
     const std::size_t bodyEnd = at == std::string_view::npos ? text.size() : at;
     s.body = text.substr(bodyStart, bodyEnd - bodyStart);
+    s.bodyOffset = bodyStart;
+    s.bodyBytes = s.body.size();
     const int bodyLines = CountLines(s.body);
     s.bodyLines = bodyLines + 1;
     line += 1 + bodyLines;
@@ -220,21 +234,21 @@ struct SectionIndex {
   // The bytes of parameter and definition sections that may still be copied into data sets: one
   // section shared by every data set of a file of many must not make the document grow as their
   // product.
-  std::size_t parameterBudget = 0;
-  std::size_t definitionBudget = 0;
+  std::uint64_t parameterBudget = 0;
+  std::uint64_t definitionBudget = 0;
   // The values the data sets' rows may still take: one a byte of the file, and the spare.
   std::uint64_t valuesLeft = 0;
 
-  SectionIndex(const std::vector<Section>& sections, std::size_t fileBytes);
+  SectionIndex(const std::vector<Section>& sections, std::uint64_t fileBytes);
   const Section* Definition(const std::vector<Section>& sections, const std::string& name) const {
     const auto found = definitions.find(AsciiUpper(name));
     return found == definitions.end() ? nullptr : &sections[found->second];
   }
 };
 
-SectionIndex::SectionIndex(const std::vector<Section>& sections, std::size_t fileBytes) {
-  parameterBudget = std::size_t{1} << 20;
-  for (const Section& s : sections) parameterBudget += 8 * (s.titleLine.size() + s.body.size());
+SectionIndex::SectionIndex(const std::vector<Section>& sections, std::uint64_t fileBytes) {
+  parameterBudget = std::uint64_t{1} << 20;
+  for (const Section& s : sections) parameterBudget += 8 * (s.titleLine.size() + s.bodyBytes);
   definitionBudget = parameterBudget;
   valuesLeft = fileBytes + kSpareValues;
   // A 2.0-style ~Parameter goes with the first ~Ascii after it; those after the last ~Ascii
@@ -316,19 +330,66 @@ Section* FindParameters(std::vector<Section>& sections, const SectionIndex& inde
 
 std::string AtLine(const Section& data) { return " at line " + std::to_string(data.line); }
 
+// What is read: the file's name (empty for a text), its size, and the file itself when a
+// header-only read has left the data sections' bodies in it.
+struct Source {
+  std::string fileName;
+  std::uint64_t bytes = 0;
+  const CFile* file = nullptr;
+};
+
+// WidestRow of a body left in the file, read a block of whole lines at a time (a row longer than
+// a block whole, a comment or blank line passed over as it comes); the block small, as a
+// header-only read takes little memory.
+std::size_t WidestRowInFile(const Section& data, const Source& source, char delimiter) {
+  constexpr std::size_t kRowBlock = std::size_t{64} << 10;
+  std::size_t widest = 0;
+  std::string lines;
+  bool passing = false;  // over the rest of a line that is no row
+  std::uint64_t at = data.bodyOffset;
+  const std::uint64_t end = data.bodyOffset + data.bodyBytes;
+  const CString path(source.fileName.c_str());
+  while (at < end) {
+    const std::size_t carried = lines.size();
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kRowBlock, end - at));
+    WithMemoryFor(carried + want, "a line of the data", path,
+                  [&] { lines.resize(carried + want); });
+    const std::size_t got = source.file->ReadAt(at, lines.data() + carried, want);
+    lines.resize(carried + got);
+    at = got == 0 ? end : at + got;
+    if (passing) {
+      const std::size_t lineEnd = lines.find('\n');
+      passing = lineEnd == std::string::npos;
+      lines.erase(0, passing ? lines.size() : lineEnd + 1);
+    }
+    const std::size_t lastEnd = lines.rfind('\n');
+    // The lines read whole; a part line waits for the rest of it, but at the body's end.
+    std::size_t whole = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+    if (at >= end) whole = lines.size();
+    widest =
+        std::max(widest, detail::WidestRow(std::string_view(lines).substr(0, whole), delimiter));
+    lines.erase(0, whole);
+    const std::size_t first = lines.find_first_not_of(" \t\r\v\f");
+    if (!lines.empty() && first != std::string::npos && lines[first] == '#') {
+      passing = true;
+      lines.clear();
+    }
+  }
+  return widest;
+}
+
 // The file error of a data set that claims more than the file could hold.
-[[noreturn]] void Overclaim(const Section& data, const std::string& text,
-                            const std::string& fileName) {
-  throw CClaimBeyondFile(data.line, text + ". Nothing was read.", fileName);
+[[noreturn]] void Overclaim(const Section& data, const std::string& text, const Source& source) {
+  throw CClaimBeyondFile(data.line, text + ". Nothing was read.", source.fileName);
 }
 
 // The columns of a data set, from its definition or by position; what they copy of the file is
 // bounded by the file (SectionIndex), what they take in memory by the machine.
 void MakeColumns(Document& doc, const std::vector<Section>& sections, SectionIndex& index,
-                 std::size_t at, DataSet& set, const std::string& fileName) {
+                 std::size_t at, DataSet& set, const Source& source) {
   const Section& data = sections[at];
   const std::string what = "the columns of data set " + set.name + AtLine(data);
-  const CString file(fileName.c_str());
+  const CString file(source.fileName.c_str());
   if (const Section* def = FindDefinition(doc, sections, index, at)) {
     set.definitionName = def->name;
     set.definitionLine = def->line;
@@ -336,7 +397,7 @@ void MakeColumns(Document& doc, const std::vector<Section>& sections, SectionInd
       Overclaim(data,
                 "data set " + set.name + " would copy the " + std::to_string(def->items.size()) +
                     " columns of " + def->name + " into more data sets than this file could hold",
-                fileName);
+                source);
     index.definitionBudget -= def->body.size();
     set.columns = WithMemoryFor(def->items.size() * (sizeof(Column) + sizeof(Item)), what.c_str(),
                                 file, [&] { return detail::BuildColumns(def->items); });
@@ -345,7 +406,8 @@ void MakeColumns(Document& doc, const std::vector<Section>& sections, SectionInd
            "data section " + set.name + " comes before its definition " + def->name);
   } else {
     set.definitionName = data.title.association;
-    const std::size_t widest = detail::WidestRow(data.body, doc.delimiter);
+    const std::size_t widest = data.bodyHeld ? detail::WidestRow(data.body, doc.delimiter)
+                                             : WidestRowInFile(data, source, doc.delimiter);
     set.columns = WithMemoryFor(widest * sizeof(Column), what.c_str(), file,
                                 [&] { return detail::PositionalColumns(widest); });
   }
@@ -354,7 +416,7 @@ void MakeColumns(Document& doc, const std::vector<Section>& sections, SectionInd
 // The rows of a data set, once the file is known to hold them (a row a line at most, or the rows
 // counted when that bound is too many) and the machine to have the memory they take.
 void MakeRows(Document& doc, const Section& data, SectionIndex& index, DataSet& set,
-              const std::string& fileName) {
+              const Source& source) {
   const auto columns = static_cast<std::uint64_t>(set.NumFileColumns());
   int rows = data.bodyLines;
   if (static_cast<std::uint64_t>(rows) * columns > index.valuesLeft)
@@ -364,25 +426,32 @@ void MakeRows(Document& doc, const Section& data, SectionIndex& index, DataSet& 
               "the " + std::to_string(rows) + " rows of data set " + set.name +
                   " would give more values than this file could hold for " +
                   std::to_string(columns) + " columns",
-              fileName);
+              source);
   const std::string what = "the rows of data set " + set.name + AtLine(data);
-  WithMemoryFor(static_cast<std::uint64_t>(rows) * detail::BytesPerRow(set.columns), what.c_str(),
-                CString(fileName.c_str()), [&] {
-                  detail::ReadRows(data.body, data.line + 1, rows, set,
-                                   {doc.delimiter, doc.null, &doc.messages});
-                });
+  const std::uint64_t bytes = static_cast<std::uint64_t>(rows) * detail::BytesPerRow(set.columns);
+  const CString file(source.fileName.c_str());
+  WithMemoryFor(bytes, what.c_str(), file, [&] {
+    // The texts' words grow as they are read: asked of the budget as they do.
+    const auto wordsHeld = [&](std::uint64_t words) {
+      EnsureMemoryFor(bytes + words, what.c_str(), file);
+    };
+    detail::ReadRows(data.body, data.line + 1, rows, set,
+                     {doc.delimiter, doc.null, &doc.messages, wordsHeld});
+  });
+  // Held while the load lasts: a later data set's check must not find it available.
+  HoldMemory(bytes + detail::WordBytes(set.columns));
   index.valuesLeft -= static_cast<std::uint64_t>(set.rows) * columns;
 }
 
 void ReadDataSet(Document& doc, std::vector<Section>& sections, SectionIndex& index, std::size_t at,
-                 int legacyCount, const ReadOptions& options, const std::string& fileName) {
+                 int legacyCount, const ReadOptions& options, const Source& source) {
   Section& data = sections[at];
   DataSet set;
   set.name = data.legacy && legacyCount > 1 ? data.name + "[" + std::to_string(legacyCount) + "]"
                                             : data.name;
   set.title = data.titleLine;
   set.line = data.line;
-  MakeColumns(doc, sections, index, at, set, fileName);
+  MakeColumns(doc, sections, index, at, set, source);
   Section* parameters = FindParameters(sections, index, at);
   if (parameters && parameters->body.size() > index.parameterBudget) {
     Tell(doc, Message::Severity::Notice, data.line,
@@ -396,7 +465,7 @@ void ReadDataSet(Document& doc, std::vector<Section>& sections, SectionIndex& in
     set.parameterLine = parameters->line;
     set.parameters = parameters->items;
   }
-  if (!options.headerOnly) MakeRows(doc, data, index, set, fileName);
+  if (!options.headerOnly) MakeRows(doc, data, index, set, source);
   if (!index.names.insert(AsciiUpper(set.name)).second)
     Tell(doc, Message::Severity::Notice, data.line, "a second data set named " + set.name);
   doc.datasets.push_back(std::move(set));
@@ -406,9 +475,9 @@ void KeepAsText(Document& doc, const Section& s) {
   doc.otherSections.push_back({s.titleLine, s.line, std::string(s.body)});
 }
 
-Document Read(std::string_view text, const ReadOptions& options, const std::string& fileName) {
+Document ReadSections(std::vector<Section>& sections, const ReadOptions& options,
+                      const Source& source) {
   Document doc;
-  std::vector<Section> sections = SplitSections(text);
   for (Section& s : sections)
     if (s.kind == Kind::Version && doc.version.empty()) ReadVersion(doc, s);
   for (Section& s : sections) {
@@ -416,12 +485,12 @@ Document Read(std::string_view text, const ReadOptions& options, const std::stri
     if (s.kind == Kind::Parameter || s.kind == Kind::Definition)
       s.items = ParseItems(s, doc.delimiter);
   }
-  SectionIndex index(sections, text.size());
+  SectionIndex index(sections, source.bytes);
   int legacyCount = 0;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const Section& s = sections[i];
     if (s.kind == Kind::Data)
-      ReadDataSet(doc, sections, index, i, s.legacy ? ++legacyCount : 0, options, fileName);
+      ReadDataSet(doc, sections, index, i, s.legacy ? ++legacyCount : 0, options, source);
     if (s.kind == Kind::Other) KeepAsText(doc, s);
   }
   for (const Section& s : sections) {
@@ -431,6 +500,141 @@ Document Read(std::string_view text, const ReadOptions& options, const std::stri
     KeepAsText(doc, s);
   }
   return doc;
+}
+
+Document Read(std::string_view text, const ReadOptions& options, const std::string& fileName) {
+  std::vector<Section> sections = SplitSections(text);
+  return ReadSections(sections, options, Source{fileName, text.size(), nullptr});
+}
+
+// The sections of a file as SplitSections finds them in its whole text, read a block at a time
+// for a header-only read: the titles and the bodies of all but the data sections are held, the
+// data sections' rows walked for their lines and left in the file, so that the memory taken is
+// the header's, however many rows there are.
+class HeaderScan {
+ public:
+  // The file's next bytes.
+  void Feed(const char* bytes, std::size_t n);
+  // The sections, their bodies in held (which must outlive them).
+  std::vector<Section> Finish(std::string& held);
+  std::uint64_t Bytes() const { return m_offset; }
+  std::size_t HeldBytes() const { return m_held.capacity(); }
+
+ private:
+  // What the current line is: its blanks so far (a title if a '~' follows them), a title, a line
+  // of a section whose body is held, or one that is not (a data section's, or before any title).
+  enum class Line { Start, Blanks, Title, Held, Skipped };
+  void EndLine(std::uint64_t next);
+  void StartSection(std::uint64_t bodyOffset);
+  void EndSection(std::uint64_t end);
+
+  Line m_state = Line::Start;
+  std::string m_title;  // the current line's blanks, then its title
+  std::uint64_t m_offset = 0;
+  std::uint64_t m_lineStart = 0;
+  int m_line = 1;
+  bool m_hold = false;  // the current section's body is held
+  int m_bodyLineEnds = 0;
+  std::vector<Section> m_sections;
+  std::vector<std::size_t> m_bodyStarts;  // of each section's body in m_held
+  std::string m_held;
+};
+
+void HeaderScan::Feed(const char* bytes, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n) {
+    if (m_state == Line::Start) {
+      m_lineStart = m_offset + i;
+      m_title.clear();
+      m_state = Line::Blanks;
+    }
+    if (m_state == Line::Blanks) {
+      const std::size_t from = i;
+      while (i < n && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+      m_title.append(bytes + from, i - from);
+      if (i == n) break;
+      if (bytes[i] == '~') {
+        m_state = Line::Title;
+      } else {
+        m_state = m_hold ? Line::Held : Line::Skipped;
+        if (m_hold) m_held += m_title;
+      }
+    }
+    const void* lineEnd = std::memchr(bytes + i, '\n', n - i);
+    const std::size_t end =
+        lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes) + 1 : n;
+    if (m_state == Line::Title) m_title.append(bytes + i, end - i);
+    if (m_state == Line::Held) m_held.append(bytes + i, end - i);
+    i = end;
+    if (lineEnd) EndLine(m_offset + end);
+  }
+  m_offset += n;
+}
+
+void HeaderScan::EndLine(std::uint64_t next) {
+  if (m_state == Line::Title) {
+    StartSection(next);
+  } else {
+    ++m_bodyLineEnds;
+  }
+  ++m_line;
+  m_state = Line::Start;
+}
+
+void HeaderScan::StartSection(std::uint64_t bodyOffset) {
+  EndSection(m_lineStart);
+  Section s = TitleSection(m_title, m_line);
+  s.bodyOffset = bodyOffset;
+  m_hold = s.kind != Kind::Data;
+  s.bodyHeld = m_hold;
+  m_bodyLineEnds = 0;
+  m_bodyStarts.push_back(m_held.size());
+  m_sections.push_back(std::move(s));
+}
+
+void HeaderScan::EndSection(std::uint64_t end) {
+  if (m_sections.empty()) return;
+  Section& s = m_sections.back();
+  s.bodyBytes = end - s.bodyOffset;
+  s.bodyLines = m_bodyLineEnds + 1;
+}
+
+std::vector<Section> HeaderScan::Finish(std::string& held) {
+  // A last line without its line end: blanks of a held body, or a title.
+  if (m_state == Line::Blanks && m_hold) m_held += m_title;
+  if (m_state == Line::Title) StartSection(m_offset);
+  EndSection(m_offset);
+  held = std::move(m_held);
+  std::string_view all = held;
+  for (std::size_t i = 0; i < m_sections.size(); ++i) {
+    const std::size_t end = i + 1 < m_sections.size() ? m_bodyStarts[i + 1] : all.size();
+    m_sections[i].body = all.substr(m_bodyStarts[i], end - m_bodyStarts[i]);
+  }
+  return std::move(m_sections);
+}
+
+// A header-only read of a file: its rows are never held, a block of them at a time read past.
+constexpr std::size_t kFileBlock = std::size_t{1} << 20;
+
+Document ReadHeader(CFile& file, const std::string& path, const ReadOptions& options) {
+  HeaderScan scan;
+  std::string held;
+  std::vector<Section> sections;
+  try {
+    std::unique_ptr<char[]> block(new char[kFileBlock]);
+    for (std::size_t got; (got = file.Read(block.get(), kFileBlock)) > 0;) {
+      const std::size_t before = scan.HeldBytes();
+      scan.Feed(block.get(), got);
+      // A header of many megabytes is asked of the budget as it grows.
+      if (scan.HeldBytes() != before)
+        EnsureMemoryFor(scan.HeldBytes(), "the header", CString(path.c_str()));
+    }
+    sections = scan.Finish(held);
+  } catch (const std::bad_alloc&) {
+    throw CMemoryShortfall("the header", scan.HeldBytes() + kFileBlock, AvailableMemory(),
+                           path.c_str());
+  }
+  return ReadSections(sections, options, Source{path, scan.Bytes(), &file});
 }
 
 }  // namespace
@@ -494,12 +698,17 @@ Document ReadText(std::string_view text, const ReadOptions& options) {
 
 Document ReadFile(const std::string& path, const ReadOptions& options) {
   CFile file(path.c_str(), CFile::modeRead);
-  const auto length = static_cast<std::size_t>(file.GetLength());
-  // Not a std::string: its bytes would be written twice, zeroed and then read.
+  if (options.headerOnly) return ReadHeader(file, path, options);
+  const std::uint64_t length = file.GetLength();
+  // Not a std::string: its bytes would be written twice, zeroed and then read. A file larger
+  // than the address space is refused as any allocation that fails, rather than read in part.
   std::unique_ptr<char[]> bytes = WithMemoryFor(length + 1, "the file", CString(path.c_str()), [&] {
-    return std::unique_ptr<char[]>(new char[length + 1]);
+    if (length >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
+    return std::unique_ptr<char[]>(new char[static_cast<std::size_t>(length) + 1]);
   });
-  const std::size_t got = file.Read(bytes.get(), length);
+  // Held while the load lasts: the data sets' checks must not find it available.
+  HoldMemory(length + 1);
+  const std::size_t got = file.Read(bytes.get(), static_cast<std::size_t>(length));
   return Read(std::string_view(bytes.get(), got), options, path);
 }
 

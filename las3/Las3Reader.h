@@ -43,7 +43,8 @@ bool IsLas3Text(std::string_view text);
 bool IsLas3File(const std::string& path);
 
 struct ReadOptions {
-  // Only the sections' items and definitions: no data rows are read (rows stays 0).
+  // Only the sections' items and definitions: no data rows are read (rows stays 0). ReadFile
+  // then walks past the rows a block at a time, holding the rest of the file only.
   bool headerOnly = false;
   // Threads that may parse a large data section (1 starts none); the result is the same.
   int threads = 1;

@@ -45,6 +45,13 @@ std::string Lines(int n) {
   return lines;
 }
 
+// The LAS 3.0 log of Lines(n), its header as Header gives it.
+std::string Las3(int n) {
+  return "~Version\nVERS. 3.0 :\nWRAP. NO :\n~Well\nNULL. -999.25 :\n~Log_Definition\nDEPT.M :\n"
+         "GR. :\n~Log_Data | Log_Definition\n" +
+         Lines(n);
+}
+
 // A load that would need more than is available ends with a file error naming both sizes, for
 // every way a reader sizes its allocation; the same file loads when the memory is there, and
 // its header alone loads within the small figure.
@@ -54,18 +61,24 @@ TEST(LoadMemory, ALoadNeedingMoreThanIsAvailableIsAFileError) {
     std::string contents;
     const char* suffix;
     const char* profile;
-    const char* needs;  // the size the message gives
+    std::string needs;  // what the message says is read, and its size
   };
+  const std::string las3 = Las3(2000);
   const Row rows[] = {
       // 2000 samples: the section's text and a NUL, two buffers of 2001 floats.
-      {"las, header count", Header("2099", "1", "~A") + Lines(2000), ".las", "design", "33.2 KiB"},
+      {"las, header count", Header("2099", "1", "~A") + Lines(2000), ".las", "design",
+       "the data section: it needs 33.2 KiB"},
       // Counted from the section (a STEP of 0): its text is checked before it is counted.
-      {"las, counted", Header("100", "0", "~A") + Lines(2000), ".las", "lenient", "17.6 KiB"},
+      {"las, counted", Header("100", "0", "~A") + Lines(2000), ".las", "lenient",
+       "the data section: it needs 17.6 KiB"},
       // The curves' arrays: 2000 samples of two curves.
       {"binary, header count", Header("2099", "1", "~B") + std::string(2000 * 2 * 4, '\0'), ".bin",
-       "design", "15.6 KiB"},
+       "design", "the data section: it needs 15.6 KiB"},
       {"binary, counted", Header("100", "0", "~B") + std::string(2000 * 2 * 4, '\0'), ".bin",
-       "lenient", "15.6 KiB"},
+       "lenient", "the data section: it needs 15.6 KiB"},
+      // The LAS 3.0 reader takes the file whole, and a NUL.
+      {"las3", las3, ".las", "lenient",
+       std::string("the file: it needs ") + FormatByteSize(las3.size() + 1).c_str()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -77,9 +90,8 @@ TEST(LoadMemory, ALoadNeedingMoreThanIsAvailableIsAFileError) {
       const LoadOutcome outcome = LoadFile(file.Path(), options);
       EXPECT_EQ(outcome.status, LoadStatus::FileError);
       ASSERT_TRUE(outcome.error);
-      EXPECT_EQ(outcome.error->message,
-                file.Path() + ": not enough memory to read the data section: it needs " +
-                    row.needs + " and 9.8 KiB are available");
+      EXPECT_EQ(outcome.error->message, file.Path() + ": not enough memory to read " + row.needs +
+                                            " and 9.8 KiB are available");
       options.headerOnly = true;
       EXPECT_EQ(LoadFile(file.Path(), options).status, LoadStatus::Loaded);
       options.headerOnly = false;
@@ -102,29 +114,36 @@ std::uint64_t VirtualSize() {
   return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
-// How a load ends in a child process whose address space may grow by headroom bytes: its status
-// and samples, as one number.
-int OutcomeUnderLimit(const std::string& path, int threads, std::uint64_t headroom) {
+// What load gives (99 when it throws: an allocation the budget let through failed), run in a
+// child process whose address space may grow by headroom bytes.
+template <class Load>
+int InChildUnderLimit(std::uint64_t headroom, Load&& load) {
   const pid_t child = fork();
   if (child == 0) {
     const rlimit limit{VirtualSize() + headroom, RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
-    LoadOptions options;
-    ReadSettings::FromName("lenient", options.settings);
-    options.settings.threads = threads;
-    options.settings.parallelBytes = 0;
-    int code = 100;
+    int code = 99;
     try {
-      const LoadOutcome outcome = LoadFile(path, options);
-      code = static_cast<int>(outcome.status) * 2 + (outcome.well->GetNumSamples() > 0 ? 1 : 0);
+      code = load();
     } catch (...) {
-      code = 99;  // the allocation the budget let through failed
     }
     _exit(code);
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// How a load ends under a limit (InChildUnderLimit): its status and samples, as one number.
+int OutcomeUnderLimit(const std::string& path, int threads, std::uint64_t headroom) {
+  return InChildUnderLimit(headroom, [&] {
+    LoadOptions options;
+    ReadSettings::FromName("lenient", options.settings);
+    options.settings.threads = threads;
+    options.settings.parallelBytes = 0;
+    const LoadOutcome outcome = LoadFile(path, options);
+    return static_cast<int>(outcome.status) * 2 + (outcome.well->GetNumSamples() > 0 ? 1 : 0);
+  });
 }
 #endif
 
@@ -149,6 +168,56 @@ TEST(LoadMemory, ALimitEndsTheLoadTheSameWayOnAnyThreads) {
   // The sweep runs from a refusal to a load.
   EXPECT_EQ(ends.front(), static_cast<int>(LoadStatus::FileError) * 2);
   EXPECT_EQ(ends.back(), static_cast<int>(LoadStatus::Loaded) * 2 + 1);
+#endif
+}
+
+#if defined(__linux__) && !defined(LIMITS_DEFEATED)
+// A size of a shortfall's message ("92.8 MiB") in bytes.
+double Bytes(double figure, const std::string& unit) {
+  const char* units[] = {"bytes", "KiB", "MiB", "GiB"};
+  for (const char* u : units) {
+    if (unit == u) return figure;
+    figure *= 1024;
+  }
+  return -1;
+}
+
+// How a full load ends under a limit (InChildUnderLimit): 0 loaded, 1 a file error giving a need
+// beyond what it says is available (or rounded alike), 2 one that does not, 3 another end.
+int ShortfallUnderLimit(const std::string& path, std::uint64_t headroom) {
+  return InChildUnderLimit(headroom, [&] {
+    const LoadOutcome outcome = LoadFile(path);
+    if (outcome.status == LoadStatus::Loaded) return 0;
+    if (outcome.status != LoadStatus::FileError) return 3;
+    const std::string& message = outcome.error->message;
+    const std::size_t at = message.find("it needs ");
+    double needed = 0, available = 0;
+    char neededUnit[8] = {}, availableUnit[8] = {};
+    const bool both =
+        at != std::string::npos && std::sscanf(message.c_str() + at, "it needs %lf %7s and %lf %7s",
+                                               &needed, neededUnit, &available, availableUnit) == 4;
+    return both && Bytes(needed, neededUnit) >= Bytes(available, availableUnit) ? 1 : 2;
+  });
+}
+#endif
+
+// Under a limit on the address space a LAS 3.0 load ends as the others do: loaded, or a file error
+// whose message gives a need beyond what is available (what its data sets hold is not available
+// to the next allocation), never an exception.
+TEST(LoadMemory, ALimitEndsALas3LoadWithBothSizes) {
+#if !defined(__linux__) || defined(LIMITS_DEFEATED)
+  GTEST_SKIP() << "needs a limit on the address space, which a sanitizer's shadow memory defeats";
+#else
+  TempFile file(Las3(100000));
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+  std::vector<int> ends;
+  for (std::uint64_t headroom = 0; headroom <= 64 * kMiB; headroom += 2 * kMiB) {
+    SCOPED_TRACE(std::to_string(headroom / kMiB) + " MiB");
+    ends.push_back(ShortfallUnderLimit(file.Path(), headroom));
+    EXPECT_TRUE(ends.back() == 0 || ends.back() == 1) << ends.back();
+  }
+  EXPECT_EQ(ends.front(), 1);
+  EXPECT_EQ(ends.back(), 0);
 #endif
 }
 
