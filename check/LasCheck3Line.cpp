@@ -90,9 +90,12 @@ void Las3LineReader::Append(const char* data, std::size_t size) {
       continue;
     }
     if (m_kind == Kind::Other && m_text.size() == kKept) {
-      m_tail.append(data, size);
-      if (m_tail.size() > 2 * kKept) Shorten();
-      return;
+      const std::size_t piece = std::min(size, 2 * kKept - m_tail.size());
+      m_tail.append(data, piece);
+      data += piece;
+      size -= piece;
+      if (m_tail.size() == 2 * kKept) Shorten();
+      continue;
     }
     const std::size_t room = (m_kind == Kind::Values ? 2 * kKept : kKept) - m_text.size();
     const std::size_t piece = std::min(size, room);
@@ -115,10 +118,6 @@ void Las3LineReader::Decide() {
   }
   const bool values = m_data && m_text[begin] != '~' && m_text[begin] != '#';
   m_kind = values ? Kind::Values : Kind::Other;
-  if (m_kind == Kind::Other && m_text.size() > kKept) {
-    m_tail.assign(m_text, kKept, std::string::npos);
-    m_text.resize(kKept);
-  }
 }
 
 // A data line's complete values go on; what is left is the value being read.
@@ -160,12 +159,13 @@ std::size_t Las3LineReader::Drop(const char* data, std::size_t size) {
 // Of a long line's tail, all but its last kKept bytes go, their last colon and bar noted.
 void Las3LineReader::Shorten() {
   const std::size_t n = m_tail.size() - kKept;
-  const std::size_t at = m_length - m_tail.size();  // the line's offset of the tail's first byte
+  const std::size_t at = kKept + m_dropped;  // the line's offset of the tail's first byte
   const std::size_t colon = m_tail.rfind(':', n - 1), bar = m_tail.rfind('|', n - 1);
   if (colon != std::string::npos) m_midColon = at + colon;
   if (bar != std::string::npos) m_midBar = at + bar;
   m_line.tabDropped = m_line.tabDropped || std::memchr(m_tail.data(), '\t', n) != nullptr;
   m_tail.erase(0, n);
+  m_dropped += n;
 }
 
 Las3LineReader::Line Las3LineReader::End() {
@@ -190,6 +190,7 @@ Las3LineReader::Line Las3LineReader::End() {
   m_heldCr = false;
   m_kind = Kind::Unknown;
   m_midColon = m_midBar = std::string::npos;
+  m_dropped = 0;
   m_dropping = m_dropToQuote = false;
   return line;
 }

@@ -46,7 +46,7 @@ class Las3LineReader {
   bool Started() const { return m_length > 0 || m_heldCr; }
   // Ends the line; the next Take starts another.
   Line End();
-  // How many bytes of the line being read are held.
+  // How many bytes of the line being read are held: at most 3 kKept and a closing quote.
   std::size_t Held() const { return m_text.size() + m_tail.size(); }
 
  private:
@@ -70,6 +70,7 @@ class Las3LineReader {
   Line m_line;
   // The dropped middle of a long line: where its last colon and last bar were; npos for none.
   std::size_t m_midColon = std::string::npos, m_midBar = std::string::npos;
+  std::size_t m_dropped = 0;  // how many bytes of it were dropped so far
   // Of a value too long to keep: the rest is dropped up to its closing quote, then up to the
   // delimiter that ends it.
   bool m_dropping = false;
