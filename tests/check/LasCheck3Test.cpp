@@ -315,6 +315,11 @@ TEST(LasCheck3, LongLinesGiveTheirFindings) {
       pieces.Feed(text.data() + at, std::min<std::size_t>(997, text.size() - at));
     EXPECT_EQ(Describe(pieces.Finish()), c.findings);
   }
+  // A long header line and a long data line in one file: the findings of each, in line order.
+  std::vector<std::string> lines = kLines;
+  lines[22] = cases[4].text;
+  lines[37] = cases[0].text;
+  EXPECT_EQ(Describe(Check(Join(lines))), std::string(cases[4].findings) + cases[0].findings);
 }
 
 // Whatever a line's length and however its bytes come, the reader holds at most 3 kKept bytes: a
