@@ -75,7 +75,8 @@ std::string TitleText(const std::string& text, std::size_t begin) {
 
 }  // namespace
 
-Las3Checker::Las3Checker() = default;
+Las3Checker::Las3Checker()
+    : m_reader([this](std::string&& value) { DataValue(std::move(value)); }) {}
 
 void Las3Checker::Add(long long line, CheckSeverity severity, CheckRule rule, std::string message,
                       FindingSubject subject) {
@@ -94,7 +95,7 @@ void Las3Checker::Feed(const char* data, std::size_t size) {
   const char* end = data + size;
   while (data < end) {
     const char* lf = static_cast<const char*>(std::memchr(data, '\n', end - data));
-    m_pending.append(data, (lf ? lf : end) - data);
+    m_reader.Take(data, static_cast<std::size_t>((lf ? lf : end) - data));
     if (!lf) return;
     EndLine();
     data = lf + 1;
@@ -102,33 +103,30 @@ void Las3Checker::Feed(const char* data, std::size_t size) {
 }
 
 void Las3Checker::EndLine() {
-  if (!m_pending.empty() && m_pending.back() == '\r') m_pending.pop_back();
-  Line(m_pending);
-  m_pending.clear();
+  Line(m_reader.End());
+  // A line's kind decides how the next ones are read.
+  m_reader.ReadValues(m_kind == Kind::Data, m_dlm);
 }
 
-void Las3Checker::Line(std::string& text) {
+void Las3Checker::Line(const Las3LineReader::Line& line) {
   ++m_lineNo;
+  const std::string& text = line.text;
   std::size_t begin = 0;
   while (begin < text.size() && IsBlank(text[begin])) ++begin;
-  const bool title = begin < text.size() && text[begin] == '~';
-  // Tabs delimit and the degree sign is part of a format: only control characters are out.
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c >= 32 && c != 127) || c == '\t') continue;
+  const bool title = !line.values && begin < text.size() && text[begin] == '~';
+  if (line.badColumn != 0) {
     static const char kHex[] = "0123456789ABCDEF";
     Add(m_lineNo, CheckSeverity::Warning, CheckRule::Characters,
-        std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15] + " at column " +
-            std::to_string(i + 1) + ": control characters other than tab are not allowed",
-        {title ? AsciiUpper(TitleText(text, begin)) : CurrentTitle(), {}, i + 1, 1});
-    break;
+        std::string("byte 0x") + kHex[line.badByte >> 4] + kHex[line.badByte & 15] + " at column " +
+            std::to_string(line.badColumn) + ": control characters other than tab are not allowed",
+        {title ? AsciiUpper(TitleText(text, begin)) : CurrentTitle(), {}, line.badColumn, 1});
   }
   if (title) {
     TitleLine(text, begin);
     return;
   }
   if (m_kind == Kind::Data) {
-    DataLine(text);
+    DataLine(line);
     return;
   }
   if (begin == text.size() || text[begin] == '#') return;
@@ -136,7 +134,7 @@ void Las3Checker::Line(std::string& text) {
     Add(m_lineNo, CheckSeverity::Error, CheckRule::SectionOrder,
         "a line before the first section: the file begins with ~Version");
   } else if (m_kind != Kind::Other) {
-    ParamLine(text, begin);
+    ParamLine(text, begin, line.tabDropped);
   }
 }
 
@@ -252,11 +250,11 @@ void Las3Checker::EndSection() {
   m_kind = Kind::None;
 }
 
-void Las3Checker::ParamLine(const std::string& text, std::size_t begin) {
+void Las3Checker::ParamLine(const std::string& text, std::size_t begin, bool tabDropped) {
   Param param;
   param.line = m_lineNo;
   if (!SplitParam(text, begin, param)) return;
-  if (m_dlm != '\t' && text.find('\t') != std::string::npos)
+  if (m_dlm != '\t' && (tabDropped || text.find('\t') != std::string::npos))
     Add(m_lineNo, CheckSeverity::Warning, CheckRule::Characters,
         "a tab on a parameter line: spaces align the fields, tabs only delimit values when DLM is "
         "TAB",

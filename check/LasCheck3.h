@@ -3,8 +3,8 @@
 // the 2.0 check it is independent of the readers and reports what the file holds.
 //
 // LasChecker hands a file to this check once ~Version's VERS says 3.x; it can also be fed
-// directly. Lines end at LF (a CR before it is part of the ending). Each line is kept whole
-// while it is read: a 3.0 data line has no length limit, and its values are split by DLM.
+// directly. Lines end at LF (a CR before it is part of the ending). A 3.0 data line has no length
+// limit: Las3LineReader splits its values by DLM as they come and holds a bounded part of any line.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "check/LasCheck.h"
+#include "check/LasCheck3Line.h"
 
 namespace lasload {
 
@@ -63,13 +64,13 @@ class Las3Checker {
   };
 
   void EndLine();
-  void Line(std::string& text);
+  void Line(const Las3LineReader::Line& line);
   void TitleLine(const std::string& text, std::size_t begin);
   bool TitleKind(Section& section, const std::string& original);
   void CheckTitleName(const Section& section, bool hasAssociation);
   void StartData(const std::string& association);
   void EndSection();
-  void ParamLine(const std::string& text, std::size_t begin);
+  void ParamLine(const std::string& text, std::size_t begin, bool tabDropped);
   bool SplitParam(const std::string& text, std::size_t begin, Param& param);
   void CheckParamValue(const Param& param);
   void CheckDuplicates();
@@ -77,9 +78,9 @@ class Las3Checker {
   void CheckVersionSection();
   void CheckWellSection();
   void CheckWellSets(long long line);
-  void DataLine(const std::string& text);
+  void DataLine(const Las3LineReader::Line& line);
   std::vector<std::string> SplitData(const std::string& text, long long line);
-  void DataValues(const std::vector<std::string>& values);
+  void DataValue(std::string&& value);
   void IndexValue(const std::string& text);
   void CheckSectionOrder();
   void CheckAssociations();
@@ -90,7 +91,7 @@ class Las3Checker {
   std::string CurrentTitle() const { return m_kind == Kind::None ? "" : m_sections.back().title; }
   const Param* FindWell(const char* mnem) const;
 
-  std::string m_pending;
+  Las3LineReader m_reader;
   long long m_lineNo = 0;
   char m_dlm = ' ';
   bool m_dlmKnown = false;
@@ -120,6 +121,18 @@ class Las3Checker {
   bool m_numericIndex = false;
   bool m_hasNull = false;
   double m_null = 0;
+  // The data line being read: its values so far, its first (the index), and the findings of its
+  // values, which follow the line's count of values.
+  std::size_t m_values = 0;
+  std::string m_firstValue;
+  bool m_formatSaid = false, m_decimalsSaid = false;
+  struct Held {
+    CheckSeverity severity;
+    CheckRule rule;
+    std::string message;
+    FindingSubject subject;
+  };
+  std::vector<Held> m_valueFindings;
   // The log data's index.
   IndexSteps m_index;
   int m_direction = 0;

@@ -8,6 +8,7 @@
 
 #include "check/CheckText.h"
 #include "check/LasCheck3.h"
+#include "check/LasCheck3Line.h"
 #include "util/NumericText.h"
 #include "util/StringUtils.h"
 
@@ -141,52 +142,24 @@ void Las3Checker::StartData(const std::string& association) {
     m_index.SetStep(step);
 }
 
-// The items of a line delimited by DLM: runs of blanks for SPACE, each comma or tab otherwise;
-// an item in double quotes may hold the delimiter.
+// The items of a line delimited by DLM; an item in double quotes may hold the delimiter.
 std::vector<std::string> Las3Checker::SplitData(const std::string& text, long long line) {
   std::vector<std::string> items;
-  const bool space = m_dlm == ' ';
-  std::size_t i = 0;
-  if (space) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i == text.size()) return items;
-  }
-  for (;;) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    std::string item;
-    if (i < text.size() && text[i] == '"') {
-      const std::size_t close = text.find('"', i + 1);
-      if (close == std::string::npos) {
-        Add(line, CheckSeverity::Error, CheckRule::Quotes,
-            "a quote that is not closed: a quoted item ends at its own quote");
-        items.push_back(text.substr(i + 1));
-        return items;
-      }
-      item = text.substr(i + 1, close - i - 1);
-      i = close + 1;
-    }
-    const std::size_t end = space ? std::min(text.find_first_of(" \t", i), text.size())
-                                  : std::min(text.find(m_dlm, i), text.size());
-    item += text.substr(i, end - i);
-    items.push_back(Trim(item, 0, item.size()));
-    if (space) {
-      i = end;
-      while (i < text.size() && IsBlank(text[i])) ++i;
-      if (i == text.size()) return items;
-    } else {
-      if (end == text.size()) return items;
-      i = end + 1;
-    }
-  }
+  bool open = false;
+  SplitLas3Values(
+      text, 0, m_dlm, true, [&](std::string&& item) { items.push_back(std::move(item)); }, open);
+  if (open)
+    Add(line, CheckSeverity::Error, CheckRule::Quotes,
+        "a quote that is not closed: a quoted item ends at its own quote");
+  return items;
 }
 
-void Las3Checker::DataLine(const std::string& text) {
-  std::size_t begin = 0;
-  while (begin < text.size() && IsBlank(text[begin])) ++begin;
-  if (begin == text.size() || text[begin] == '#') {
+void Las3Checker::DataLine(const Las3LineReader::Line& line) {
+  if (!line.values) {
+    // A blank or comment line: a gap if a data line follows.
     if (m_dataStarted && m_gapLine == 0) {
       m_gapLine = m_lineNo;
-      m_gapBlank = begin == text.size();
+      m_gapBlank = line.text.find_first_not_of(" \t") == std::string::npos;
     }
     return;
   }
@@ -198,54 +171,67 @@ void Las3Checker::DataLine(const std::string& text) {
     m_gapLine = 0;
   }
   m_dataStarted = true;
-  const std::vector<std::string> values = SplitData(text, m_lineNo);
+  if (line.quoteOpen)
+    Add(m_lineNo, CheckSeverity::Error, CheckRule::Quotes,
+        "a quote that is not closed: a quoted item ends at its own quote");
+  const std::size_t values = m_values;
+  std::vector<Held> held = std::move(m_valueFindings);
+  const std::string first = std::move(m_firstValue);
+  m_values = 0;
+  m_valueFindings.clear();
+  m_firstValue.clear();
+  m_formatSaid = m_decimalsSaid = false;
   if (!m_columns) return;
-  if (values.size() != m_columns->size())
+  if (values != m_columns->size())
     Add(m_lineNo, CheckSeverity::Error, CheckRule::ValueCount,
-        std::to_string(values.size()) + " value" + (values.size() == 1 ? "" : "s") + " for " +
+        std::to_string(values) + " value" + (values == 1 ? "" : "s") + " for " +
             std::to_string(m_columns->size()) + " columns: each line has one value per definition");
-  DataValues(values);
+  if (values > 0 && !m_columns->empty() && m_numericIndex) {
+    if (first.empty())
+      Add(m_lineNo, CheckSeverity::Error, CheckRule::IndexNull,
+          "the index is empty: every line has one");
+    else
+      IndexValue(first);
+  }
+  for (Held& h : held)
+    Add(m_lineNo, h.severity, h.rule, std::move(h.message), std::move(h.subject));
 }
 
-// Each value against its column's format (the first finding of a line), and the index.
-void Las3Checker::DataValues(const std::vector<std::string>& values) {
-  bool formatSaid = false, decimalsSaid = false;
-  const std::size_t n = std::min(values.size(), m_columns->size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string& value = values[i];
-    const Param& column = (*m_columns)[i];
-    if (i == 0 && m_numericIndex) {
-      if (value.empty())
-        Add(m_lineNo, CheckSeverity::Error, CheckRule::IndexNull,
-            "the index is empty: every line has one");
-      else
-        IndexValue(value);
-    }
-    double number = 0;
-    if (value.empty() ||
-        (m_hasNull && ParseDoubleWithExponent(number, value.c_str()) && number == m_null))
-      continue;
-    std::string why;
-    if (!formatSaid && !Las3ValueMatches(value, column.format, why)) {
-      formatSaid = true;
-      Add(m_lineNo, CheckSeverity::Error, CheckRule::ValueFormat, column.mnem + " " + why,
-          {"", {column.mnem}});
-      continue;
-    }
-    if (decimalsSaid || column.format.type != Las3Format::Type::Float) continue;
-    const std::size_t dot = value.find('.');
-    const std::size_t decimals = dot == std::string::npos ? 0 : value.size() - dot - 1;
-    const bool fits = column.format.decimals < 0
-                          ? decimals > 0
-                          : decimals == static_cast<std::size_t>(column.format.decimals);
-    if (fits) continue;
-    decimalsSaid = true;
-    Add(m_lineNo, CheckSeverity::Warning, CheckRule::Decimals,
-        column.mnem + " " + Quote(value) + ": a floating point value has " +
-            (column.format.decimals < 0 ? std::string("a decimal place")
-                                        : std::to_string(column.format.decimals) + " decimals"),
-        {"", {column.mnem}});
+// A value of the data line being read against its column's format (the first finding of a line
+// of each kind); the index is judged when the line ends.
+void Las3Checker::DataValue(std::string&& value) {
+  const std::size_t i = m_values++;
+  if (!m_columns || i >= m_columns->size()) return;
+  if (i == 0) m_firstValue = value;
+  const Param& column = (*m_columns)[i];
+  double number = 0;
+  if (value.empty() ||
+      (m_hasNull && ParseDoubleWithExponent(number, value.c_str()) && number == m_null))
+    return;
+  std::string why;
+  if (!m_formatSaid && !Las3ValueMatches(value, column.format, why)) {
+    m_formatSaid = true;
+    m_valueFindings.push_back({CheckSeverity::Error,
+                               CheckRule::ValueFormat,
+                               column.mnem + " " + why,
+                               {"", {column.mnem}}});
+    return;
   }
+  if (m_decimalsSaid || column.format.type != Las3Format::Type::Float) return;
+  const std::size_t dot = value.find('.');
+  const std::size_t decimals = dot == std::string::npos ? 0 : value.size() - dot - 1;
+  const bool fits = column.format.decimals < 0
+                        ? decimals > 0
+                        : decimals == static_cast<std::size_t>(column.format.decimals);
+  if (fits) return;
+  m_decimalsSaid = true;
+  m_valueFindings.push_back(
+      {CheckSeverity::Warning,
+       CheckRule::Decimals,
+       column.mnem + " " + Quote(value) + ": a floating point value has " +
+           (column.format.decimals < 0 ? std::string("a decimal place")
+                                       : std::to_string(column.format.decimals) + " decimals"),
+       {"", {column.mnem}}});
 }
 
 void Las3Checker::IndexValue(const std::string& text) {
@@ -272,7 +258,7 @@ void Las3Checker::IndexValue(const std::string& text) {
 }
 
 CheckReport Las3Checker::Finish() {
-  if (!m_pending.empty()) EndLine();
+  if (m_reader.Started()) EndLine();
   EndSection();
   CheckSectionOrder();
   CheckAssociations();

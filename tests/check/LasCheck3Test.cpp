@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/LasCheck.h"
+#include "check/LasCheck3Line.h"
 #include "tests/check/CheckTesting.h"
 
 namespace {
@@ -22,6 +23,7 @@ using lasload::CheckReport;
 using lasload::CheckRule;
 using lasload::CheckRules;
 using lasload::CheckSeverity;
+using lasload::Las3LineReader;
 using lasload::LasChecker;
 
 // Line n of the file is kLines[n - 1].
@@ -258,6 +260,106 @@ TEST(LasCheck3, FindingsSayWhatTheyAreAbout) {
     SCOPED_TRACE(c.what);
     check_testing::ExpectSubject(Check(Apply(c.edits)), c.about);
   }
+}
+
+std::string Repeat(const std::string& text, std::size_t times) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// A line far longer than the reader holds gives the findings it gives whole, however its bytes
+// come: the values past the columns are counted, a long value or title is read as the short one.
+TEST(LasCheck3, LongLinesGiveTheirFindings) {
+  const std::string kLong = Repeat(",7", 300000);
+  const struct {
+    const char* what;
+    int line;
+    std::string text;
+    const char* findings;
+  } cases[] = {
+      {"a data line of many values", 38, "100.5,,1.5,2.5x,SHALE" + kLong,
+       "38: value-count: 300005 values for 5 columns: each line has one value per definition\n"
+       "38: value-format: NMR[2] '2.5x' is not a number: values are plain decimals (floating "
+       "point)\n"},
+      {"a CR inside a long data line", 38, "100.5" + Repeat(",1.5", 300000) + "\r,1.0",
+       "38: characters: byte 0x0D at column 1200006: control characters other than tab are not "
+       "allowed\n"
+       "38: value-count: 300002 values for 5 columns: each line has one value per definition\n"},
+      {"a long quoted value", 35, "545.5,\"" + Repeat("hunk, ", 40000) + "\"", ""},
+      {"a quote never closed", 38, "100.5,,1.5,2.5,\"" + Repeat("x", 200000),
+       "38: quotes: a quote that is not closed: a quoted item ends at its own quote\n"},
+      {"a long description before a format and an association", 23,
+       "BS.MM 200.0x : " + Repeat("bit ", 300000) + "{F} | RUN[9]",
+       "23: value-format: BS '200.0x' is not a number: values are plain decimals (floating "
+       "point)\n"
+       "23: association: BS names RUN[9], which no parameter or definition line defines\n"},
+      {"a tab deep in a long description", 23,
+       "BS.MM 200.0 : " + Repeat("bit ", 100000) + "\t" + Repeat("bit ", 100000) + "| RUN[1]",
+       "23: characters: a tab on a parameter line: spaces align the fields, tabs only delimit "
+       "values when DLM is TAB\n"},
+      {"a long title", 34, "~Core_Data" + Repeat(" ", 200000) + "| Core_Definition", ""},
+      {"a long comment between data lines", 38, "#" + Repeat("c", 200000),
+       "38: data-comment: a comment line between data lines of ~LOG_DATA: they come before the "
+       "first data line or after the last\n"
+       "39: step: STEP 0.5 does not match the data at line 39: the index goes from 1e+02 to 101\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = kLines;
+    lines[c.line - 1] = c.text;
+    const std::string text = Join(lines);
+    EXPECT_EQ(Describe(Check(text)), c.findings);
+    LasChecker pieces;
+    for (std::size_t at = 0; at < text.size(); at += 997)
+      pieces.Feed(text.data() + at, std::min<std::size_t>(997, text.size() - at));
+    EXPECT_EQ(Describe(pieces.Finish()), c.findings);
+  }
+  // A long header line and a long data line in one file: the findings of each, in line order.
+  std::vector<std::string> lines = kLines;
+  lines[22] = cases[4].text;
+  lines[37] = cases[0].text;
+  EXPECT_EQ(Describe(Check(Join(lines))), std::string(cases[4].findings) + cases[0].findings);
+}
+
+// Whatever a line's length and however its bytes come, the reader holds at most 3 kKept bytes: a
+// data line's values go on as each ends, a value too long keeps its first bytes, any other line its
+// first and last bytes with the last colon and bar of those between.
+TEST(Las3LineReader, HoldsABoundedPartOfAnyLine) {
+  const std::size_t kBound = 3 * Las3LineReader::kKept + 1;
+  std::vector<std::string> values;
+  Las3LineReader reader([&](std::string&& value) { values.push_back(std::move(value)); });
+  const auto take = [&](const std::string& piece, std::size_t times) {
+    for (std::size_t i = 0; i < times; ++i) {
+      reader.Take(piece.data(), piece.size());
+      ASSERT_LE(reader.Held(), kBound);
+    }
+  };
+  reader.ReadValues(true, ',');
+  take(Repeat("1.5,", 1024), 1024);  // 4 MB
+  take("\"", 1);
+  take(Repeat("x", 4096), 256);
+  take("\",9\r", 1);
+  Las3LineReader::Line line = reader.End();
+  EXPECT_TRUE(line.values);
+  ASSERT_EQ(values.size(), 1024u * 1024 + 2);
+  EXPECT_EQ(values[0], "1.5");
+  EXPECT_EQ(values[values.size() - 2].size(), Las3LineReader::kKept - 1);
+  EXPECT_EQ(values.back(), "9");
+
+  reader.ReadValues(false, ',');
+  take("BS.MM 200.0 : ", 1);
+  take(Repeat("bit ", 1024), 64);
+  take("a | b : c", 1);
+  take(Repeat("bit ", 1024), 1024);
+  take(Repeat("bit ", 256 * 1024), 1);  // 1 MB at once
+  take("{F} | RUN[1]", 1);
+  line = reader.End();
+  EXPECT_FALSE(line.values);
+  EXPECT_LE(line.text.size(), kBound);
+  EXPECT_EQ(line.text.substr(0, 18), "BS.MM 200.0 : bit ");
+  EXPECT_EQ(line.text.substr(Las3LineReader::kKept, 2), "|:");
+  EXPECT_EQ(line.text.substr(line.text.size() - 16), "bit {F} | RUN[1]");
 }
 
 // The examples break rules of their own: each finding here was checked against the standard.
