@@ -78,7 +78,8 @@ struct Case {
 const float kHuge = std::numeric_limits<float>::infinity();
 
 // Numbers that only some profiles take (exponents, decimal commas), quoted numbers, and numbers
-// beyond the float range, in columns declared text and in columns of numbers.
+// beyond the float range, in columns declared text and in columns of numbers. The first is the
+// fuzz input fuzz/regressions/roundtrip/date-format-index-with-an-exponent.
 const Case kCases[] = {
     {"{D}", "8E1", kNull, 80},
     {"{S}", "8e1", kNull, 80},
@@ -147,6 +148,7 @@ TEST(ValuePaths, ANumberBeyondTheFloatsIsANullTold) {
 
 // Read in either order, a column of two words and two numbers only some profiles take is one of
 // numbers: the words are strays, whichever line comes first.
+// (fuzz/regressions/roundtrip/decimal-comma-after-a-word-when-turned-over)
 TEST(ValuePaths, AColumnsKindDoesNotDependOnTheOrderOfItsLines) {
   for (const char* token : {"1000,5", "8E1"}) {
     SCOPED_TRACE(token);
