@@ -238,6 +238,10 @@ class HuxReaderLAS : public HuxReaderDek {
   static constexpr int kUnwrapProbe = 3;
   int SplitDataLine(NManyTokenSplitter& splitter, CString& line, int limit);
   bool ConvertValues(int sample);
+  // A data token's value under the reading settings: kNumber, kNoNumber, or kBeyondFloats for a
+  // number whose float is not finite, which forgivingValues takes as a value that is not one.
+  enum DataValue { kNoNumber, kNumber, kBeyondFloats };
+  DataValue ParseDataValue(double& value, const char* token);
   // The record's values converted already, at most limit of them, stored in the buffers' entries
   // of the sample; returns how many.
   int StoreConvertedValues(int sample, int limit);

@@ -1,7 +1,9 @@
 // The samples of HuxReaderLAS's data section: clean lines taken straight from the section's
 // bytes, and every other sample parsed through the sample record under the reading settings.
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -25,6 +27,14 @@ namespace {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool IsOtherSpace(char c) { return c == '\r' || c == '\v' || c == '\f'; }
+
+// Whether a double narrows to a finite float; beyond that (a rare value) the settings decide.
+inline bool WithinFloats(double value) { return std::fabs(value) <= FLT_MAX; }
+inline bool MayStartNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+// Where a plain decimal stops but a number with an exponent, or a decimal comma, goes on.
+inline bool MayContinueNumber(char c) { return c == 'e' || c == 'E' || c == ','; }
 
 // The end of the token at q: after its closing quote when it is quoted (null when the line holds
 // none), else the first blank, white space or NUL.
@@ -59,7 +69,16 @@ inline const char* ScanCleanLine(const char* q, float* const* columns, std::size
     if (keep) {
       e = TokenEnd(q);
       if (!e || (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n')) return nullptr;
-      const bool number = *q != '"' && Scan(value, q) == e;
+      // What the plain scan cannot tell is the sample record's to decide under the settings: a
+      // quoted token that may be a number, one that an exponent or a decimal comma may make one.
+      bool number = false;
+      if (*q == '"') {
+        if (e - q == 2 || MayStartNumber(q[1])) return nullptr;
+      } else {
+        const char* const end = Scan(value, q);
+        number = end == e;
+        if (number ? !WithinFloats(value) : end != q && MayContinueNumber(*end)) return nullptr;
+      }
       if (!number) value = kDekNullValue;
       const std::size_t quotes = *q == '"' ? 1 : 0;
       text->Keep(t, entry,
@@ -68,6 +87,7 @@ inline const char* ScanCleanLine(const char* q, float* const* columns, std::size
     } else {
       e = Scan(value, q);
       if (!IsBlank(*e) && !IsOtherSpace(*e) && *e != '\n') return nullptr;  // not a number alone
+      if (!WithinFloats(value)) return nullptr;
     }
     if (t == 0) first = value;
     columns[t++][entry] = static_cast<float>(value);
@@ -278,48 +298,58 @@ inline int HuxReaderLAS::StoreConvertedValues(int sample, int limit) {
   return count;
 }
 
+HuxReaderLAS::DataValue HuxReaderLAS::ParseDataValue(double& value, const char* token) {
+  const bool forgiving = GetReadSettings().forgivingValues;
+  bool number = ParseNumber(value, token) != 0;
+  // Under forgivingValues, 123,42 in data not separated by commas is a decimal comma.
+  std::string dotted;
+  if (!number && forgiving && m_chDelimiter != ',' && DecimalCommaText(token, dotted) &&
+      ParseNumber(value, dotted.c_str())) {
+    ++m_departures.decimalCommas;
+    number = true;
+  }
+  if (!number) return kNoNumber;
+  // A float cannot hold it: a value that is not a number, where those are nulls.
+  return forgiving && !std::isfinite(NarrowToFloat(value)) ? kBeyondFloats : kNumber;
+}
+
 bool HuxReaderLAS::ConvertValues(int sample) {
   const int tokens = std::min(m_pSample->GetNumTokens(), m_nNumCurves);
   const std::size_t entry = static_cast<std::size_t>(sample);
+  const bool forgiving = GetReadSettings().forgivingValues;
+  const bool declared = m_pText && m_pText->AnyDeclared();
+  bool bad = false;
   // The values before the first token the strict parser refused are converted already.
   const int converted = StoreConvertedValues(sample, tokens);
-  if (m_pText && m_pText->AnyDeclared()) {
-    for (int t = 0; t < converted; ++t) {
-      KeepTokenText(t, entry, m_pSample->GetTokenAt(t), true,
-                    m_pCurveData[static_cast<std::size_t>(t)][entry]);
+  for (int t = 0; t < converted && (forgiving || declared); ++t) {
+    float& stored = m_pCurveData[static_cast<std::size_t>(t)][entry];
+    const bool finite = !forgiving || std::isfinite(stored);
+    if (!finite) stored = kDekNullValue;
+    if (declared && m_pText->IsDeclared(t)) {
+      KeepTokenText(t, entry, m_pSample->GetTokenAt(t), finite, stored);
+    } else if (!finite) {
+      bad = true;
     }
   }
-  bool bad = false;
   for (int t = converted; t < tokens; ++t) {
     double value = 0;
     const char* token = m_pSample->GetTokenAt(t);
+    const DataValue kind = ParseDataValue(value, token);
+    const bool number = kind == kNumber;
+    float& stored = m_pCurveData[static_cast<std::size_t>(t)][entry];
+    stored = number ? static_cast<float>(value) : kDekNullValue;
     if (m_pText && m_pText->IsDeclared(t)) {
       // A text column's value is the number it is, or null; it is never asked about.
-      const bool number = ParseNumber(value, token) != 0;
-      const float stored = number ? static_cast<float>(value) : kDekNullValue;
-      m_pCurveData[static_cast<std::size_t>(t)][entry] = stored;
       KeepTokenText(t, entry, token, number, stored);
       continue;
     }
-    if (ParseNumber(value, token)) {
-      m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
-      continue;
-    }
-    // Under forgivingValues, 123,42 in data not separated by commas is a decimal comma.
-    std::string dotted;
-    if (GetReadSettings().forgivingValues && m_chDelimiter != ',' &&
-        DecimalCommaText(token, dotted) && ParseNumber(value, dotted.c_str())) {
-      ++m_departures.decimalCommas;
-      m_pCurveData[static_cast<std::size_t>(t)][entry] = static_cast<float>(value);
-      continue;
-    }
-    if (!GetReadSettings().forgivingValues) {
+    if (number) continue;
+    if (!forgiving) {
       // As the design asks: the values before it are kept, the user says whether to go on.
       if (t) m_nSamplesStored = sample + 1;
       return QueryForContinue(kNotANumber, token, MessageDepth(sample), m_nNumCurves, 0) != 0;
     }
-    m_pCurveData[static_cast<std::size_t>(t)][entry] = kDekNullValue;
-    if (m_pText && m_pText->KeepsWords()) {
+    if (kind == kNoNumber && m_pText && m_pText->KeepsWords()) {
       // Whether it is a stray word or one of a text column is known once the column is read.
       KeepTokenText(t, entry, token, false, kDekNullValue);
       continue;
@@ -338,9 +368,11 @@ int HuxReaderLAS::ProcessSample(CMemInStream& stream, int sample, int numCurves)
   // The strict conversion first: a clean sample takes the same path under every profile.
   const bool clean =
       status == kGoOn && m_pSample->ConvertTokens(GetReadSettings().exactDigits) == 0;
-  if (status == kGoOn && !clean &&
-      (GetReadSettings().exponents || GetReadSettings().forgivingValues ||
-       (m_pText && m_pText->AnyDeclared()))) {
+  // A clean sample's values are checked too where the settings make some of them nulls or keep
+  // text for them.
+  const bool convert = GetReadSettings().forgivingValues || (m_pText && m_pText->AnyDeclared()) ||
+                       (!clean && GetReadSettings().exponents);
+  if (status == kGoOn && convert) {
     if (!ConvertValues(sample)) status = kStop;
   } else if (status == kGoOn) {
     if (!clean && !QueryForContinue(kNotANumber, m_pSample->GetBadToken(), MessageDepth(sample),
