@@ -273,6 +273,8 @@ class HuxReaderDek : public HuxFileReader {
   double m_dStep;                   // STEP as read, sign included
   CString m_strDepthUnit;           // unit of the STRT line
   int m_nNumSamples;                // samples per curve; -1: the header's count was refused
+  // The UTF-16 text of bytes in memory, decoded (OpenUtf16AsText): what m_file then reads.
+  std::string m_strDecoded;
   CFile m_file;
   int m_nMode;                        // kModeReadable, kModeWritable
   CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it
