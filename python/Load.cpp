@@ -139,7 +139,8 @@ LoadPtr Read(const py::object& path, const py::object& answer, const std::string
 LoadPtr ReadBytes(const py::bytes& data, const py::object& name, const py::object& answer,
                   const std::string& profile, const std::string& format, bool nan,
                   const py::int_& threads, const std::vector<double>& nulls) {
-  const std::string encoded = EncodedPath(name);
+  // A name only names: it is never opened, so any name a file object has will do.
+  const std::string encoded = py::module_::import("os").attr("fsencode")(name).cast<std::string>();
   char* bytes = nullptr;
   Py_ssize_t size = 0;
   if (PyBytes_AsStringAndSize(data.ptr(), &bytes, &size) != 0) throw py::error_already_set();

@@ -66,8 +66,11 @@ def test_text_reads_as_its_utf8_file(tmp_path, no_files):
     assert got == expected
 
 
-def test_the_summary_names_the_source(no_files):
+@pytest.mark.parametrize("name", ["field/well-7.las", b"field/well-7.las", "/no/such/dir/b.las"])
+def test_the_name_of_a_stream_names_the_load_and_is_never_opened(name, no_files):
     stream = io.BytesIO(FIXTURES["loaded"].encode("latin-1"))
-    stream.name = "field/well-7.las"
-    summary = str(lasload.read(stream).summary)
-    assert "field/well-7.las" in summary and "/proc/self/fd" not in summary
+    stream.name = name
+    well = lasload.read(stream)
+    assert (well.status, well.file) == ("loaded", name)
+    text = os.fsdecode(name)
+    assert text in str(well.summary) and well.to_dict()["file"] == text
