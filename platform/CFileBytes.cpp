@@ -1,5 +1,6 @@
 // The file over bytes in memory (CFile::OpenBytes), alike on every platform.
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -23,7 +24,8 @@ std::uint64_t CFile::SeekBytes(std::int64_t offset, SeekPosition from) {
   const std::int64_t origin = from == begin     ? 0
                               : from == current ? static_cast<std::int64_t>(m_bytes.position)
                                                 : static_cast<std::int64_t>(m_bytes.length);
-  if (offset < 0 && -offset > origin)
+  // Before the start, or past what an offset holds, as a file's seek refuses them.
+  if (offset < 0 ? offset < -origin : offset > INT64_MAX - origin)
     throw CFileException(CFileException::badSeek, EINVAL, m_strPath);
   m_bytes.position = static_cast<std::uint64_t>(origin + offset);
   return m_bytes.position;

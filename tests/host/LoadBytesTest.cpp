@@ -218,12 +218,17 @@ TEST(LoadBytes, AFileOverBytesReadsSeeksAndRefusesWrites) {
   EXPECT_EQ(file.Seek(20, CFile::begin), 20u);
   EXPECT_EQ(file.Read(got, 8), 0u);
   EXPECT_EQ(file.GetLength(), 10u);
-  try {
-    file.Seek(-1, CFile::begin);
-    ADD_FAILURE() << "a seek before the start";
-  } catch (const CFileException& e) {
-    EXPECT_EQ(e.m_cause, CFileException::badSeek);
+  for (const auto& [offset, from] :
+       {std::pair{std::int64_t{-1}, CFile::begin}, std::pair{std::int64_t{-11}, CFile::end},
+        std::pair{INT64_MAX, CFile::current}}) {
+    try {
+      file.Seek(offset, from);
+      ADD_FAILURE() << "a seek to " << offset << " from " << from;
+    } catch (const CFileException& e) {
+      EXPECT_EQ(e.m_cause, CFileException::badSeek);
+    }
   }
+  EXPECT_EQ(file.GetPosition(), 20u);
   try {
     file.Write("x", 1);
     ADD_FAILURE() << "a write";
