@@ -223,8 +223,8 @@ def read(
              hold a line end; either is the path of a file that is there when it names one; or
              a binary file object (io.BytesIO, open(..., "rb"), a zip member), read to its end.
              A well read from memory has the file object's name as its file, else "<bytes>"
-             or "<text>"; no file is written for it where the system has anonymous memory
-             files (Linux), else a temporary file is, removed once the load is done.
+             or "<text>", and is the well of a file of those bytes; they are read where they
+             are, and no file is written for them.
     answer   how the reader's questions ("... Continue?") are answered: "no" stops where a
              question is asked, "yes" reads on past short, long or odd lines, or a callable
              ``(text, caption) -> bool`` asked each question (caption is None for the
