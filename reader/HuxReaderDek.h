@@ -60,7 +60,8 @@ class HuxReaderDek : public HuxFileReader {
   // reader is then left as it was.
   void Open(const char* path, unsigned int mode) override;
   // Open of a file the caller has opened already (with mode), say to detect its format: it is
-  // read from its start, and not opened again.
+  // read from its start, and not opened again. A file over bytes in memory (CFile::OpenBytes)
+  // reads as a file of them; a UTF-16 one has its text decoded in memory, not in a scratch file.
   void Open(CFile&& file, unsigned int mode);
   void Load(HuxDekWell& well) override;
   // Writes the header text built from the well at offset 0, the marker line, then the data block
