@@ -26,6 +26,14 @@ namespace lasload {
 
 namespace {
 
+// What a load reads: the file at a path, or a file's bytes that the caller holds in memory.
+struct Input {
+  const std::string& name;  // the path; for bytes, the name messages give them
+  const char* bytes;        // with inMemory, the first of size bytes
+  std::uint64_t size;
+  bool inMemory;
+};
+
 // A directory or a pipe opens, but cannot be read as a file: a pipe would be read once by the
 // format detection and then waited on for ever by the reader.
 std::optional<FileError> RefuseNonFile(const std::string& path) {
@@ -124,8 +132,7 @@ std::vector<HeaderItem> HeaderItemsOf(const HuxReaderDek& reader) {
 
 // The design's own reader; under headerOnly its data-section operations read nothing.
 template <class Reader>
-void LoadWith(const std::string& path, const LoadOptions& options, CFile& opened,
-              LoadOutcome& outcome) {
+void LoadWith(const Input& input, const LoadOptions& options, CFile& opened, LoadOutcome& outcome) {
   Reader reader;
   reader.SetReadSettings(options.settings);
   reader.SetHeaderOnly(options.headerOnly);
@@ -134,7 +141,7 @@ void LoadWith(const std::string& path, const LoadOptions& options, CFile& opened
     if (opened.IsOpen()) {
       reader.Open(std::move(opened), CFile::modeRead);
     } else {
-      reader.Open(path.c_str(), CFile::modeRead);
+      reader.Open(input.name.c_str(), CFile::modeRead);
     }
     reader.Load(*outcome.well);
     if (!reader.IsHeaderLocated()) {
@@ -168,13 +175,17 @@ void LoadWith(const std::string& path, const LoadOptions& options, CFile& opened
 
 // The LAS 3.0 reader: the whole document, its first log into the well, and each of its messages a
 // box of the load, shown as the design's readers show theirs so that every host tells them alike.
-void LoadLas3(const std::string& path, const LoadOptions& options, LoadOutcome& outcome) {
+void LoadLas3(const Input& input, const LoadOptions& options, LoadOutcome& outcome) {
   las3::ReadOptions read;
   read.headerOnly = options.headerOnly;
   read.threads = options.settings.threads;
   std::shared_ptr<las3::Document> doc;
   try {
-    doc = std::make_shared<las3::Document>(las3::ReadFile(path, read));
+    doc = std::make_shared<las3::Document>(
+        input.inMemory
+            ? las3::ReadBytes(std::string_view(input.bytes, static_cast<std::size_t>(input.size)),
+                              input.name, read)
+            : las3::ReadFile(input.name, read));
   } catch (const CFileException& e) {
     outcome.status = LoadStatus::FileError;
     outcome.error = FileErrorOf(e);
@@ -188,9 +199,13 @@ void LoadLas3(const std::string& path, const LoadOptions& options, LoadOutcome& 
     AfxMessageBox(text.c_str(), MB_OK | (error ? MB_ICONWARNING : MB_ICONINFORMATION), 0);
   }
   outcome.reader = FillLas3Well(*doc, options.settings, options.headerOnly, *outcome.well);
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec) outcome.reader.size = size;
+  if (input.inMemory) {
+    outcome.reader.size = input.size;
+  } else {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(input.name, ec);
+    if (!ec) outcome.reader.size = size;
+  }
   if (options.headerItems) outcome.headerItems = Las3HeaderItems(*doc);
   outcome.las3 = std::move(doc);
 }
@@ -208,39 +223,55 @@ bool RaisedErrors(const std::vector<BoxRecord>& boxes) {
 
 // The lines of a LAS data section that would each be a sample of an unwrapped file: those not
 // blank (NULs, a file's padding, are blanks here), nor a comment the settings skip, up to a
-// section line; those after a NUL too, which the reader did not read. Read again from the file, as
-// the reader has released its copy: only a load that raised errors pays for it.
-long long CountDataLines(const std::string& path, std::uint64_t dataStart,
+// section line; those after a NUL too, which the reader did not read. Read again from the file (or
+// the bytes), as the reader has released its copy: only a load that raised errors pays for it.
+class DataLineCounter {
+ public:
+  explicit DataLineCounter(const ReadSettings& settings) : m_bComments(settings.dataComments) {}
+  // Counts the lines of the next piece; false once a section line has ended the count.
+  bool Feed(const char* piece, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = piece[i];
+      if (c == '\n') {
+        m_bAtStart = true;
+      } else if (m_bAtStart && c != ' ' && c != '\t' && c != '\r' && c != '\0') {
+        m_bAtStart = false;
+        if (c == '~') return false;
+        if (c != '#' || !m_bComments) ++m_nLines;
+      }
+    }
+    return true;
+  }
+  long long Lines() const { return m_nLines; }
+
+ private:
+  bool m_bComments;
+  long long m_nLines = 0;
+  bool m_bAtStart = true;  // no character but blanks yet on this line
+};
+
+long long CountDataLines(const Input& input, std::uint64_t dataStart,
                          const ReadSettings& settings) {
-  std::ifstream file(path, std::ios::binary);
+  DataLineCounter counter(settings);
+  if (input.inMemory) {
+    if (dataStart < input.size)
+      counter.Feed(input.bytes + dataStart, static_cast<std::size_t>(input.size - dataStart));
+    return counter.Lines();
+  }
+  std::ifstream file(input.name, std::ios::binary);
   file.seekg(static_cast<std::streamoff>(dataStart));
   if (!file) return 0;
   char buffer[65536];
-  long long lines = 0;
-  bool atStart = true;  // no character but blanks yet on this line
-  bool skipping = false;
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    const std::streamsize got = file.gcount();
-    for (std::streamsize i = 0; i < got; ++i) {
-      const char c = buffer[i];
-      if (c == '\n') {
-        atStart = true;
-        skipping = false;
-      } else if (atStart && c != ' ' && c != '\t' && c != '\r' && c != '\0') {
-        atStart = false;
-        if (c == '~') return lines;
-        skipping = c == '#' && settings.dataComments;
-        if (!skipping) ++lines;
-      }
-    }
+  while ((file.read(buffer, sizeof buffer) || file.gcount() > 0) &&
+         counter.Feed(buffer, static_cast<std::size_t>(file.gcount()))) {
   }
-  return lines;
+  return counter.Lines();
 }
 
 std::string Samples(long long n) { return std::to_string(n) + (n == 1 ? " sample" : " samples"); }
 
 // What the errors of a load cost, from what the well holds against what the file gives.
-std::string LossOf(const LoadOutcome& outcome) {
+std::string LossOf(const Input& input, const LoadOutcome& outcome) {
   const HuxDekWell& well = *outcome.well;
   const int samples = std::max(well.GetNumSamples(), 0);
   long long values = 0;
@@ -256,8 +287,7 @@ std::string LossOf(const LoadOutcome& outcome) {
   if (samples > 0 && values > 0 && nulls == values) return Samples(samples) + ", every value null";
   // Wrapped samples take lines of their own numbers: their lines count no samples.
   if (outcome.format == InputFormat::Las && !outcome.reader.wrapped) {
-    const long long lines =
-        CountDataLines(outcome.path, outcome.reader.dataStart, outcome.settings);
+    const long long lines = CountDataLines(input, outcome.reader.dataStart, outcome.settings);
     if (lines > samples) return std::to_string(samples) + " of " + Samples(lines) + " read";
   }
   if (nulls > 0)
@@ -295,30 +325,40 @@ int ConsentAnswer(unsigned int style) {
   }
 }
 
-LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
+namespace {
+
+// LoadFile and LoadBytes: the readers read the bytes in memory as they read a file.
+LoadOutcome Load(const Input& input, const LoadOptions& options) {
   // Every memory check of the load answered from one figure, read before it starts a thread.
   const ScopedMemoryBudget budget;
   LoadOutcome outcome;
-  outcome.path = path;
+  outcome.path = input.name;
   outcome.settings = options.settings;
   outcome.well = std::make_unique<HuxDekWell>();
-  if (std::optional<FileError> refused = RefuseNonFile(path)) {
+  if (std::optional<FileError> refused =
+          input.inMemory ? std::nullopt : RefuseNonFile(input.name)) {
     outcome.format = options.format == InputFormat::Auto ? InputFormat::Las : options.format;
     outcome.status = LoadStatus::FileError;
     outcome.error = std::move(refused);
     return outcome;
   }
-  // The file the detection opened is the one the reader reads: it is opened once.
+  // The file the detection opened is the one the reader reads: it is opened once. Bytes in memory
+  // are opened as a file of their own, which cannot fail.
   CFile opened;
+  const auto open = [&] {
+    return input.inMemory ? opened.OpenBytes(input.bytes, input.size, input.name.c_str())
+                          : opened.Open(input.name.c_str(), CFile::modeRead);
+  };
   outcome.format = options.format;
   if (options.format == InputFormat::Auto) {
     outcome.format = InputFormat::Las;
-    if (opened.Open(path.c_str(), CFile::modeRead)) {
+    if (open()) {
       const std::optional<InputFormat> detected = DetectFormatOf(opened);
       if (detected) outcome.format = *detected;
       if (!detected || *detected == InputFormat::Las3) opened = CFile();  // read by path
     }
   }
+  if (input.inMemory && !opened.IsOpen() && outcome.format != InputFormat::Las3) open();
 
   ThreadMessageBoxHandler handler([&](const CMessageBoxRequest& request) {
     int answer;
@@ -336,19 +376,30 @@ LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
     return answer;
   });
   if (outcome.format == InputFormat::Binary) {
-    LoadWith<HuxReaderPim>(path, options, opened, outcome);
+    LoadWith<HuxReaderPim>(input, options, opened, outcome);
   } else if (outcome.format == InputFormat::Las3) {
-    LoadLas3(path, options, outcome);
+    LoadLas3(input, options, outcome);
   } else {
-    LoadWith<HuxReaderLAS>(path, options, opened, outcome);
+    LoadWith<HuxReaderLAS>(input, options, opened, outcome);
   }
   // Only the header read tells nothing of the data.
   if (outcome.status == LoadStatus::Loaded && !options.headerOnly &&
       (RaisedErrors(outcome.boxes) || outcome.reader.linesLeft)) {
     outcome.status = LoadStatus::LoadedWithErrors;
-    outcome.loss = LossOf(outcome);
+    outcome.loss = LossOf(input, outcome);
   }
   return outcome;
+}
+
+}  // namespace
+
+LoadOutcome LoadFile(const std::string& path, const LoadOptions& options) {
+  return Load(Input{path, nullptr, 0, false}, options);
+}
+
+LoadOutcome LoadBytes(const void* bytes, std::size_t size, const std::string& name,
+                      const LoadOptions& options) {
+  return Load(Input{name, static_cast<const char*>(bytes), size, true}, options);
 }
 
 InputFormat DetectFormat(const std::string& path) {

@@ -24,6 +24,7 @@
 // platform's message-box handler, for hosts that drive them step by step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -152,6 +153,13 @@ struct LoadOutcome {
 };
 
 LoadOutcome LoadFile(const std::string& path, const LoadOptions& options = {});
+// LoadFile of a file's bytes held in memory, which the caller keeps alive and unchanged until it
+// returns: they are read where they are, and no file is made of them (the LAS reader holds its
+// own copy of a data section to parse, as for a file that cannot be mapped). The outcome is the
+// one LoadFile gives for a file of those bytes named name (its path, its messages), but that
+// nothing can fail to open or read; name need not be a path.
+LoadOutcome LoadBytes(const void* bytes, std::size_t size, const std::string& name,
+                      const LoadOptions& options = {});
 
 // Las3 for a file whose ~Version gives VERS 3.x; else the kind of the first "~A" or "~B" marker
 // in the file: LAS when there is neither, or when the file cannot be read (the reader then says

@@ -696,6 +696,11 @@ Document ReadText(std::string_view text, const ReadOptions& options) {
   return Read(text, options, std::string());
 }
 
+Document ReadBytes(std::string_view bytes, const std::string& fileName,
+                   const ReadOptions& options) {
+  return Read(bytes, options, fileName);
+}
+
 Document ReadFile(const std::string& path, const ReadOptions& options) {
   CFile file(path.c_str(), CFile::modeRead);
   if (options.headerOnly) return ReadHeader(file, path, options);

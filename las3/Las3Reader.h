@@ -52,5 +52,8 @@ struct ReadOptions {
 
 Document ReadText(std::string_view text, const ReadOptions& options = {});
 Document ReadFile(const std::string& path, const ReadOptions& options = {});
+// A file's bytes held in memory, read as ReadFile reads the file: its errors name fileName.
+Document ReadBytes(std::string_view bytes, const std::string& fileName,
+                   const ReadOptions& options = {});
 
 }  // namespace las3

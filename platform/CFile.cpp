@@ -27,7 +27,10 @@ CFile::~CFile() {
   if (m_fd >= 0) ::close(m_fd);  // a destructor cannot report a failed close
 }
 
-CFile::CFile(CFile&& other) noexcept : m_fd(other.m_fd), m_strPath(std::move(other.m_strPath)) {
+CFile::CFile(CFile&& other) noexcept
+    : m_bytes(std::exchange(other.m_bytes, Bytes{})),
+      m_fd(other.m_fd),
+      m_strPath(std::move(other.m_strPath)) {
   other.m_fd = -1;
 }
 
@@ -35,6 +38,7 @@ CFile& CFile::operator=(CFile&& other) noexcept {
   if (this != &other) {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = other.m_fd;
+    m_bytes = std::exchange(other.m_bytes, Bytes{});
     m_strPath = std::move(other.m_strPath);
     other.m_fd = -1;
   }
@@ -42,7 +46,7 @@ CFile& CFile::operator=(CFile&& other) noexcept {
 }
 
 bool CFile::Open(const char* path, unsigned int flags, CFileException* error) {
-  if (m_fd >= 0) {
+  if (IsOpen()) {
     if (error) *error = CFileException(CFileException::genericException, -1, path);
     return false;
   }
@@ -83,6 +87,7 @@ bool CFile::Open(const char* path, unsigned int flags, CFileException* error) {
 }
 
 void CFile::Close() {
+  m_bytes = Bytes{};
   if (m_fd < 0) return;
   const int fd = m_fd;
   m_fd = -1;
@@ -101,6 +106,7 @@ void CFile::ThrowTransfer(int osError) const {
 }
 
 std::uint64_t CFile::GetLength() const {
+  if (m_bytes.data) return m_bytes.length;
   if (m_fd < 0) Throw(EBADF);
   struct stat st {};
   if (::fstat(m_fd, &st) != 0) Throw(errno);
@@ -108,6 +114,7 @@ std::uint64_t CFile::GetLength() const {
 }
 
 std::uint64_t CFile::GetPosition() const {
+  if (m_bytes.data) return m_bytes.position;
   if (m_fd < 0) Throw(EBADF);
   const off_t p = ::lseek(m_fd, 0, SEEK_CUR);
   if (p < 0) Throw(errno);
@@ -115,6 +122,7 @@ std::uint64_t CFile::GetPosition() const {
 }
 
 std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
+  if (m_bytes.data) return SeekBytes(offset, from);
   if (m_fd < 0) Throw(EBADF);
   const int whence = from == begin ? SEEK_SET : (from == current ? SEEK_CUR : SEEK_END);
   const off_t p = ::lseek(m_fd, static_cast<off_t>(offset), whence);
@@ -150,6 +158,7 @@ std::ptrdiff_t ReadFully(void* buffer, std::size_t count, const ReadCall& read) 
 }  // namespace
 
 std::size_t CFile::Read(void* buffer, std::size_t count) {
+  if (m_bytes.data) return ReadBytes(buffer, count);
   if (m_fd < 0) Throw(EBADF);
   const std::ptrdiff_t got =
       ReadFully(buffer, count,
@@ -159,6 +168,7 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
 }
 
 std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  if (m_bytes.data) return ReadBytesAt(offset, buffer, count);
   if (m_fd < 0) Throw(EBADF);
   const std::ptrdiff_t got =
       ReadFully(buffer, count, [this, offset](char* out, std::size_t n, std::size_t done) {
@@ -169,6 +179,7 @@ std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
 }
 
 void CFile::Write(const void* buffer, std::size_t count) {
+  if (m_bytes.data) ThrowNotWritable();
   if (m_fd < 0) Throw(EBADF);
   std::size_t total = 0;
   const char* in = static_cast<const char*>(buffer);
@@ -184,11 +195,13 @@ void CFile::Write(const void* buffer, std::size_t count) {
 }
 
 void CFile::SetLength(std::uint64_t length) {
+  if (m_bytes.data) ThrowNotWritable();
   if (m_fd < 0) Throw(EBADF);
   if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) Throw(errno);
 }
 
 void CFile::Flush() {
+  if (m_bytes.data) return;  // nothing written, as on a file opened for reading
   if (m_fd < 0) Throw(EBADF);
   if (::fsync(m_fd) != 0 && errno != EINVAL) Throw(errno);
 }

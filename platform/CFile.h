@@ -44,10 +44,18 @@ class CFile {
   CFile& operator=(CFile&& other) noexcept;
 
   bool Open(const char* path, unsigned int flags, CFileException* error = nullptr);
+  // Opens length bytes at data as a file for reading, named path in every message: no copy, so
+  // the caller keeps them alive and unchanged until Close. Reads, reads at an offset and seeks
+  // are those of a file holding the bytes; a write or SetLength throws accessDenied, a Flush does
+  // nothing, and no mapping is made of it (CFileMap::Map returns false: the caller reads).
+  bool OpenBytes(const void* data, std::uint64_t length, const char* path,
+                 CFileException* error = nullptr);
+  // The bytes of a file opened by OpenBytes; null for any other.
+  const char* GetBytes() const { return m_bytes.data; }
 #ifdef _WIN32
-  bool IsOpen() const { return m_hFile != nullptr; }
+  bool IsOpen() const { return m_hFile != nullptr || m_bytes.data != nullptr; }
 #else
-  bool IsOpen() const { return m_fd >= 0; }
+  bool IsOpen() const { return m_fd >= 0 || m_bytes.data != nullptr; }
 #endif
   void Close();  // throws CFileException when the close fails
 
@@ -78,6 +86,17 @@ class CFile {
   friend class CFileMap;  // maps the open file through its handle
   [[noreturn]] void Throw(int osError) const;
   [[noreturn]] void ThrowTransfer(int osError) const;
+  // The operations of a file opened by OpenBytes (platform/CFileBytes.cpp).
+  std::uint64_t SeekBytes(std::int64_t offset, SeekPosition from);
+  std::size_t ReadBytes(void* buffer, std::size_t count);
+  std::size_t ReadBytesAt(std::uint64_t offset, void* buffer, std::size_t count) const;
+  [[noreturn]] void ThrowNotWritable() const;
+  struct Bytes {
+    const char* data = nullptr;  // set while bytes are open
+    std::uint64_t length = 0;
+    std::uint64_t position = 0;
+  };
+  Bytes m_bytes;
 #ifdef _WIN32
   void* m_hFile = nullptr;  // the Win32 file HANDLE; null while closed
 #else

@@ -44,7 +44,9 @@ CFile::~CFile() {
 }
 
 CFile::CFile(CFile&& other) noexcept
-    : m_hFile(other.m_hFile), m_strPath(std::move(other.m_strPath)) {
+    : m_bytes(std::exchange(other.m_bytes, Bytes{})),
+      m_hFile(other.m_hFile),
+      m_strPath(std::move(other.m_strPath)) {
   other.m_hFile = nullptr;
 }
 
@@ -52,6 +54,7 @@ CFile& CFile::operator=(CFile&& other) noexcept {
   if (this != &other) {
     if (m_hFile) ::CloseHandle(ToHandle(m_hFile));
     m_hFile = other.m_hFile;
+    m_bytes = std::exchange(other.m_bytes, Bytes{});
     m_strPath = std::move(other.m_strPath);
     other.m_hFile = nullptr;
   }
@@ -59,7 +62,7 @@ CFile& CFile::operator=(CFile&& other) noexcept {
 }
 
 bool CFile::Open(const char* path, unsigned int flags, CFileException* error) {
-  if (m_hFile) {
+  if (IsOpen()) {
     if (error) *error = CFileException(CFileException::genericException, -1, path);
     return false;
   }
@@ -104,6 +107,7 @@ bool CFile::Open(const char* path, unsigned int flags, CFileException* error) {
 }
 
 void CFile::Close() {
+  m_bytes = Bytes{};
   if (!m_hFile) return;
   const HANDLE h = ToHandle(m_hFile);
   m_hFile = nullptr;
@@ -115,6 +119,7 @@ void CFile::Throw(int osError) const {
 }
 
 std::uint64_t CFile::GetLength() const {
+  if (m_bytes.data) return m_bytes.length;
   if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(ToHandle(m_hFile), &size)) Throw(LastError());
@@ -122,6 +127,7 @@ std::uint64_t CFile::GetLength() const {
 }
 
 std::uint64_t CFile::GetPosition() const {
+  if (m_bytes.data) return m_bytes.position;
   if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
   LARGE_INTEGER zero{};
   LARGE_INTEGER position{};
@@ -130,6 +136,7 @@ std::uint64_t CFile::GetPosition() const {
 }
 
 std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
+  if (m_bytes.data) return SeekBytes(offset, from);
   if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
   const DWORD method = from == begin ? FILE_BEGIN : (from == current ? FILE_CURRENT : FILE_END);
   LARGE_INTEGER distance{};
@@ -141,6 +148,7 @@ std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
 }
 
 std::size_t CFile::Read(void* buffer, std::size_t count) {
+  if (m_bytes.data) return ReadBytes(buffer, count);
   if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
   std::size_t total = 0;
   char* out = static_cast<char*>(buffer);
@@ -157,6 +165,7 @@ std::size_t CFile::Read(void* buffer, std::size_t count) {
 }
 
 std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+  if (m_bytes.data) return ReadBytesAt(offset, buffer, count);
   if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
   std::size_t total = 0;
   char* out = static_cast<char*>(buffer);
@@ -179,6 +188,7 @@ std::size_t CFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
 }
 
 void CFile::Write(const void* buffer, std::size_t count) {
+  if (m_bytes.data) ThrowNotWritable();
   if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
   std::size_t total = 0;
   const char* in = static_cast<const char*>(buffer);
@@ -196,6 +206,7 @@ void CFile::Write(const void* buffer, std::size_t count) {
 void CFile::SetLength(std::uint64_t length) {
   // SetEndOfFile cuts at the current position; the position is put back afterwards, so that
   // this changes only the length, as ftruncate does.
+  if (m_bytes.data) ThrowNotWritable();
   const std::uint64_t position = GetPosition();
   Seek(static_cast<std::int64_t>(length), begin);
   if (!::SetEndOfFile(ToHandle(m_hFile))) {
@@ -207,6 +218,7 @@ void CFile::SetLength(std::uint64_t length) {
 }
 
 void CFile::Flush() {
+  if (m_bytes.data) return;  // nothing written, as on a file opened for reading
   if (!m_hFile) Throw(ERROR_INVALID_HANDLE);
   if (!::FlushFileBuffers(ToHandle(m_hFile))) {
     // A handle without write access has nothing to flush (POSIX fsync succeeds there), and a

@@ -93,10 +93,11 @@ lasload::LoadOptions OptionsOf(const std::string& profile, const std::string& fo
 
 // threads beyond an int are cut to its largest, which the reader cuts again to what any machine
 // runs: a count is a ceiling, and the well is the same whatever it is.
-LoadPtr Read(const py::object& path, const py::object& answer, const std::string& profile,
-             const std::string& format, bool nan, const py::int_& threads,
-             const std::vector<double>& nulls) {
-  const std::string encoded = EncodedPath(path);
+// The load of a path or of bytes (load, run with the GIL released), as read's arguments ask.
+template <class Loader>
+LoadPtr ReadWith(const Loader& load, const py::object& path, const py::object& answer,
+                 const std::string& profile, const std::string& format, bool nan,
+                 const py::int_& threads, const std::vector<double>& nulls) {
   lasload::LoadOptions options = OptionsOf(profile, format, ClampedInt(threads));
   std::exception_ptr failure;
   if (py::isinstance<py::str>(answer)) {
@@ -112,16 +113,42 @@ LoadPtr Read(const py::object& path, const py::object& answer, const std::string
     throw py::type_error("answer must be " + Choices(lasload::AnswerWords(), "a callable"));
   }
 
-  auto load = std::make_shared<Load>();
+  auto loaded = std::make_shared<Load>();
   {
     py::gil_scoped_release released;
-    load->outcome = lasload::LoadFile(encoded, options);
-    if (!nulls.empty()) lasload::ApplyExtraNulls(*load->outcome.well, nulls);
-    if (nan && load->outcome.status != lasload::LoadStatus::FileError) NullsToNan(*load);
+    loaded->outcome = load(options);
+    if (!nulls.empty()) lasload::ApplyExtraNulls(*loaded->outcome.well, nulls);
+    if (nan && loaded->outcome.status != lasload::LoadStatus::FileError) NullsToNan(*loaded);
   }
   if (failure) std::rethrow_exception(failure);
-  if (load->outcome.error) RaiseOsError(*load->outcome.error, path);
-  return load;
+  if (loaded->outcome.error) RaiseOsError(*loaded->outcome.error, path);
+  return loaded;
+}
+
+LoadPtr Read(const py::object& path, const py::object& answer, const std::string& profile,
+             const std::string& format, bool nan, const py::int_& threads,
+             const std::vector<double>& nulls) {
+  const std::string encoded = EncodedPath(path);
+  return ReadWith(
+      [&](const lasload::LoadOptions& options) { return lasload::LoadFile(encoded, options); },
+      path, answer, profile, format, nan, threads, nulls);
+}
+
+// The bytes are read where Python holds them: a bytes object cannot change, and the caller's
+// reference keeps it alive while the GIL is released.
+LoadPtr ReadBytes(const py::bytes& data, const py::object& name, const py::object& answer,
+                  const std::string& profile, const std::string& format, bool nan,
+                  const py::int_& threads, const std::vector<double>& nulls) {
+  // A name only names: it is never opened, so any name a file object has will do.
+  const std::string encoded = py::module_::import("os").attr("fsencode")(name).cast<std::string>();
+  char* bytes = nullptr;
+  Py_ssize_t size = 0;
+  if (PyBytes_AsStringAndSize(data.ptr(), &bytes, &size) != 0) throw py::error_already_set();
+  return ReadWith(
+      [&](const lasload::LoadOptions& options) {
+        return lasload::LoadBytes(bytes, static_cast<std::size_t>(size), encoded, options);
+      },
+      name, answer, profile, format, nan, threads, nulls);
 }
 
 py::array CurveValues(const LoadPtr& load, int i, py::handle owner) {
@@ -300,6 +327,10 @@ LoadClass AddLoad(py::module_& m) {
   m.def("read", &Read, py::arg("path"), py::arg("answer"), py::arg("profile"), py::arg("format"),
         py::arg("nan"), py::arg("threads"), py::arg("nulls") = std::vector<double>(),
         "Loads a file; see lasload.read. A file that cannot be read raises its OSError.");
+  m.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("name"), py::arg("answer"),
+        py::arg("profile"), py::arg("format"), py::arg("nan"), py::arg("threads"),
+        py::arg("nulls") = std::vector<double>(),
+        "Loads a file's bytes, named name in the outcome and its messages; see lasload.read.");
   return load;
 }
 

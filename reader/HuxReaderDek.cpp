@@ -9,6 +9,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -132,20 +133,34 @@ void HuxReaderDek::OpenUtf16AsText() {
   const std::uint64_t length = m_file.GetLength();
   if (length >= std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
   // The file and its text at once: up to three bytes of UTF-8 for each two of UTF-16.
-  const std::string text =
+  const char* const inMemory = m_file.GetBytes();
+  std::string text =
       WithMemoryFor(length + length / 2 * 3, "the UTF-16 text", m_file.GetFilePath(), [&] {
-        std::string bytes(static_cast<std::size_t>(length), '\0');
-        bytes.resize(m_file.Read(bytes.data(), bytes.size()));
+        std::string bytes;
+        if (!inMemory) {
+          bytes.assign(static_cast<std::size_t>(length), '\0');
+          bytes.resize(m_file.Read(bytes.data(), bytes.size()));
+        }
+        const std::string_view raw =
+            inMemory ? std::string_view(inMemory, static_cast<std::size_t>(length)) : bytes;
         const std::size_t skip = order == 'L' || order == 'B' ? 2 : 0;
-        return Utf16ToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()) + skip,
-                           bytes.size() - skip, order == 'B' || order == 'b');
+        return Utf16ToUtf8(reinterpret_cast<const unsigned char*>(raw.data()) + skip,
+                           raw.size() - skip, order == 'B' || order == 'b');
       });
+  const CString original = m_file.GetFilePath();
+  if (inMemory) {
+    // Bytes in memory are read from memory: their text stays there, with the reader.
+    m_strDecoded = std::move(text);
+    m_file = CFile();
+    m_file.OpenBytes(m_strDecoded.data(), m_strDecoded.size(), original.c_str());
+    m_bDecodedUtf16 = true;
+    return;
+  }
   // The readers read from their file: the text goes to a scratch file of its own, read in place
   // of the original and named as the original in every message. On POSIX the copy loses its
   // name the moment it is made, before a byte is written, so that nothing is left behind however
   // the process ends (a full disk, an interrupt, a kill); elsewhere, where an open file keeps its
   // name, it is removed with the reader, or at once when it cannot be written.
-  const CString original = m_file.GetFilePath();
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
   static std::atomic<unsigned> s_counter{0};

@@ -60,7 +60,8 @@ class HuxReaderDek : public HuxFileReader {
   // reader is then left as it was.
   void Open(const char* path, unsigned int mode) override;
   // Open of a file the caller has opened already (with mode), say to detect its format: it is
-  // read from its start, and not opened again.
+  // read from its start, and not opened again. A file over bytes in memory (CFile::OpenBytes)
+  // reads as a file of them; a UTF-16 one has its text decoded in memory, not in a scratch file.
   void Open(CFile&& file, unsigned int mode);
   void Load(HuxDekWell& well) override;
   // Writes the header text built from the well at offset 0, the marker line, then the data block
@@ -273,6 +274,8 @@ class HuxReaderDek : public HuxFileReader {
   double m_dStep;                   // STEP as read, sign included
   CString m_strDepthUnit;           // unit of the STRT line
   int m_nNumSamples;                // samples per curve; -1: the header's count was refused
+  // The UTF-16 text of bytes in memory, decoded (OpenUtf16AsText): what m_file then reads.
+  std::string m_strDecoded;
   CFile m_file;
   int m_nMode;                        // kModeReadable, kModeWritable
   CMemInStream* m_pStream = nullptr;  // the header stream while Load walks it

@@ -1,6 +1,7 @@
-// The page's view of the library: one file at a time, loaded from the worker's in-memory file
-// system, and every output the page shows, each as text, or offers as a download, each as a file
-// of that file system (outside the module's memory, and never one string). The outputs are those
+// The page's view of the library: one file at a time, loaded from its bytes as the worker hands
+// them over (no file is made of them), and every output the page shows, each as text, or offers
+// as a download, each as a file of the worker's in-memory file system (outside the module's
+// memory, and never one string). The outputs are those
 // the command writes for the same file and profile, its questions answered no. A failure (memory
 // the browser would not give, a write cut short) is thrown to the worker as a script Error that
 // says what went wrong.
@@ -13,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,6 +33,11 @@ namespace {
 
 struct Session {
   std::string path;
+  // The file's bytes, held for the check, the one reader of them after the load, and let go
+  // once it has read them.
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::optional<std::string> checkJson;  // the check's report, once made
   std::unique_ptr<lasload::LoadOutcome> outcome;
 };
 
@@ -85,9 +92,10 @@ std::string Captured(Write write) {
   return text;
 }
 
-// Loads the file under the profile ("design", "standard", "lenient"); returns the status's name,
-// or "bad-profile".
-std::string Open(const std::string& path, const std::string& profile) {
+// Loads the file of the given bytes (a Uint8Array), named path in the outputs, under the profile
+// ("design", "standard", "lenient"); returns the status's name, or "bad-profile".
+std::string Open(const std::string& path, const emscripten::val& bytes,
+                 const std::string& profile) {
   lasload::LoadOptions options;
   if (!ReadSettings::FromName(profile, options.settings)) return "bad-profile";
   options.answers = lasload::AnswerPolicy::No;
@@ -96,8 +104,17 @@ std::string Open(const std::string& path, const std::string& profile) {
   // The file before is let go first: two large wells need not fit together, and a load that
   // fails leaves none for the outputs.
   session.outcome.reset();
+  session.bytes.reset();
+  session.size = 0;
+  session.checkJson.reset();
   session.path = path;
-  session.outcome = std::make_unique<lasload::LoadOutcome>(lasload::LoadFile(path, options));
+  const std::size_t size = bytes["length"].as<std::size_t>();
+  session.bytes.reset(new char[size ? size : 1]);
+  session.size = size;
+  emscripten::val(emscripten::typed_memory_view(size, session.bytes.get()))
+      .call<void>("set", bytes);
+  session.outcome = std::make_unique<lasload::LoadOutcome>(
+      lasload::LoadBytes(session.bytes.get(), session.size, path, options));
   return lasload::StatusName(session.outcome->status);
 }
 
@@ -148,17 +165,20 @@ std::string Problems() {
   return text;
 }
 
-// The check's report as the command's check --json gives it; empty when the file cannot be read.
+// The check's report as the command's check --json gives it; empty when no file is open.
 std::string CheckJson() {
-  const Session& session = Current();
-  lasload::CheckReport report;
-  std::string why;
-  if (!lasload::CheckLasFile(session.path, lasload::CheckRules::FromFile, report, why))
-    return std::string();
-  std::string text;
-  lasload::JsonWriter json(text);
-  lasload::WriteCheckReportJson(json, session.path, report);
-  return text;
+  Session& session = Current();
+  if (!session.checkJson && session.bytes) {
+    lasload::LasChecker checker(lasload::CheckRules::FromFile);
+    checker.Feed(session.bytes.get(), session.size);
+    const lasload::CheckReport report = checker.Finish();
+    std::string text;
+    lasload::JsonWriter json(text);
+    lasload::WriteCheckReportJson(json, session.path, report);
+    session.checkJson = std::move(text);
+    session.bytes.reset();
+  }
+  return session.checkJson.value_or(std::string());
 }
 
 // The plot page of every curve over the whole depth range; empty when the load read no samples.
@@ -211,8 +231,9 @@ bool WriteDownload(const std::string& what, const std::string& target) {
 
 EMSCRIPTEN_BINDINGS(lasload_web) {
   emscripten::function(
-      "open", +[](const std::string& path, const std::string& profile) {
-        return Guarded([&] { return Open(path, profile); });
+      "open",
+      +[](const std::string& path, const emscripten::val& bytes, const std::string& profile) {
+        return Guarded([&] { return Open(path, bytes, profile); });
       });
   emscripten::function(
       "json", +[](bool withValues) { return Guarded([&] { return Json(withValues); }); });

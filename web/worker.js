@@ -8,7 +8,6 @@
 importScripts("lasload.js");
 
 const ready = createLasload();
-let path = null;
 // What the worker is doing, for the page's word on a failure.
 let doing = "reading the file";
 
@@ -19,16 +18,12 @@ function stage(text, during) {
 
 async function open(message) {
   const lib = await ready;
-  if (path) lib.FS.unlink(path);
-  path = null;
-  // The file's own name, kept for the outputs that give it; a folder of its own keeps it apart.
-  try { lib.FS.mkdir("/files"); } catch (e) { /* already there */ }
+  // The file's own name, kept for the outputs that give it (as a file of a folder of its own
+  // would be named); the module reads the bytes themselves, no file is made of them.
   const name = "/files/" + message.name.replace(/[/\\]/g, "_");
-  lib.FS.writeFile(name, new Uint8Array(message.bytes));
-  path = name;
   stage("Reading the file…", "reading the file");
   const started = performance.now();
-  const status = lib.open(path, message.profile);
+  const status = lib.open(name, new Uint8Array(message.bytes), message.profile);
   const parseMs = performance.now() - started;
   const result = { type: "opened", status, parseMs, problems: lib.problems(), failures: [] };
   result.json = JSON.parse(lib.json(false));

@@ -98,7 +98,6 @@ class Well(_WellNames):
         # What header and well read the file's text from: the bytes read, else the path.
         self._text_source = file if text is None else text
         self._text_cache = None
-        self._opened: _Optional[str] = None
         s = summary if summary is not None else load.summary()
         self.file = file
         #: "loaded", "loaded-with-errors", "incomplete", "stopped" or "no-data-section".
@@ -185,10 +184,7 @@ class Well(_WellNames):
         strings "nan", "inf" and "-inf", as in the JSON. ``values=False`` leaves out each curve's
         values, as ``lasload json --no-values`` does.
         """
-        document = _json.loads(self._load.json(values))
-        if self._opened is not None:
-            document["file"] = _os.fsdecode(self.file)
-        return document
+        return _json.loads(self._load.json(values))
 
     @property
     def summary(self) -> str:
@@ -196,10 +192,7 @@ class Well(_WellNames):
 
         It is written through a temporary file: one that cannot be made raises its OSError.
         """
-        text = str(self._load.info())
-        if self._opened is not None:
-            text = text.replace(self._opened, _os.fsdecode(self.file))
-        return _Summary(text)
+        return _Summary(str(self._load.info()))
 
     def __repr__(self) -> str:
         n = len(self.index)
@@ -230,8 +223,8 @@ def read(
              hold a line end; either is the path of a file that is there when it names one; or
              a binary file object (io.BytesIO, open(..., "rb"), a zip member), read to its end.
              A well read from memory has the file object's name as its file, else "<bytes>"
-             or "<text>"; no file is written for it where the system has anonymous memory
-             files (Linux), else a temporary file is, removed once the load is done.
+             or "<text>", and is the well of a file of those bytes; they are read where they
+             are, and no file is written for them.
     answer   how the reader's questions ("... Continue?") are answered: "no" stops where a
              question is asked, "yes" reads on past short, long or odd lines, or a callable
              ``(text, caption) -> bool`` asked each question (caption is None for the
@@ -274,10 +267,8 @@ def read(
         load = _lasload.read(path, answer, profile, format, bool(nan), threads, nulls)
         well = Well(load, path)
     else:
-        with _sources.file_of(data) as opened:
-            load = _lasload.read(opened, answer, profile, format, bool(nan), threads, nulls)
+        load = _lasload.read_bytes(data, name, answer, profile, format, bool(nan), threads, nulls)
         well = Well(load, name, text=data)
-        well._opened = opened
     if strict and well.status != "loaded":
         raise LoadError(well)
     return well

@@ -49,6 +49,17 @@ def read(
     threads: int,  # beyond an int's range, cut to its largest
     nulls: List[float] = ...,  # further values made the well's null after the load
 ) -> Load: ...
+# read of a file's bytes, named name; they are read where they are, with no file.
+def read_bytes(
+    data: bytes,
+    name: _Path,
+    answer: Union[str, Callable[[str, Optional[str]], Any]],
+    profile: str,
+    format: str,
+    nan: bool,
+    threads: int,
+    nulls: List[float] = ...,
+) -> Load: ...
 def write(load: Load, path: _Path, format: str) -> None: ...
 
 # A file kept as its lines (lasload.LasText). A refused edit raises ValueError with the reason;

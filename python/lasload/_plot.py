@@ -338,8 +338,6 @@ def draw(well: _Any, tracks: _Any, depth: _Any, fill: bool = True, scale: _Any =
                        f"'{layout['depth_unit']}'; the height follows the samples", stacklevel=3)
     page = _Page(layout)
     title = layout["title"]
-    if getattr(well, "_opened", None):
-        title = title.replace(well._opened, str(well.file))
     margin, unit = layout["margin"], layout["depth_unit"]
     page.text(margin, margin + 16, title, size=15, fontweight="bold")
     page.text(layout["right"], margin + 29,

@@ -6,17 +6,13 @@ there are its path; else they are the file itself when they look like one (a "~"
 line end), and a path when they do not. Empty bytes are an empty file, as an empty stream is:
 no path is empty.
 
-The readers read a file; the bytes given are put in an anonymous file in memory (memfd, on Linux)
-that the load opens, so that nothing is written to disk, or else in a temporary file removed
-once the load is done.
+The bytes are loaded where they are (lasload.LoadBytes): no file is made of them.
 """
 
 from __future__ import annotations
 
-import contextlib as _contextlib
 import os as _os
-import tempfile as _tempfile
-from typing import Any as _Any, Iterator as _Iterator, Optional as _Optional, Tuple as _Tuple
+from typing import Any as _Any, Optional as _Optional, Tuple as _Tuple
 
 _BOMS = (b"\xef\xbb\xbf", b"\xff\xfe", b"\xfe\xff")
 
@@ -66,31 +62,3 @@ def contents(source: _Any) -> _Tuple[_Optional[bytes], _Any]:
         name = getattr(source, "name", None)
         return bytes(data), name if isinstance(name, (str, bytes)) else "<stream>"
     return None, source
-
-
-@_contextlib.contextmanager
-def file_of(data: bytes) -> _Iterator[str]:
-    """A path the readers open that holds data, for the duration of the block."""
-    # A UTF-16 file is decoded into a file beside the one read, which an anonymous file lacks.
-    memfd = getattr(_os, "memfd_create", None)
-    if memfd is not None and not data.startswith((b"\xff\xfe", b"\xfe\xff")):
-        try:
-            fd = memfd("lasload", getattr(_os, "MFD_CLOEXEC", 0))
-        except OSError:
-            fd = -1
-        if fd >= 0:
-            try:
-                view = memoryview(data)
-                while view:
-                    view = view[_os.write(fd, view):]
-                yield f"/proc/self/fd/{fd}"
-            finally:
-                _os.close(fd)
-            return
-    handle, path = _tempfile.mkstemp(suffix=".las", prefix="lasload-")
-    try:
-        with open(handle, "wb") as out:
-            out.write(data)
-        yield path
-    finally:
-        _os.unlink(path)
