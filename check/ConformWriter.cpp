@@ -175,7 +175,7 @@ void ConformingFile::OrderCurves() {
 
 void ConformingFile::ValueText(std::string& text, const HuxDekCurve& curve, int i) const {
   const float v = i < curve.GetNumSamples() ? curve.GetDataPointer()[i] : m_null;
-  if (!std::isfinite(v) || v == m_null || v == kDekNullValue)
+  if (std::isinf(v) || IsNullSample(v, m_null))  // an infinity has no LAS text
     text += m_nullText;
   else
     AppendLasValue(text, v);

@@ -10,6 +10,7 @@
 #include "reader/LasTextWriter.h"
 #include "util/NumericText.h"
 #include "util/StringUtils.h"
+#include "wellmodel/NullValue.h"
 
 namespace lasload {
 
@@ -325,7 +326,7 @@ std::string LineRepair::NullText() const {
   const std::string text = null ? m_doc.Get(*null, Field::Value) : "";
   if (IsPlain(text)) return text;
   const TextItem* conform = m_conf.Find("W", "NULL");
-  return conform ? m_conf.Get(*conform, Field::Value) : "-999.25";
+  return conform ? m_conf.Get(*conform, Field::Value) : kDekNullText;
 }
 
 // Each unwrapped data line: a value that is not a plain number in the conforming form (an

@@ -281,7 +281,7 @@ std::string LossOf(const Input& input, const LoadOutcome& outcome) {
     const float* data = curve.GetDataPointer();
     for (int i = 0; data && i < curve.GetNumSamples(); ++i, ++values) {
       const float v = data[i];
-      if (std::isnan(v) || v == well.GetNull() || v == kDekNullValue) ++nulls;
+      if (IsNullSample(v, well.GetNull())) ++nulls;
     }
   }
   if (samples > 0 && values > 0 && nulls == values) return Samples(samples) + ", every value null";

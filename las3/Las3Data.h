@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "las3/Las3Document.h"
+#include "wellmodel/NullValue.h"
 
 namespace las3 {
 namespace detail {
@@ -41,7 +42,7 @@ std::uint64_t WordBytes(const std::vector<Column>& columns);
 
 struct RowContext {
   char delimiter = ' ';
-  double null = -999.25;
+  double null = kDekNullValue;
   std::vector<Message>* messages = nullptr;
   // Called every so many rows with WordBytes of the columns so far, which BytesPerRow cannot
   // tell before the rows are read; it may end the read by throwing.

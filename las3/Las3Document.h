@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "wellmodel/CurveText.h"
+#include "wellmodel/NullValue.h"
 
 namespace las3 {
 
@@ -95,7 +96,7 @@ struct Document {
   };
   std::vector<Section> otherSections;
   char delimiter = ' ';  // from DLM: ' ', '\t' or ','
-  double null = -999.25;
+  double null = kDekNullValue;
   std::string vers;  // the VERS value as written
   std::vector<Message> messages;
 

@@ -51,8 +51,7 @@ Scan(const float* data, int from, int to, float wellNull) {
     std::memcpy(&bits, &v, sizeof bits);
     const std::int32_t key = OrderKey(bits);
     // All ones for a value, zero for a null.
-    const std::int32_t keep =
-        -static_cast<std::int32_t>(v == v && v != wellNull && v != kDekNullValue);
+    const std::int32_t keep = -static_cast<std::int32_t>(!IsNullSample(v, wellNull));
     found += 1 + keep;
     const std::int32_t a = (key & keep) | (INT32_MAX & ~keep);
     const std::int32_t b = (key & keep) | (INT32_MIN & ~keep);
