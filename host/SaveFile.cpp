@@ -29,9 +29,9 @@ bool Replaceable(const std::string& path) {
 // Runs write on the file to fill (a temporary file beside path, put in its place once write and
 // the flush behind it succeeded) and says any failure of the path, whichever of the files it was.
 template <class Write>
-void WriteReplacing(const std::string& path, Write&& write) {
+void WriteReplacing(const std::string& path, SaveTarget target, Write&& write) {
   try {
-    if (!Replaceable(path)) return write(path);
+    if (target == SaveTarget::Direct || !Replaceable(path)) return write(path);
     // A link keeps leading where it did: a save writes what it names, as a write in place would.
     ReplaceFile file(path, ReplaceFile::FollowLink);
     write(file.TempPath());
@@ -44,9 +44,9 @@ void WriteReplacing(const std::string& path, Write&& write) {
 }
 
 template <class Writer>
-int SaveWith(const std::string& path, HuxDekWell& well) {
+int SaveWith(const std::string& path, HuxDekWell& well, SaveTarget target) {
   int samples = 0;
-  WriteReplacing(path, [&](const std::string& written) {
+  WriteReplacing(path, target, [&](const std::string& written) {
     Writer writer;
     writer.Open(written.c_str(), CFile::modeCreate | CFile::modeWrite);
     writer.Save(well);
@@ -58,14 +58,14 @@ int SaveWith(const std::string& path, HuxDekWell& well) {
 
 }  // namespace
 
-int SaveFile(const std::string& path, HuxDekWell& well, SaveFormat format) {
-  return format == SaveFormat::Binary ? SaveWith<HuxReaderPim>(path, well)
-                                      : SaveWith<HuxReaderLAS>(path, well);
+int SaveFile(const std::string& path, HuxDekWell& well, SaveFormat format, SaveTarget target) {
+  return format == SaveFormat::Binary ? SaveWith<HuxReaderPim>(path, well, target)
+                                      : SaveWith<HuxReaderLAS>(path, well, target);
 }
 
-int SaveFile(const std::string& path, const las3::Document& document) {
+int SaveFile(const std::string& path, const las3::Document& document, SaveTarget target) {
   const std::string text = las3::WriteText(document);
-  WriteReplacing(path, [&](const std::string& written) {
+  WriteReplacing(path, target, [&](const std::string& written) {
     CFile file(written.c_str(), CFile::modeCreate | CFile::modeWrite);
     file.Write(text.data(), text.size());
     file.Flush();

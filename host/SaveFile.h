@@ -26,12 +26,18 @@ namespace lasload {
 
 enum class SaveFormat { Las, Binary };
 
+// Where a save writes: replacing its target as above, or straight into it, for a host that hands
+// it a temporary file of its own that the host then puts in place (the command's outputs).
+enum class SaveTarget { Replace, Direct };
+
 // Creates or replaces the file at path and writes the well; returns the number of samples per
 // curve written. A file that cannot be written throws CFileException naming path, whichever of
 // the two files failed (FileErrorOf describes it).
-int SaveFile(const std::string& path, HuxDekWell& well, SaveFormat format);
+int SaveFile(const std::string& path, HuxDekWell& well, SaveFormat format,
+             SaveTarget target = SaveTarget::Replace);
 // A LAS 3.0 document written as LAS 3.0 text (las3/Las3Writer.h), every data set of it; returns
 // the rows of its first log (0 when it has none). Throws as the well's save does.
-int SaveFile(const std::string& path, const las3::Document& document);
+int SaveFile(const std::string& path, const las3::Document& document,
+             SaveTarget target = SaveTarget::Replace);
 
 }  // namespace lasload

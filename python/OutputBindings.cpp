@@ -11,7 +11,6 @@
 #include "host/SaveFile.h"
 #include "platform/CException.h"
 #include "platform/MessageBox.h"
-#include "platform/ReplaceFile.h"
 #include "python/Module.h"
 #include "util/UnwritableText.h"
 #include "wellmodel/HuxDekWell.h"
@@ -108,14 +107,11 @@ void Write(const LoadPtr& load, const py::object& path, const std::string& forma
     const ThreadMessageBoxHandler handler(
         [](const CMessageBoxRequest& request) { return DefaultAnswer(request.style); });
     try {
-      lasload::ReplaceFile file(target);
-      lasload::SaveFile(file.TempPath(), well, saveFormat);
-      file.Commit();
+      lasload::SaveFile(target, well, saveFormat);  // replaces the target once the file is whole
     } catch (const CUnwritableText& e) {
       failed = lasload::FileErrorOf(e);  // names the value; the target is the error's filename
     } catch (const CFileException& e) {
-      // Said of the target the caller named, whichever of the two files failed.
-      failed = lasload::FileErrorOf(CFileException(e.m_cause, e.m_lOsError, target.c_str()));
+      failed = lasload::FileErrorOf(e);  // SaveFile names the target, whichever file failed
     }
   }
   if (failed) RaiseOsError(*failed, path);

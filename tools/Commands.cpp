@@ -189,12 +189,15 @@ ExitCode RunConvert(const CommonOptions& common, const std::string& inPath,
     written = std::max(0, well.GetNumSamples());
   } else {
     saved = WriteOutput(outPath, [&](OutputTarget& out) {
-      // A LAS 3.0 load is written as LAS 3.0, every data set of it; as binary, its well.
+      // A LAS 3.0 load is written as LAS 3.0, every data set of it; as binary, its well. The
+      // path is the output's own temporary file, which WriteOutput puts in place.
+      constexpr auto direct = lasload::SaveTarget::Direct;
       if (asLas3)
-        written = lasload::SaveFile(out.Path(), *outcome.las3);
+        written = lasload::SaveFile(out.Path(), *outcome.las3, direct);
       else
         written = lasload::SaveFile(out.Path(), well,
-                                    asLas ? lasload::SaveFormat::Las : lasload::SaveFormat::Binary);
+                                    asLas ? lasload::SaveFormat::Las : lasload::SaveFormat::Binary,
+                                    direct);
     });
   }
   if (saved != ExitCode::Ok) return saved;
