@@ -97,11 +97,12 @@ bool LoadsAlikeUnloaded(const std::string& path, const lastext::LasText& text,
   return true;
 }
 
-std::string CheckEditedLoad(const std::string& written, const std::string& path, LoadOptions load) {
-  // Both read by the reader the file calls for, found once.
-  if (load.format == InputFormat::Auto) load.format = DetectFormat(path);
-  const LoadOutcome before = LoadFile(path, load);
-  const LoadOutcome after = LoadFile(written, load);
+std::string CheckEditedLoad(const std::string& read, const std::string& edited,
+                            const std::string& name, LoadOptions load) {
+  // Both read by the reader the text read calls for, found once.
+  if (load.format == InputFormat::Auto) load.format = DetectFormat(read.data(), read.size(), name);
+  const LoadOutcome before = LoadBytes(read.data(), read.size(), name, load);
+  const LoadOutcome after = LoadBytes(edited.data(), edited.size(), name, load);
   return LoadDifference(before, after);
 }
 

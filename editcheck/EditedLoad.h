@@ -5,8 +5,7 @@
 //   lastext::LasText text = lastext::LasText::Parse(bytes);   // and edited
 //   const std::string edited = text.Text();
 //   if (!lasload::LoadsAlikeUnloaded(path, text, edited, options)) {
-//     ... write edited to a scratch file ...
-//     const std::string why = lasload::CheckEditedLoad(scratch, path, options);
+//     const std::string why = lasload::CheckEditedLoad(text.ReadText(), edited, path, options);
 //     if (!why.empty()) ... refuse, saying why ...
 //   }
 //
@@ -35,12 +34,14 @@ namespace lasload {
 bool LoadsAlikeUnloaded(const std::string& path, const lastext::LasText& text,
                         const std::string& edited, const LoadOptions& load);
 
-// Loads the file at path and the edited text written to `written`, by the reader the file calls
-// for (found once): an empty string when both load alike, else how they differ, as
+// Loads the text read and the edited text from memory (LoadBytes, both named name), by the reader
+// the text read calls for (found once), so that the file is not read again, nor anything written
+// for the check: an empty string when both load alike, else how they differ, as
 // "the edited text loads as loaded, 3 samples, 2 curves, the file as loaded, 3 samples, 3 curves",
 // "the edited text loads curve DEPT as text, the file as number" or "the edited text loads sample
 // 2 of curve GR as null, the file as 45.5 (2 of its 3 samples differ)".
-std::string CheckEditedLoad(const std::string& written, const std::string& path, LoadOptions load);
+std::string CheckEditedLoad(const std::string& read, const std::string& edited,
+                            const std::string& name, LoadOptions load);
 
 // How `edited` loads otherwise than `file` did, in CheckEditedLoad's words; empty when alike.
 std::string LoadDifference(const LoadOutcome& file, const LoadOutcome& edited);

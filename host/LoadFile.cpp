@@ -408,6 +408,12 @@ InputFormat DetectFormat(const std::string& path) {
   return DetectFormatOf(file).value_or(InputFormat::Las);
 }
 
+InputFormat DetectFormat(const void* bytes, std::size_t size, const std::string& name) {
+  CFile file;
+  if (!file.OpenBytes(bytes, size, name.c_str())) return InputFormat::Las;
+  return DetectFormatOf(file).value_or(InputFormat::Las);
+}
+
 const char* FormatName(InputFormat format) {
   switch (format) {
     case InputFormat::Auto:

@@ -165,6 +165,8 @@ LoadOutcome LoadBytes(const void* bytes, std::size_t size, const std::string& na
 // in the file: LAS when there is neither, or when the file cannot be read (the reader then says
 // why in its own words).
 InputFormat DetectFormat(const std::string& path);
+// The same for a file's bytes held in memory (LoadBytes), named name in nothing but its open.
+InputFormat DetectFormat(const void* bytes, std::size_t size, const std::string& name);
 
 // The words every host takes and shows (the command's options, the catalog, the Python package),
 // each list in the order a help text gives them; a Parse function takes exactly its list's words.

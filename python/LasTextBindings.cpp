@@ -6,7 +6,6 @@
 // load's does.
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -65,21 +64,12 @@ lasload::LoadOptions CheckOptions(const std::string& profile) {
 }
 
 // How the edited text, written to `written`, loads otherwise than the text read; empty when
-// alike. Unless the edit is known to load alike, the text read is loaded from a scratch file of
-// its own (never committed: removed once checked).
+// alike. Unless the edit is known to load alike, both texts are loaded from memory.
 std::string EditedLoadDiffers(const LasText& text, const std::string& edited,
                               const std::string& written, const lasload::LoadOptions& load) {
   if (!text.Changed() || lasload::LoadsAlikeUnloaded(written, text, edited, load))
     return std::string();
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  lasload::ReplaceFile read(((ec ? std::filesystem::path(".") : dir) / "lasload-edit").string());
-  const std::string bytes = text.ReadText();
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), read.Stream()) != bytes.size() ||
-      std::fflush(read.Stream()) != 0)
-    throw CFileException(CFileException::hardIO, errno ? errno : EIO);
-  return lasload::CheckEditedLoad(written, read.TempPath(), load);
+  return lasload::CheckEditedLoad(text.ReadText(), edited, written, load);
 }
 
 // Writes the text over path, whole or not at all (the target's mode kept), once it loads as the

@@ -126,18 +126,12 @@ bool ReadBytes(const std::string& path, std::string& bytes, Source& source, std:
   return true;
 }
 
-// The file the edited text goes to before it is checked: the target's temporary file, or a
-// scratch file (never committed) for standard output and a diff.
+// The temporary file the edited text goes to before it replaces its target: the file itself in
+// place (a link's target, the link staying), or OUT.
 std::unique_ptr<lasload::ReplaceFile> TemporaryFor(const Plan& plan, const std::string& path) {
-  // A link's target is what is edited in place; the link stays.
   if (plan.destination == Destination::InPlace)
     return std::make_unique<lasload::ReplaceFile>(path, lasload::ReplaceFile::FollowLink);
-  if (plan.destination == Destination::File)
-    return std::make_unique<lasload::ReplaceFile>(plan.out);
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  return std::make_unique<lasload::ReplaceFile>(
-      ((ec ? std::filesystem::path(".") : dir) / "lasload-edit").string());
+  return std::make_unique<lasload::ReplaceFile>(plan.out);
 }
 
 // The edited text into the temporary file: through its stream, which Commit syncs; batched
@@ -249,23 +243,14 @@ Result EditFile(const EditJob& job, const Plan& plan, std::size_t index, Journal
     try {
       const std::string edited = text.Text();
       const bool alike = !changed || lasload::LoadsAlikeUnloaded(job.path, text, edited, plan.load);
-      // The text is written where it goes, or, for a load check, to a scratch file.
+      // Written while it is checked (the check loads both texts from memory); dropped if refused.
       std::unique_ptr<lasload::ReplaceFile> temporary;
-      if (toFile || !alike) {
+      if (toFile) {
         temporary = TemporaryFor(plan, job.path);
-        WriteText(*temporary, edited, plan.batched && toFile);
+        WriteText(*temporary, edited, plan.batched);
       }
-      if (!alike) why = lasload::CheckEditedLoad(temporary->TempPath(), job.path, plan.load);
-      if (!why.empty()) {
-        // The check loads the file again: one changed since it was read is not the edit's fault.
-        lasload::FileIdentity now;
-        if (!lasload::IdentityOf(job.path, now) || now != source.identity)
-          return fail(ExitCode::File,
-                      "cannot write " +
-                          (plan.destination == Destination::File ? plan.out : job.path) + ": " +
-                          lasload::TargetChangedException::Text());
-        return fail(ExitCode::Usage, why);
-      }
+      if (!alike) why = lasload::CheckEditedLoad(text.ReadText(), edited, job.path, plan.load);
+      if (!why.empty()) return fail(ExitCode::Usage, why);
       if (plan.destination == Destination::Diff) {
         result.out = text.UnifiedDiff(job.path, job.path);
       } else if (toStdout) {
